@@ -1,0 +1,79 @@
+#include "Settings.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <ostream>
+#include <string_view>
+
+namespace dw::app {
+
+namespace {
+std::filesystem::path xdgDir(const char* variable, const char* fallbackUnderHome) {
+    if (const char* v = std::getenv(variable); v && *v) return v;
+    if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / fallbackUnderHome;
+    return std::filesystem::temp_directory_path();
+}
+
+std::string trim(std::string_view s) {
+    auto first = s.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {};
+    auto last = s.find_last_not_of(" \t\r");
+    return std::string(s.substr(first, last - first + 1));
+}
+
+std::optional<bool> parseFlag(const std::string& v) {
+    if (v == "true" || v == "on" || v == "yes" || v == "1") return true;
+    if (v == "false" || v == "off" || v == "no" || v == "0") return false;
+    return std::nullopt;
+}
+}  // namespace
+
+std::filesystem::path defaultSettingsFile() { return xdgDir("XDG_CONFIG_HOME", ".config") / "dicewall" / "settings.conf"; }
+std::filesystem::path defaultDataDir() { return xdgDir("XDG_DATA_HOME", ".local/share") / "dicewall"; }
+
+Settings defaultSettings() {
+    Settings s;
+    s.dataDir = defaultDataDir();
+    return s;
+}
+
+bool readSettingsFile(const std::filesystem::path& file, Settings& settings, std::ostream& report) {
+    std::ifstream in(file);
+    if (!in) return true;
+    Settings read = settings;
+    bool ok = true;
+    auto problem = [&](int line, const std::string& message) {
+        report << file.string() << ":" << line << ": " << message << "\n";
+        ok = false;
+    };
+    std::string text;
+    for (int line = 1; std::getline(in, text); ++line) {
+        std::string content = trim(text);
+        if (content.empty() || content[0] == '#') continue;
+        auto eq = content.find('=');
+        if (eq == std::string::npos) {
+            problem(line, "expected `key = value`");
+            continue;
+        }
+        std::string key = trim(std::string_view(content).substr(0, eq));
+        std::string value = trim(std::string_view(content).substr(eq + 1));
+        if (key == "data_dir") read.dataDir = value;
+        else if (key == "language") {
+            if (value != "en" && value != "ru" && !value.empty()) problem(line, "language must be en or ru");
+            read.language = value;
+        } else if (key == "sound") {
+            if (auto flag = parseFlag(value)) read.sound = *flag;
+            else problem(line, "sound must be on or off");
+        } else if (key == "time_endpoint") read.timeEndpoint = value;
+        else if (key == "adverts") {
+            if (value != "fake" && value != "none" && value != "instant") problem(line, "adverts must be fake, instant or none");
+            read.adverts = value;
+        } else if (key == "store_key") read.storeKey = value;
+        else problem(line, "unknown setting '" + key + "'");
+    }
+    if (ok) settings = read;
+    else report << file.string() << ": settings ignored, using the defaults\n";
+    return ok;
+}
+
+}  // namespace dw::app

@@ -1,0 +1,31 @@
+#pragma once
+// The game's settings: read from the settings file in the XDG config directory
+// ($XDG_CONFIG_HOME/dicewall/settings.conf, one `key = value` a line, `#` comments),
+// then overridden by command-line flags. A malformed file is reported with its line and
+// the defaults stand.
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace dw::app {
+
+struct Settings {
+    std::filesystem::path dataDir;   ///< where the save lives
+    std::string language;            ///< "en", "ru", or empty for the system's locale
+    bool sound = true;
+    std::string timeEndpoint;        ///< scheme and host of the game's web server
+    std::string adverts = "fake";    ///< how rewarded videos behave on the desktop
+    std::string storeKey;            ///< sealing key of the save in hex; empty: the installation's key file
+};
+
+Settings defaultSettings();
+std::filesystem::path defaultSettingsFile();
+std::filesystem::path defaultDataDir();
+
+/// Reads `file` over `settings`. A missing file is not an error. Each problem is written
+/// to `report` as "FILE:LINE: message"; on any problem the defaults are kept whole.
+bool readSettingsFile(const std::filesystem::path& file, Settings& settings, std::ostream& report);
+
+}  // namespace dw::app

@@ -1,0 +1,12 @@
+#include "platform/engine/Audio.h"
+
+#include "platform/engine/Engine.h"
+
+namespace dw::engine {
+
+void AudioSource::play() {
+    ++playCount;
+    engine().playSound(clip);
+}
+
+}  // namespace dw::engine

@@ -1,0 +1,84 @@
+#pragma once
+// The base of everything attached to an object. When each hook runs:
+//   awake        once, when the object first becomes active in its scene (at scene load or
+//                instantiation, after the whole scene or template has been built)
+//   onEnable     after awake, and each time the object becomes active again
+//   start        once, before the first update the component takes part in, after every
+//                awake/enable of the same scene load
+//   fixedUpdate  every fixed step (0.02 s of game time; none while the time scale is 0)
+//   update       once per frame, after the fixed steps and the input
+//   onDisable    when the object is deactivated, destroyed, or its scene torn down
+//   onDestroy    when the object is destroyed (at the end of the frame) or its scene torn down
+// Timed sequences started with startSequence end with their owner's destruction or with the
+// deactivation of its object.
+#include <memory>
+#include <string_view>
+
+#include "platform/engine/Reflection.h"
+#include "platform/engine/Sequence.h"
+
+namespace dw::engine {
+
+class Object;
+class Scene;
+class Engine;
+class Collider;
+
+class Component {
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    /// The class name the game and the console know the component by ("GameController").
+    virtual std::string_view typeName() const = 0;
+
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void fixedUpdate() {}
+    virtual void update() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    /// A collider of this object and another one began touching, one of them a trigger.
+    virtual void onTriggerEnter(Collider& /*other*/) {}
+    virtual void onApplicationPause(bool /*paused*/) {}
+    virtual void onApplicationFocus(bool /*focused*/) {}
+    virtual void onApplicationQuit() {}
+
+    /// Fields and operations the console, the buttons and the message dispatch may reach.
+    virtual void reflect(Reflection& /*r*/) {}
+
+    Object& object() const { return *object_; }
+    Scene& scene() const;
+    Engine& engine() const;
+
+    void startSequence(Sequence sequence);
+    void stopAllSequences();
+
+    /// The cached reflection of this component (built on first use).
+    const Reflection& reflection();
+
+    bool hasAwoken() const { return awoken_; }
+    bool hasStarted() const { return started_; }
+
+private:
+    friend class Object;
+    friend class Scene;
+    Object* object_ = nullptr;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledHookCalled_ = false;
+    std::unique_ptr<Reflection> reflection_;
+};
+
+}  // namespace dw::engine
+
+/// Names a component class for the console and the dispatch.
+#define DW_COMPONENT(Name)                                                   \
+public:                                                                      \
+    static constexpr std::string_view kTypeName = #Name;                     \
+    std::string_view typeName() const override { return kTypeName; }         \
+                                                                             \
+private:

@@ -1,0 +1,131 @@
+#include "platform/engine/Object.h"
+
+#include <algorithm>
+#include <numbers>
+
+#include "platform/engine/Scene.h"
+
+namespace dw::engine {
+
+Object::Object(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
+Object::~Object() = default;
+
+Component* Object::findComponent(std::string_view typeName) const {
+    for (auto& c : components_)
+        if (c->typeName() == typeName) return c.get();
+    return nullptr;
+}
+
+bool Object::activeInHierarchy() const {
+    for (const Object* o = this; o; o = o->parent_)
+        if (!o->activeSelf_) return false;
+    return !destroyed_;
+}
+
+void Object::attach(std::unique_ptr<Component> component) {
+    component->object_ = this;
+    Component& added = *component;
+    components_.push_back(std::move(component));
+    if (awakePending_ || !activeInHierarchy()) return;
+    // Added to a live, active object: it wakes at once.
+    added.awoken_ = true;
+    added.awake();
+    added.enabledHookCalled_ = true;
+    added.onEnable();
+    scene_->queueStart(added);
+}
+
+void Object::setActive(bool active) {
+    if (active == activeSelf_ || destroyed_) return;
+    bool wasActive = activeInHierarchy();
+    activeSelf_ = active;
+    propagateActivation(wasActive);
+}
+
+void Object::propagateActivation(bool wasActive) {
+    bool nowActive = activeInHierarchy();
+    if (nowActive == wasActive || awakePending_) return;
+    if (nowActive) {
+        for (size_t i = 0; i < components_.size(); ++i)
+            if (!components_[i]->awoken_) {
+                components_[i]->awoken_ = true;
+                components_[i]->awake();
+            }
+        for (size_t i = 0; i < components_.size(); ++i) {
+            Component& c = *components_[i];
+            if (c.enabledHookCalled_) continue;
+            c.enabledHookCalled_ = true;
+            c.onEnable();
+            if (!c.started_) scene_->queueStart(c);
+        }
+    } else {
+        scene_->stopSequencesOfObject(*this);
+        for (size_t i = 0; i < components_.size(); ++i) {
+            Component& c = *components_[i];
+            if (!c.enabledHookCalled_) continue;
+            c.enabledHookCalled_ = false;
+            c.onDisable();
+        }
+    }
+    // Children whose own flag is set follow their parent.
+    auto children = children_;
+    for (Object* child : children)
+        if (child->activeSelf_ && !child->destroyed_) child->propagateActivation(wasActive);
+}
+
+void Object::setParent(Object* parent) {
+    if (parent_) std::erase(parent_->children_, this);
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+}
+
+Vec3 Object::position() const {
+    if (!parent_) return transform_.localPosition;
+    Vec3 p = transform_.localPosition;
+    Vec3 s = parent_->lossyScale();
+    Vec2 turned = parent_->transformDirection({p.x * s.x, p.y * s.y});
+    Vec3 origin = parent_->position();
+    return {origin.x + turned.x, origin.y + turned.y, origin.z + p.z * s.z};
+}
+
+void Object::setPosition(Vec3 world) {
+    if (!parent_) {
+        transform_.localPosition = world;
+        return;
+    }
+    Vec3 origin = parent_->position();
+    Vec3 s = parent_->lossyScale();
+    float angle = -parent_->rotation() * std::numbers::pi_v<float> / 180.0f;
+    Vec2 d{world.x - origin.x, world.y - origin.y};
+    Vec2 unturned{d.x * std::cos(angle) - d.y * std::sin(angle), d.x * std::sin(angle) + d.y * std::cos(angle)};
+    transform_.localPosition = {s.x != 0 ? unturned.x / s.x : 0, s.y != 0 ? unturned.y / s.y : 0,
+                                s.z != 0 ? (world.z - origin.z) / s.z : 0};
+}
+
+Vec3 Object::lossyScale() const {
+    Vec3 s = transform_.localScale;
+    if (!parent_) return s;
+    Vec3 p = parent_->lossyScale();
+    return {s.x * p.x, s.y * p.y, s.z * p.z};
+}
+
+float Object::rotation() const { return transform_.localRotation + (parent_ ? parent_->rotation() : 0.0f); }
+
+Vec2 Object::transformDirection(Vec2 local) const {
+    float angle = rotation() * std::numbers::pi_v<float> / 180.0f;
+    if (angle == 0) return local;
+    return {local.x * std::cos(angle) - local.y * std::sin(angle), local.x * std::sin(angle) + local.y * std::cos(angle)};
+}
+
+int Object::sendMessage(std::string_view operation) {
+    int answered = 0;
+    for (size_t i = 0; i < components_.size(); ++i) {
+        const Operation* op = components_[i]->reflection().findOperation(operation);
+        if (!op || op->takes != Operation::Takes::Nothing) continue;
+        op->run({});
+        ++answered;
+    }
+    return answered;
+}
+
+}  // namespace dw::engine

@@ -1,0 +1,103 @@
+#pragma once
+// An object of a scene: a name, a tag, a physics layer, a transform and a list of
+// components. Objects form a tree; a child is active only while its parent is.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+
+namespace dw::engine {
+
+class Scene;
+
+struct Transform {
+    Vec3 localPosition{};
+    Vec3 localScale{1, 1, 1};
+    float localRotation = 0;  ///< degrees about the z axis
+};
+
+class Object : public std::enable_shared_from_this<Object> {
+public:
+    Object(Scene& scene, std::string name);
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    ~Object();
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+    int layer() const { return layer_; }
+    void setLayer(int layer) { layer_ = layer; }
+    Scene& scene() const { return *scene_; }
+
+    template <class T, class... Args>
+    T& addComponent(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *component;
+        attach(std::move(component));
+        return ref;
+    }
+    template <class T>
+    T* getComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* getComponentInChildren() const {
+        if (auto* t = getComponent<T>()) return t;
+        for (Object* child : children_)
+            if (auto* t = child->getComponentInChildren<T>()) return t;
+        return nullptr;
+    }
+    Component* findComponent(std::string_view typeName) const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Activity. activeSelf is the object's own flag; activeInHierarchy also needs every parent active.
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void setActive(bool active);
+    bool isDestroyed() const { return destroyed_; }
+
+    // Tree and transform.
+    Object* parent() const { return parent_; }
+    const std::vector<Object*>& children() const { return children_; }
+    void setParent(Object* parent);
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    Vec3 position() const;  ///< world position
+    void setPosition(Vec3 world);
+    Vec3 lossyScale() const;
+    float rotation() const;  ///< world rotation, degrees
+    /// A direction given in the object's own axes, turned into world axes.
+    Vec2 transformDirection(Vec2 local) const;
+
+    /// By-name message dispatch: runs the named operation on every component that answers it.
+    /// Returns how many answered.
+    int sendMessage(std::string_view operation);
+
+private:
+    friend class Scene;
+    void attach(std::unique_ptr<Component> component);
+    void propagateActivation(bool wasActive);
+
+    Scene* scene_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool destroyed_ = false;
+    bool awakePending_ = true;
+    Object* parent_ = nullptr;
+    std::vector<Object*> children_;
+    Transform transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+using ObjectRef = std::weak_ptr<Object>;
+
+}  // namespace dw::engine

@@ -1,0 +1,67 @@
+#pragma once
+// 2D physics on Box2D: box and circle colliders on an object's layer, trigger-enter
+// reactions on both objects, and a point query. Objects are moved by the game, not by
+// forces: every collider follows its object's transform, and Box2D finds the contacts.
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+
+class b2World;
+class b2Body;
+
+namespace dw::engine {
+
+class Collider : public Component {
+    DW_COMPONENT(Collider)
+public:
+    enum class Shape { Box, Circle };
+
+    static Collider& box(Object& object, Vec2 size, bool trigger = false);
+    static Collider& circle(Object& object, float radius, bool trigger = false);
+
+    Shape shape = Shape::Box;
+    Vec2 size{1, 1};      ///< box size, world units, before the object's scale
+    float radius = 0.5f;  ///< circle radius, world units, before the object's scale
+    Vec2 offset{};
+    bool isTrigger = false;
+
+    bool isLive() const { return body_ != nullptr; }
+
+    void onEnable() override;
+    void onDisable() override;
+    void reflect(Reflection& r) override;
+
+private:
+    friend class Physics;
+    b2Body* body_ = nullptr;
+};
+
+class Physics {
+public:
+    Physics();
+    ~Physics();
+    Physics(const Physics&) = delete;
+    Physics& operator=(const Physics&) = delete;
+
+    /// One physics step: colliders follow their objects, then trigger-enter reactions run.
+    void step(float seconds);
+    /// The collider under a world point (a ray of zero length), if any; layerMask selects layers.
+    Collider* overlapPoint(Vec2 world, unsigned layerMask = ~0u);
+    /// Every live collider whose shape overlaps the circle.
+    std::vector<Collider*> overlapCircle(Vec2 center, float radius, unsigned layerMask = ~0u);
+
+    void add(Collider& collider);
+    void remove(Collider& collider);
+
+private:
+    void follow(Collider& collider);
+    class ContactListener;
+    std::unique_ptr<b2World> world_;
+    std::unique_ptr<ContactListener> listener_;
+    std::vector<Collider*> colliders_;
+};
+
+}  // namespace dw::engine

@@ -1,0 +1,110 @@
+#pragma once
+// A loaded scene: its objects, the sequences they own, and its physics world. Objects are
+// created during the scene's build (or a template's instantiation) and woken together once
+// the build is complete, so references between them are set before any awake runs.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Object.h"
+#include "platform/engine/Sequence.h"
+
+namespace dw::engine {
+
+class Engine;
+class Physics;
+class Camera;
+
+class Scene {
+public:
+    Scene(Engine& engine, std::string name, int buildIndex);
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    ~Scene();
+
+    const std::string& name() const { return name_; }
+    int buildIndex() const { return buildIndex_; }
+    Engine& engine() const { return *engine_; }
+    Physics& physics() { return *physics_; }
+
+    /// Creates an object; it wakes with the next wakeNewObjects (the end of the build or
+    /// instantiation that created it).
+    Object& createObject(std::string name, Object* parent = nullptr);
+    /// Creates an instance of a registered template, as a child of `parent` when given, and wakes it.
+    Object* instantiate(std::string_view templateName, Object* parent = nullptr);
+    /// Runs awake and enable of every object created since the last call, in creation order.
+    void wakeNewObjects();
+
+    /// Destroys the object and its children at the end of this frame, or after `delay`
+    /// seconds of game time.
+    void destroy(Object& object, double delay = 0);
+
+    Object* find(std::string_view name) const;
+    std::vector<Object*> findWithTag(std::string_view tag) const;  ///< active objects only
+    int countActiveWithTag(std::string_view tag) const;
+    template <class T>
+    std::vector<T*> componentsOfType() const {
+        std::vector<T*> found;
+        for (auto& o : objects_)
+            for (auto& c : o->components())
+                if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+        return found;
+    }
+    /// Components whose type name matches, on any object of the scene.
+    std::vector<Component*> componentsNamed(std::string_view typeName) const;
+    Camera* mainCamera() const;
+    const std::vector<std::shared_ptr<Object>>& objects() const { return objects_; }
+
+    // Called by the engine's frame.
+    void runPendingStarts();
+    void fixedUpdate();
+    void update();
+    void resumeSequences();
+    void endOfFrame();
+    void sendApplicationPause(bool paused);
+    void sendApplicationFocus(bool focused);
+    void sendApplicationQuit();
+    /// Disables and destroys every object, ending every sequence.
+    void teardown();
+
+    // Used by Component and Object.
+    void addSequence(Component& owner, Sequence::Handle handle);
+    void stopSequencesOf(const Component& owner);
+    void stopSequencesOfObject(const Object& object);
+    void queueStart(Component& component) { pendingStarts_.push_back(&component); }
+    void forgetComponent(const Component& component);
+
+private:
+    struct RunningSequence {
+        Component* owner;
+        Sequence::Handle handle;
+        double until = 0;       ///< for timed waits: the moment it may resume
+        long long frame = 0;    ///< the frame it suspended in
+        bool armed = false;
+        bool cancelled = false;
+    };
+    bool readyToResume(RunningSequence& s);
+    void arm(RunningSequence& s);
+    void destroyNow(Object& object);
+    void collectTree(Object& object, std::vector<Object*>& out);
+    void dropFinishedSequences();
+
+    Engine* engine_;
+    std::string name_;
+    int buildIndex_;
+    std::vector<std::shared_ptr<Object>> objects_;
+    std::vector<Object*> newObjects_;
+    std::vector<Component*> pendingStarts_;
+    std::vector<std::unique_ptr<RunningSequence>> sequences_;
+    RunningSequence* resuming_ = nullptr;
+    struct PendingDestroy {
+        ObjectRef object;
+        double at;
+    };
+    std::vector<PendingDestroy> destroys_;
+    std::unique_ptr<Physics> physics_;
+    bool tornDown_ = false;
+};
+
+}  // namespace dw::engine

@@ -1,0 +1,83 @@
+#pragma once
+// User-interface widget models and the sprite display of world objects. They hold what the
+// window draws; the window holds no game rule. UI rects are canvas pixels (540 × 960,
+// origin top-left); sprites are sized in world units.
+#include <string>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+
+namespace dw::engine {
+
+/// Where a UI widget stands on the canvas. Drawn in object order: later objects on top.
+class Widget : public Component {
+public:
+    Rect rect{};
+};
+
+class Panel : public Widget {
+    DW_COMPONENT(Panel)
+public:
+    Color color{20, 24, 40, 230};
+};
+
+class Text : public Widget {
+    DW_COMPONENT(Text)
+public:
+    enum class Align { Left, Center, Right };
+    std::string text;
+    float fontSize = 28;  ///< pixels
+    Color color{255, 255, 255, 255};
+    Align align = Align::Center;
+    void reflect(Reflection& r) override { r.field("text", &text); }
+};
+
+class Slider : public Widget {
+    DW_COMPONENT(Slider)
+public:
+    float value = 0;
+    float minValue = 0;
+    float maxValue = 1;
+    Color fill{90, 200, 90, 255};
+    void reflect(Reflection& r) override { r.field("value", &value); }
+};
+
+class Image : public Widget {
+    DW_COMPONENT(Image)
+public:
+    std::string picture;  ///< picture id, drawn by the window
+    Color color{255, 255, 255, 255};
+};
+
+/// A button bound to "Component.Operation"; pressing it invokes that operation on the
+/// component of that type on `target` (or, when no target is set, the first in the scene).
+class Button : public Widget {
+    DW_COMPONENT(Button)
+public:
+    std::string binding;
+    Object* target = nullptr;
+    std::string label;
+    Color color{60, 110, 200, 255};
+    bool interactable = true;
+    /// Invokes the binding; false when it names nothing that exists.
+    bool press();
+};
+
+/// The picture of a world object: a die, an enemy, a cell, a projectile.
+class SpriteRenderer : public Component {
+    DW_COMPONENT(SpriteRenderer)
+public:
+    std::string picture;
+    Vec2 size{1, 1};  ///< world units before the object's scale
+    Color color{255, 255, 255, 255};
+    int order = 0;    ///< higher draws on top
+    void reflect(Reflection& r) override { r.field("picture", &picture); }
+};
+
+/// UI widgets of the scene in drawing order (active objects only).
+std::vector<Widget*> visibleWidgets(const class Scene& scene);
+/// The topmost interactable button under a canvas point, if any.
+Button* buttonAt(const class Scene& scene, Vec2 canvasPoint);
+
+}  // namespace dw::engine

@@ -1,0 +1,100 @@
+#pragma once
+// Tamper-resistant values held in memory. Each value is kept XOR-masked with a key of
+// its own plus a check word; a value changed behind the program's back (a memory editor)
+// no longer matches its check, is counted once in tamperDetections() and from then on
+// reads as 0 (false), never a crash. Arithmetic and comparisons work as on the plain value.
+#include <cstdint>
+
+namespace dw::store {
+
+/// How many tampered in-memory values were detected since the application started.
+int tamperDetections();
+void reportTamper();
+
+namespace detail {
+std::uint32_t freshMask();
+
+// One 32-bit word, masked with a fresh key on every store and sealed by a check word
+// over the masked word and its mask, so neither can be edited alone.
+class GuardedWord {
+public:
+    void store(std::uint32_t bits);
+    /// The stored bits; a tampered word is counted once, then reset to 0.
+    std::uint32_t load() const;
+    void corruptForTest(std::uint32_t flips) { masked_ ^= flips; }
+
+private:
+    void seal(std::uint32_t bits) const;
+
+    mutable std::uint32_t masked_ = 0;
+    mutable std::uint32_t mask_ = 0;
+    mutable std::uint32_t check_ = 0;
+};
+}  // namespace detail
+
+class GuardedInt {
+public:
+    GuardedInt(std::int32_t value = 0) { set(value); }  // NOLINT: converts like a plain int
+    GuardedInt(const GuardedInt& other) { set(other.get()); }
+    GuardedInt& operator=(const GuardedInt& other) { set(other.get()); return *this; }
+    GuardedInt& operator=(std::int32_t value) { set(value); return *this; }
+
+    std::int32_t get() const;
+    void set(std::int32_t value);
+    operator std::int32_t() const { return get(); }  // NOLINT
+
+    // Wraps on overflow like the game's 32-bit arithmetic, without undefined behaviour.
+    GuardedInt& operator+=(std::int32_t v) { set(static_cast<std::int32_t>(static_cast<std::uint32_t>(get()) + static_cast<std::uint32_t>(v))); return *this; }
+    GuardedInt& operator-=(std::int32_t v) { set(static_cast<std::int32_t>(static_cast<std::uint32_t>(get()) - static_cast<std::uint32_t>(v))); return *this; }
+    GuardedInt& operator*=(std::int32_t v) { set(static_cast<std::int32_t>(static_cast<std::uint32_t>(get()) * static_cast<std::uint32_t>(v))); return *this; }
+    GuardedInt& operator++() { return *this += 1; }
+    GuardedInt& operator--() { return *this -= 1; }
+    std::int32_t operator++(int) { std::int32_t old = get(); *this += 1; return old; }
+    std::int32_t operator--(int) { std::int32_t old = get(); *this -= 1; return old; }
+
+    /// Test hook: flips bits of the masked word as a memory editor would.
+    void corruptForTest() { word_.corruptForTest(0x5a5a5a5au); }
+
+private:
+    detail::GuardedWord word_;
+};
+
+class GuardedFloat {
+public:
+    GuardedFloat(float value = 0.0f) { set(value); }  // NOLINT
+    GuardedFloat(const GuardedFloat& other) { set(other.get()); }
+    GuardedFloat& operator=(const GuardedFloat& other) { set(other.get()); return *this; }
+    GuardedFloat& operator=(float value) { set(value); return *this; }
+
+    float get() const;
+    void set(float value);
+    operator float() const { return get(); }  // NOLINT
+
+    GuardedFloat& operator+=(float v) { set(get() + v); return *this; }
+    GuardedFloat& operator-=(float v) { set(get() - v); return *this; }
+    GuardedFloat& operator*=(float v) { set(get() * v); return *this; }
+
+    void corruptForTest() { word_.corruptForTest(0x00ff00ffu); }
+
+private:
+    detail::GuardedWord word_;
+};
+
+class GuardedBool {
+public:
+    GuardedBool(bool value = false) { set(value); }  // NOLINT
+    GuardedBool(const GuardedBool& other) { set(other.get()); }
+    GuardedBool& operator=(const GuardedBool& other) { set(other.get()); return *this; }
+    GuardedBool& operator=(bool value) { set(value); return *this; }
+
+    bool get() const;
+    void set(bool value);
+    operator bool() const { return get(); }  // NOLINT
+
+    void corruptForTest() { word_.corruptForTest(0x1u); }
+
+private:
+    detail::GuardedWord word_;
+};
+
+}  // namespace dw::store
