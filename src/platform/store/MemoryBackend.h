@@ -1,0 +1,25 @@
+#pragma once
+// Rows held in memory only: for tests, the console, and for a run whose save folder
+// cannot be written. Nothing outlives the object.
+#include "platform/store/SaveBackend.h"
+
+#include <map>
+
+namespace dw::store {
+
+class MemoryBackend final : public SaveBackend {
+public:
+    std::optional<SealedRecord> loadSealed(std::string_view key) override;
+    void storeSealed(std::string_view key, const SealedRecord& record) override;
+    void eraseSealed(std::string_view key) override;
+
+    std::optional<std::string> loadText(std::string_view key) override;
+    void storeText(std::string_view key, std::string_view value) override;
+    void eraseText(std::string_view key) override;
+
+private:
+    std::map<std::string, SealedRecord, std::less<>> sealed_;
+    std::map<std::string, std::string, std::less<>> texts_;
+};
+
+}  // namespace dw::store
