@@ -1,0 +1,240 @@
+// Localisation: the words in English and Russian, the language of the user's locale,
+// and a game that still shows words when a language file is missing or broken.
+#include "platform/content/Localisation.h"
+
+#include "ContentFiles.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace dw::content {
+namespace {
+using ::testing::HasSubstr;
+using testing::ScopedEnv;
+using testing::TempFolder;
+
+// A language file giving every word the text prefix + name, leaving out `skip`.
+std::string languageFile(const std::string& prefix, std::optional<WordIDs> skip = std::nullopt) {
+    std::string text = "{";
+    for (WordIDs word : allWords()) {
+        if (word == skip) continue;
+        if (text.size() > 1) text += ",\n";
+        text += "\"" + std::string{wordName(word)} + "\": \"" + prefix + std::string{wordName(word)} + "\"";
+    }
+    return text + "}";
+}
+
+struct Capture {
+    std::vector<std::string> messages;
+    Localisation::ProblemSink sink() {
+        return [this](const std::string& message) { messages.push_back(message); };
+    }
+};
+
+TEST(WordIDsNames, AreTheSpellingsTheLanguageFilesUse) {
+    const std::vector<std::pair<WordIDs, std::string_view>> spelled{
+        {WordIDs::Damage, "Damage"},   {WordIDs::AttackSpeed, "AttackSpeed"}, {WordIDs::Bulletpershot, "Bulletpershot"},
+        {WordIDs::BuilderLevel, "BuilderLevel"}, {WordIDs::OfflineEarnings, "OfflineEarnings"}, {WordIDs::Tiger, "Tiger"},
+        {WordIDs::Serenity, "Serenity"}, {WordIDs::Falcon, "Falcon"},   {WordIDs::Prometheus, "Prometheus"},
+        {WordIDs::Destroy, "Destroy"}, {WordIDs::enemies, "enemies"},   {WordIDs::bosses, "bosses"},
+        {WordIDs::Build, "Build"},     {WordIDs::dices, "dices"},       {WordIDs::Merge, "Merge"},
+        {WordIDs::Collect, "Collect"}, {WordIDs::Gold, "Gold"},         {WordIDs::Gems, "Gems"},
+    };
+    ASSERT_EQ(spelled.size(), wordCount);
+    for (const auto& [word, name] : spelled) {
+        EXPECT_EQ(wordName(word), name);
+        EXPECT_EQ(wordFromName(name), word) << name;
+    }
+    EXPECT_EQ(wordFromName("damage"), std::nullopt) << "names are case-sensitive";
+}
+
+class ShippedLanguage : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ShippedLanguage, HasATextForEveryWord) {
+    Capture problems;
+    Localisation words{testing::sourceAssets() / "lang", problems.sink()};
+    ASSERT_TRUE(words.setLanguage(GetParam()));
+    EXPECT_EQ(words.language(), GetParam());
+    EXPECT_TRUE(problems.messages.empty()) << problems.messages.front();
+    for (WordIDs word : allWords()) EXPECT_FALSE(words.text(word).empty()) << wordName(word);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, ShippedLanguage, ::testing::ValuesIn(Localisation::languages()));
+
+bool hasCyrillic(const std::string& text) {
+    // Cyrillic letters are two bytes in UTF-8, led by 0xD0 or 0xD1.
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte == 0xD0 || byte == 0xD1;
+    });
+}
+
+TEST(ShippedLanguages, WriteEveryRussianWordInCyrillic) {
+    Localisation words{testing::sourceAssets() / "lang", Capture{}.sink()};
+    words.setLanguage("ru");
+    for (WordIDs word : allWords()) EXPECT_TRUE(hasCyrillic(words.text(word))) << wordName(word) << ": " << words.text(word);
+}
+
+class LocalisationTest : public ::testing::Test {
+protected:
+    TempFolder folder;
+    Capture problems;
+    std::filesystem::path lang() const { return folder.path() / "lang"; }
+};
+
+TEST_F(LocalisationTest, StartsInEnglishAndSwitchesTheTextsWithTheLanguage) {
+    folder.write("lang/en.json", languageFile("en:"));
+    folder.write("lang/ru.json", languageFile("ru:"));
+    Localisation words{lang(), problems.sink()};
+
+    EXPECT_EQ(words.language(), "en");
+    EXPECT_EQ(words.text(WordIDs::Falcon), "en:Falcon");
+    EXPECT_TRUE(words.setLanguage("ru"));
+    EXPECT_EQ(words.language(), "ru");
+    EXPECT_EQ(words.text(WordIDs::Falcon), "ru:Falcon");
+    EXPECT_EQ(words.text(WordIDs::dices), "ru:dices");
+    EXPECT_TRUE(words.setLanguage("en"));
+    EXPECT_EQ(words.text(WordIDs::Gems), "en:Gems");
+    EXPECT_TRUE(problems.messages.empty());
+}
+
+TEST_F(LocalisationTest, RefusesALanguageItHasNoTextsFor) {
+    folder.write("lang/en.json", languageFile("en:"));
+    folder.write("lang/de.json", languageFile("de:"));
+    Localisation words{lang(), problems.sink()};
+    words.setLanguage("ru");
+
+    EXPECT_FALSE(words.setLanguage("de"));
+    EXPECT_FALSE(words.setLanguage(""));
+    EXPECT_FALSE(words.setLanguage("../en"));
+    EXPECT_EQ(words.language(), "ru");
+}
+
+TEST_F(LocalisationTest, ReadsRussianAsUtf8) {
+    folder.write("lang/en.json", languageFile(""));
+    folder.write("lang/ru.json", R"({"Tiger": "Тигр", "Gold": "золота"})");
+    Localisation words{lang(), problems.sink()};
+    words.setLanguage("ru");
+    EXPECT_EQ(words.text(WordIDs::Tiger), "\xD0\xA2\xD0\xB8\xD0\xB3\xD1\x80");
+    EXPECT_EQ(words.text(WordIDs::Gold), "золота");
+}
+
+struct BrokenLanguage {
+    std::string what;
+    std::optional<std::string> russianFile;  // nullopt: no file at all
+    std::vector<WordIDs> shownByName;        // words that must fall back to their built-in name
+    std::vector<std::string> mentions;       // what a reported problem must say
+};
+
+class BrokenLanguageFile : public LocalisationTest, public ::testing::WithParamInterface<BrokenLanguage> {};
+
+TEST_P(BrokenLanguageFile, ShowsTheBuiltInEnglishNameAndReportsTheFile) {
+    folder.write("lang/en.json", languageFile("en:"));
+    if (GetParam().russianFile) folder.write("lang/ru.json", *GetParam().russianFile);
+    Localisation words{lang(), problems.sink()};
+
+    ASSERT_TRUE(words.setLanguage("ru"));
+
+    for (WordIDs word : GetParam().shownByName) EXPECT_EQ(words.text(word), wordName(word));
+    ASSERT_FALSE(problems.messages.empty());
+    EXPECT_EQ(problems.messages, words.problems());
+    const std::string all = ::testing::PrintToString(problems.messages);
+    EXPECT_THAT(all, HasSubstr((lang() / "ru.json").string()));
+    for (const std::string& mention : GetParam().mentions) EXPECT_THAT(all, HasSubstr(mention));
+}
+
+std::vector<WordIDs> everyWord() {
+    const auto words = allWords();
+    return {words.begin(), words.end()};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fallbacks, BrokenLanguageFile,
+    ::testing::Values(
+        BrokenLanguage{"missing", std::nullopt, everyWord(), {"missing file"}},
+        BrokenLanguage{"malformed", "{\"Tiger\": \"Тигр\",\n\"Falcon\" \"Сокол\"}", everyWord(), {"malformed JSON", "line 2"}},
+        BrokenLanguage{"bad_utf8", "{\"Tiger\": \"\xD0\"}", everyWord(), {"malformed JSON"}},
+        BrokenLanguage{"not_an_object", R"(["Тигр", "Сокол"])", everyWord(), {"one object"}},
+        BrokenLanguage{"word_left_out", languageFile("ru:", WordIDs::Prometheus), {WordIDs::Prometheus}, {"'Prometheus' has no text"}},
+        BrokenLanguage{"number_for_text", R"({"Damage": 5})", {WordIDs::Damage}, {"'Damage' needs a text"}},
+        BrokenLanguage{"empty_text", R"({"Merge": ""})", {WordIDs::Merge}, {"'Merge' needs a text"}},
+        BrokenLanguage{"misspelt_word", R"({"Falkon": "Сокол"})", {WordIDs::Falcon}, {"'Falkon' is not a word"}}),
+    [](const auto& testCase) { return testCase.param.what; });
+
+TEST_F(LocalisationTest, KeepsTheGoodEntriesOfAFileThatLacksSome) {
+    folder.write("lang/en.json", languageFile("en:"));
+    folder.write("lang/ru.json", languageFile("ru:", WordIDs::Prometheus));
+    Localisation words{lang(), problems.sink()};
+    words.setLanguage("ru");
+    EXPECT_EQ(words.text(WordIDs::Tiger), "ru:Tiger");
+    EXPECT_EQ(problems.messages.size(), 1u);
+}
+
+TEST_F(LocalisationTest, ReportsABrokenFileOnceHoweverOftenItsLanguageIsChosen) {
+    folder.write("lang/en.json", languageFile("en:"));
+    Localisation words{lang(), problems.sink()};
+    for (int i = 0; i < 3; ++i) {
+        words.setLanguage("ru");
+        words.setLanguage("en");
+    }
+    EXPECT_EQ(problems.messages.size(), 1u);
+    EXPECT_EQ(words.text(WordIDs::Gold), "en:Gold");
+}
+
+TEST_F(LocalisationTest, ABrokenEnglishFileStillShowsEveryWordByName) {
+    folder.write("lang/en.json", "{");
+    Localisation words{lang(), problems.sink()};
+    for (WordIDs word : allWords()) EXPECT_EQ(words.text(word), wordName(word));
+    EXPECT_THAT(::testing::PrintToString(problems.messages), HasSubstr("en.json"));
+}
+
+struct LocaleCase {
+    const char* locale;
+    const char* language;
+};
+
+class LocaleLanguage : public ::testing::TestWithParam<LocaleCase> {};
+
+TEST_P(LocaleLanguage, IsRussianOnlyForARussianLocale) {
+    EXPECT_EQ(languageFromLocale(GetParam().locale), GetParam().language)
+        << (GetParam().locale ? GetParam().locale : "(not set)");
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, LocaleLanguage,
+                         ::testing::Values(LocaleCase{"ru_RU.UTF-8", "ru"}, LocaleCase{"ru_RU", "ru"}, LocaleCase{"ru", "ru"},
+                                           LocaleCase{"ru_UA.UTF-8", "ru"}, LocaleCase{"ru.UTF-8", "ru"},
+                                           LocaleCase{"ru_RU@euro", "ru"}, LocaleCase{"en_US.UTF-8", "en"},
+                                           LocaleCase{"en_GB", "en"}, LocaleCase{"C", "en"}, LocaleCase{"POSIX", "en"},
+                                           LocaleCase{"C.UTF-8", "en"}, LocaleCase{"de_DE.UTF-8", "en"},
+                                           LocaleCase{"run", "en"}, LocaleCase{"r", "en"}, LocaleCase{"", "en"},
+                                           LocaleCase{nullptr, "en"}));
+
+struct Environment {
+    std::optional<std::string> lcAll, lcMessages, lang;
+    const char* language;
+};
+
+class SystemLanguage : public ::testing::TestWithParam<Environment> {};
+
+TEST_P(SystemLanguage, TakesTheFirstSetOfLcAllLcMessagesAndLang) {
+    ScopedEnv lcAll{"LC_ALL", GetParam().lcAll};
+    ScopedEnv lcMessages{"LC_MESSAGES", GetParam().lcMessages};
+    ScopedEnv lang{"LANG", GetParam().lang};
+    EXPECT_EQ(systemLanguage(), GetParam().language);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, SystemLanguage,
+    ::testing::Values(Environment{std::nullopt, std::nullopt, std::nullopt, "en"},
+                      Environment{std::nullopt, std::nullopt, "ru_RU.UTF-8", "ru"},
+                      Environment{"", "", "ru_RU.UTF-8", "ru"},
+                      Environment{std::nullopt, "ru_RU.UTF-8", "en_US.UTF-8", "ru"},
+                      Environment{"en_US.UTF-8", "ru_RU.UTF-8", "ru_RU.UTF-8", "en"},
+                      Environment{"ru_RU.UTF-8", "en_US.UTF-8", "en_US.UTF-8", "ru"},
+                      Environment{"C", std::nullopt, "ru_RU.UTF-8", "en"}));
+
+}  // namespace
+}  // namespace dw::content

@@ -1,0 +1,201 @@
+#!/usr/bin/env python3
+"""Writes the level tables of dicewall's upgrade tracks, army types and enemies.
+
+Each asset in assets/tables/ is one JSON object of named tables; entry i of a table is
+the value at level i + 1. The shapes are described in assets/tables/README.md; change
+them here, run this script and commit the script and the files together.
+
+    python3 tools/generate_tables.py            # rewrite assets/tables/*.json
+    python3 tools/generate_tables.py --check    # fail if a committed file is stale
+
+Standard library only.
+"""
+
+import argparse
+import math
+import pathlib
+import sys
+
+PER_LINE = 20  # numbers per line, so a changed level shows as a small diff
+
+
+def nearest(x):
+    """Rounds half up: 2.5 gives 3 (Python's round() would give 2)."""
+    return int(math.floor(x + 0.5))
+
+
+def levels(count):
+    return range(1, count + 1)
+
+
+def steps(level):
+    """Upgrades bought to reach `level`: 0 at level 1."""
+    return level - 1
+
+
+def price(base, scale, power):
+    """A price that grows with every level but ever more slowly (power below 1)."""
+    return lambda level: nearest(base + scale * steps(level) ** power)
+
+
+def tower_damage():
+    count = 1000
+    # Bonus steps of 5 %: one more per level, and the step grows, so level 1000 is
+    # +4991 steps (about 250 times the base damage).
+    return count, {
+        "damage": [nearest(steps(l) * (1 + steps(l) / 250)) for l in levels(count)],
+        "nextLevelDamageCard": [price(2, 3, 0.6)(l) for l in levels(count)],
+        "nextLevelDamageGem": [price(5, 2, 0.8)(l) for l in levels(count)],
+    }
+
+
+def tower_attack_speed():
+    count = 100
+    # Hundredths of a second off the 1 s between shots, straight from 0 at level 1 to
+    # 75 at level 100: the interval ends at 0.25 s and never reaches zero.
+    return count, {
+        "attackSpeed": [nearest(75 * steps(l) / (count - 1)) for l in levels(count)],
+        "nextLevelSpeedCard": [price(3, 2, 0.9)(l) for l in levels(count)],
+        "nextLevelSpeedGem": [price(10, 5, 0.9)(l) for l in levels(count)],
+    }
+
+
+def tower_bullet():
+    count = 10
+    # Projectiles per shot: 1 at level 1, 6 at level 10, one more every other level.
+    # Few levels and a strong effect, so prices grow by 60 % a level.
+    return count, {
+        "bullet": [1 + nearest(steps(l) * 5 / 9) for l in levels(count)],
+        "nextLevelBulletCard": [nearest(5 * 1.6 ** steps(l)) for l in levels(count)],
+        "nextLevelBulletGem": [nearest(20 * 1.6 ** steps(l)) for l in levels(count)],
+    }
+
+
+BUILDER_TOP = 6  # new dice are at most level 6 of 0..11, so merging still matters
+
+
+def tower_builder():
+    count = 100
+    # The die level of bought dice: 0 at level 1, 6 at level 100, each step coming a
+    # little later than the one before (level 12, 26, 43, 61, 80, 100).
+    def builder(level):
+        return int(math.floor(BUILDER_TOP * (steps(level) / (count - 1)) ** 0.8 + 1e-9))
+
+    # Builder upgrades bought in all (never reset) needed to leave each level; it rises
+    # by at least 2 a level, so one upgrade never passes two thresholds.
+    def experience(level):
+        return 2 * level + level * level // 25
+
+    return count, {
+        "builder": [builder(l) for l in levels(count)],
+        "nextLevelBuilderCard": [price(2, 1.5, 0.8)(l) for l in levels(count)],
+        "nextLevelBuilderGem": [price(5, 3, 0.8)(l) for l in levels(count)],
+        "XP": [experience(l) for l in levels(count)],
+    }
+
+
+def tower_income():
+    count = 1000
+    # Income steps of 10 %, one per level.
+    return count, {
+        "income": [steps(l) for l in levels(count)],
+        "nextLevelIncomeCard": [price(2, 2.5, 0.6)(l) for l in levels(count)],
+        "nextLevelIncomeGem": [price(4, 1.5, 0.8)(l) for l in levels(count)],
+    }
+
+
+# The four army types: hit points and damage at level 1, their growth per level, a
+# price factor and how quickly experience thresholds climb (a smaller divisor is slower).
+ARMY = {
+    1: dict(name="Tiger", hp=120, damage=14, hp_growth=0.10, damage_growth=0.12, cost=1.0, xp_divisor=200, xp_step=2),
+    2: dict(name="Serenity", hp=260, damage=8, hp_growth=0.12, damage_growth=0.08, cost=1.1, xp_divisor=160, xp_step=2),
+    3: dict(name="Falcon", hp=80, damage=20, hp_growth=0.08, damage_growth=0.12, cost=1.2, xp_divisor=160, xp_step=2),
+    4: dict(name="Prometheus", hp=200, damage=24, hp_growth=0.11, damage_growth=0.11, cost=1.5, xp_divisor=120, xp_step=3),
+}
+
+
+def army(kind):
+    count = 1000
+    t = ARMY[kind]
+
+    # Linear growth per level, bent upwards so that late levels still feel: level 1000
+    # is (1 + 999 growth) x 3 times level 1.
+    def grown(base, growth, level):
+        return nearest(base * (1 + growth * steps(level)) * (1 + steps(level) / 500))
+
+    def experience(level):
+        return t["xp_step"] * level + level * level // t["xp_divisor"]
+
+    return count, {
+        "armyHp": [grown(t["hp"], t["hp_growth"], l) for l in levels(count)],
+        "armyDamage": [grown(t["damage"], t["damage_growth"], l) for l in levels(count)],
+        "nextLevelArmyCard": [nearest(t["cost"] * (2 + 2 * steps(l) ** 0.65)) for l in levels(count)],
+        "nextLevelArmyGem": [nearest(t["cost"] * (5 + 3 * steps(l) ** 0.75)) for l in levels(count)],
+        "XP": [experience(l) for l in levels(count)],
+    }
+
+
+def enemy():
+    count = 1000
+    # Indexed by campaign difficulty D. At D 1 an enemy takes three shots of a level-0
+    # die (10 damage, one shot a second); health then grows as D^1.3 with a gentle
+    # compound rise of 0.5 % a difficulty, reaching about 35 million at D 1000.
+    # The bounty grows far slower: 5 gold at D 1, about 540 at D 1000.
+    return count, {
+        "health": [nearest(30 * d ** 1.3 * 1.005 ** steps(d)) for d in levels(count)],
+        "gold": [price(5, 3, 0.75)(d) for d in levels(count)],
+    }
+
+
+def assets():
+    yield "tower_damage", tower_damage()
+    yield "tower_attack_speed", tower_attack_speed()
+    yield "tower_bullet", tower_bullet()
+    yield "tower_builder", tower_builder()
+    yield "tower_income", tower_income()
+    for kind in sorted(ARMY):
+        yield f"army{kind}", army(kind)
+    yield "enemy", enemy()
+
+
+def render(tables):
+    lines = ["{"]
+    names = list(tables)
+    for index, name in enumerate(names):
+        values = tables[name]
+        rows = [", ".join(str(v) for v in values[i:i + PER_LINE]) for i in range(0, len(values), PER_LINE)]
+        body = ",\n    ".join(rows)
+        comma = "," if index + 1 < len(names) else ""
+        lines.append(f'  "{name}": [\n    {body}\n  ]{comma}')
+    lines.append("}")
+    return "\n".join(lines) + "\n"
+
+
+def main():
+    root = pathlib.Path(__file__).resolve().parent.parent
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", type=pathlib.Path, default=root / "assets" / "tables", help="folder of the table files")
+    parser.add_argument("--check", action="store_true", help="compare with the files instead of writing them")
+    args = parser.parse_args()
+
+    stale = []
+    for name, (count, tables) in assets():
+        for table, values in tables.items():
+            assert len(values) == count, f"{name}: {table} has {len(values)} levels, not {count}"
+        path = args.out / f"{name}.json"
+        text = render(tables)
+        if args.check:
+            if not path.exists() or path.read_text(encoding="utf-8") != text:
+                stale.append(path)
+        else:
+            args.out.mkdir(parents=True, exist_ok=True)
+            path.write_text(text, encoding="utf-8")
+    if stale:
+        for path in stale:
+            print(f"{path}: differs from tools/generate_tables.py; run it and commit the result", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
