@@ -1,1 +1,48 @@
-int main() { return 0; }
+// dicewall: the desktop game, and with --headless the game's automation console.
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "Headless.h"
+#include "Settings.h"
+#include "platform/content/Assets.h"
+
+int main(int argc, char** argv) {
+    using namespace dw::app;
+    CLI::App cli{"dicewall: a merge-dice tower-defence game"};
+    std::string settingsFile = defaultSettingsFile().string();
+    std::string dataDir, language, script, timeEndpoint, adverts;
+    std::optional<std::uint32_t> seed;
+    bool headless = false, mute = false;
+    cli.add_option("--settings", settingsFile, "settings file (key = value lines)")->capture_default_str();
+    cli.add_flag("--headless", headless, "run without a window, driven by --script");
+    cli.add_option("--script", script, "console script to run (- reads standard input)");
+    cli.add_option("--data-dir", dataDir, "folder of the save (default: the XDG data directory)");
+    cli.add_option("--seed", seed, "seed of the game's random source");
+    cli.add_option("--language", language, "en or ru (default: the system's locale)")->check(CLI::IsMember({"en", "ru"}));
+    cli.add_flag("--mute", mute, "play no sound");
+    cli.add_option("--time-endpoint", timeEndpoint, "scheme and host of the game's time server");
+    cli.add_option("--adverts", adverts, "rewarded videos: fake, instant or none")->check(CLI::IsMember({"fake", "instant", "none"}));
+    CLI11_PARSE(cli, argc, argv);
+
+    Settings settings = defaultSettings();
+    readSettingsFile(settingsFile, settings, std::cerr);
+    if (!dataDir.empty()) settings.dataDir = dataDir;
+    if (!language.empty()) settings.language = language;
+    if (mute) settings.sound = false;
+    if (!timeEndpoint.empty()) settings.timeEndpoint = timeEndpoint;
+    if (!adverts.empty()) settings.adverts = adverts;
+
+    HeadlessOptions options;
+    options.seed = seed;
+    if (headless) {
+        if (script.empty()) {
+            std::cerr << "dicewall: --headless needs --script FILE (or - for standard input)\n";
+            return 2;
+        }
+        options.script = script;
+        return runHeadless(settings, options);
+    }
+    std::cout << "dicewall: the desktop window is not part of this build yet; running the headless demo script instead\n";
+    options.script = script.empty() ? (dw::content::assetsDir() / "demo.script").string() : script;
+    return runHeadless(settings, options);
+}

@@ -1,0 +1,203 @@
+#include "board/GameController.h"
+
+#include <string>
+
+#include "board/GameResources.h"
+#include "board/Item.h"
+#include "board/Slot.h"
+#include "core/ResourcesController.h"
+#include "missions/MissionController.h"
+#include "platform/engine/Audio.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Physics.h"
+#include "platform/engine/Widgets.h"
+#include "platform/store/GuardedPrefs.h"
+
+namespace dw {
+
+namespace {
+void play(engine::AudioSource* sound) {
+    if (sound) sound->play();
+}
+}  // namespace
+
+void GameController::awake() {
+    instance = this;
+    Utils::InitResources();
+}
+
+void GameController::start() {
+    buildGold = engine().guardedPrefs().getInt("buildGold", kFirstDiePrice);
+    RefreshText();
+    slotDictionary.clear();
+    for (size_t i = 0; i < slots.size(); ++i) {
+        slots[i]->id = static_cast<int>(i);
+        slotDictionary[static_cast<int>(i)] = slots[i];
+    }
+    CreateSaveItem();
+}
+
+void GameController::update() {
+    auto& input = engine().input();
+    if (input.pointerWentDown()) SendRayCast();
+    if (input.pointerHeld() && carryingItem) OnItemSelected();
+    if (input.pointerWentUp()) SendRayCast();
+    if (input.keyWentDown(engine::Key::Space)) PlaceRandomItem();
+}
+
+void GameController::PlaceRandomItem() {
+    if (AllSlotsOccupied()) {
+        play(soundNoPlaces);
+        return;
+    }
+    Slot* picked = nullptr;
+    do {
+        picked = slots[static_cast<size_t>(engine().random().range(0, static_cast<int>(slots.size())))];
+    } while (picked->state != SlotState::Empty);
+    if (ResourcesControllerState::gold < buildGold) {
+        play(soundNoRessources);
+        if (notRes) notRes->setActive(true);
+        return;
+    }
+    play(soundCreateItem);
+    ResourcesControllerState::gold -= buildGold;
+    picked->CreateItem(UpgradeTowerState::builder);
+    if (resourcesController) {
+        resourcesController->RefreshResources();
+        resourcesController->Save();
+    }
+    buildGold += kPriceStep;
+    engine().guardedPrefs().setInt("buildGold", buildGold);
+    RefreshText();
+    MissionControllerState::currentValue3 += 1;
+}
+
+void GameController::RefreshText() {
+    if (buildGoldText) buildGoldText->text = std::to_string(buildGold.get());
+}
+
+void GameController::CreateSaveItem() {
+    auto& store = engine().guardedPrefs();
+    for (size_t i = 0; i < slots.size() && !AllSlotsOccupied(); ++i) {
+        std::int32_t level = store.getInt(Slot::keyOf(static_cast<int>(i)), Slot::kEmptyMark);
+        if (level >= 0 && level != Slot::kEmptyMark) slots[i]->CreateItem(level);
+    }
+}
+
+void GameController::SendRayCast() {
+    engine::Camera* camera = scene().mainCamera();
+    if (!camera) return;
+    engine::Vec3 world = camera->screenToWorld(engine().input().pointerScreen());
+    engine::Collider* hit = scene().physics().overlapPoint(world.xy());
+    Slot* slot = hit ? hit->object().getComponent<Slot>() : nullptr;
+    if (!slot) {
+        if (carryingItem) OnItemCarryFail();
+        return;
+    }
+    if (slot->state == SlotState::Full && !carryingItem) {
+        PickUp(*slot);
+    } else if (slot->state == SlotState::Empty && carryingItem) {
+        slot->CreateItem(carryingItem->itemId);
+        DropCarried();
+    } else if (slot->state == SlotState::Full && carryingItem) {
+        if (slot->currentItem && slot->currentItem->id == carryingItem->itemId && carryingItem->itemId < maxItem) {
+            OnItemMergedWithTarget(slot->id);
+            play(soundMerge);
+        } else {
+            OnItemCarryFail();
+        }
+    }
+}
+
+void GameController::PickUp(Slot& slot) {
+    engine::Object* copy = scene().instantiate("CarriedDie");
+    if (!copy) return;
+    copy->setPosition(slot.object().position());
+    copy->transform().localScale = {2, 2, 2};
+    carryingItem = copy->getComponent<ItemInfo>();
+    carryingItem->InitDummy(slot.id, slot.currentItem->id);
+    slot.ItemGrabbed();
+}
+
+void GameController::DropCarried() {
+    if (!carryingItem) return;
+    scene().destroy(carryingItem->object());
+    carryingItem = nullptr;
+}
+
+void GameController::OnItemSelected() {
+    engine::Camera* camera = scene().mainCamera();
+    if (!camera || !carryingItem) return;
+    _target = camera->screenToWorld(engine().input().pointerScreen());
+    _target.z = 0;
+    float d = engine::distance(object().position(), _target);
+    float step = static_cast<float>(engine().deltaTime()) * 10.0f * d;
+    engine::Object& copy = carryingItem->object();
+    copy.setPosition(engine::moveTowards(copy.position(), _target, step));
+}
+
+void GameController::OnItemMergedWithTarget(int targetSlotId) {
+    Slot* target = GetSlotById(targetSlotId);
+    if (!target || !carryingItem) return;
+    if (target->currentItem) scene().destroy(target->currentItem->object());
+    target->currentItem = nullptr;
+    target->CreateItem(carryingItem->itemId + 1);
+    MissionControllerState::currentValue4 += 1;
+    DropCarried();
+}
+
+void GameController::OnItemCarryFail() {
+    if (!carryingItem) return;
+    if (Slot* origin = GetSlotById(carryingItem->slotId)) origin->CreateItem(carryingItem->itemId);
+    DropCarried();
+}
+
+Slot* GameController::GetSlotById(int id) {
+    auto it = slotDictionary.find(id);
+    return it == slotDictionary.end() ? nullptr : it->second;
+}
+
+bool GameController::AllSlotsOccupied() const {
+    for (const Slot* slot : slots)
+        if (slot->state == SlotState::Empty) return false;
+    return true;
+}
+
+// A die in the player's hand lives only in the carried copy; when the game goes to the
+// background, quits or leaves the scene mid-drag, it goes back to its cell.
+void GameController::onApplicationPause(bool paused) {
+    if (paused) OnItemCarryFail();
+}
+
+void GameController::onApplicationQuit() { StoreCarriedDieOnItsCell(); }
+
+void GameController::onDisable() { StoreCarriedDieOnItsCell(); }
+
+void GameController::StoreCarriedDieOnItsCell() {
+    if (!carryingItem) return;
+    engine().guardedPrefs().setInt(Slot::keyOf(carryingItem->slotId), carryingItem->itemId);
+    carryingItem = nullptr;
+}
+
+void GameController::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void GameController::reflect(engine::Reflection& r) {
+    r.field("buildGold", &buildGold);
+    r.field("buildGoldText", &buildGoldText);
+    r.field("maxItem", &maxItem);
+    r.field("notRes", &notRes);
+    r.field("soundCreateItem", &soundCreateItem);
+    r.field("soundNoPlaces", &soundNoPlaces);
+    r.field("soundNoRessources", &soundNoRessources);
+    r.field("soundMerge", &soundMerge);
+    r.operation("PlaceRandomItem", [this] { PlaceRandomItem(); });
+    r.operation("RefreshText", [this] { RefreshText(); });
+    r.operation("CreateSaveItem", [this] { CreateSaveItem(); });
+    r.operation("OnItemCarryFail", [this] { OnItemCarryFail(); });
+    r.operationInt("OnItemMergedWithTarget", [this](std::int32_t id) { OnItemMergedWithTarget(id); });
+}
+
+}  // namespace dw

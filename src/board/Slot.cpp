@@ -1,0 +1,71 @@
+#include "board/Slot.h"
+
+#include "board/Item.h"
+#include "platform/engine/Engine.h"
+#include "platform/store/GuardedPrefs.h"
+
+namespace dw {
+
+void Slot::CreateItem(int level) {
+    engine::Object* die = scene().instantiate("Die", &object());
+    if (!die) return;
+    die->transform().localPosition = {0, 0, 0};
+    die->transform().localScale = {1, 1, 1};
+    currentItem = die->getComponent<Item>();
+    currentItem->Init(level, this);
+    ChangeStateTo(SlotState::Full);
+}
+
+void Slot::ChangeStateTo(SlotState targetState) {
+    state = targetState;
+    if (state == SlotState::Empty) {
+        if (currentItem) {
+            currentItem->id = kEmptyMark;  // the outgoing die carries the empty mark into the write
+            SaveItem();
+        } else {
+            engine().guardedPrefs().setInt(keyOf(id), kEmptyMark);
+        }
+    } else {
+        SaveItem();
+    }
+}
+
+void Slot::SaveItem() { object().sendMessage("SaveItemId"); }
+
+void Slot::ItemGrabbed() {
+    if (currentItem) scene().destroy(currentItem->object());
+    ChangeStateTo(SlotState::Empty);
+    currentItem = nullptr;
+}
+
+void Slot::ReceiveItem(int level) {
+    if (state == SlotState::Empty) {
+        CreateItem(level);
+        SaveItem();
+    } else if (currentItem && currentItem->id == level) {
+        SaveItem();
+    }
+}
+
+void Slot::reflect(engine::Reflection& r) {
+    r.field("id", &id);
+    r.operation("SaveItem", [this] { SaveItem(); });
+    r.operation("ItemGrabbed", [this] { ItemGrabbed(); });
+    r.operationInt("CreateItem", [this](std::int32_t level) { CreateItem(level); });
+    r.operationInt("ReceiveItem", [this](std::int32_t level) { ReceiveItem(level); });
+}
+
+void SaveItemSlot::awake() { slot = object().getComponent<Slot>(); }
+
+void SaveItemSlot::SaveItemId() {
+    if (!slot || !slot->currentItem) return;
+    itemId = slot->currentItem->id;
+    engine().guardedPrefs().setInt(Slot::keyOf(slot->id), itemId);
+}
+
+void SaveItemSlot::reflect(engine::Reflection& r) {
+    r.field("itemId", &itemId);
+    r.operation("SaveItemId", [this] { SaveItemId(); });
+}
+
+}  // namespace dw

@@ -1,0 +1,44 @@
+#include "board/GameController.h"
+#include "board/Item.h"
+#include "board/Slot.h"
+#include "platform/engine/Physics.h"
+#include "scenes/MainScene.h"
+#include "scenes/SceneKit.h"
+#include "services/PopUpOpen.h"
+
+namespace dw::scenes {
+
+void buildBoard(Scene& scene, MainSceneParts& parts) {
+    Object& boardObject = scene.createObject("Board");
+    auto& board = boardObject.addComponent<GameController>();
+    parts.board = &board;
+    board.resourcesController = parts.resources;
+    board.soundCreateItem = &makeSound(scene, "createItem");
+    board.soundNoPlaces = &makeSound(scene, "noPlaces");
+    board.soundNoRessources = &makeSound(scene, "noResources");
+    board.soundMerge = &makeSound(scene, "merge");
+
+    for (int id = 0; id < kBoardColumns * kBoardRows; ++id) {
+        Object& cell = scene.createObject("Cell" + std::to_string(id), &boardObject);
+        cell.transform().localPosition = cellPosition(id);
+        engine::Collider::box(cell, {kCellSize, kCellSize});
+        auto& sprite = cell.addComponent<engine::SpriteRenderer>();
+        sprite.picture = "cell";
+        sprite.size = {kCellSize, kCellSize};
+        board.slots.push_back(&cell.addComponent<Slot>());
+        cell.addComponent<SaveItemSlot>();
+    }
+
+    auto& buy = makeButton(scene, parts.hud, "BuyButton", {170, 872, 200, 76}, "Buy", "GameController.PlaceRandomItem",
+                           &boardObject);
+    buy.color = {40, 150, 70, 255};
+    board.buildGoldText = &makeText(scene, &buy.object(), "BuildGoldText", {170, 906, 200, 36}, "10", 26);
+
+    Object& notRes = makePopUp(scene, "NotEnoughGold", {70, 380, 400, 200}, "Not enough gold");
+    auto& closer = notRes.addComponent<PanelCloser>();
+    closer.panel = &notRes;
+    makeButton(scene, &notRes, "NotEnoughGoldClose", {190, 500, 160, 60}, "OK", "PanelCloser.Close", &notRes);
+    board.notRes = &notRes;
+}
+
+}  // namespace dw::scenes

@@ -1,0 +1,41 @@
+#pragma once
+// The main scene: the board, the wall defence, the menus and pop-ups. Each subsystem lays
+// out its own section; the parts they share are gathered in MainSceneParts while the scene
+// is built.
+#include "platform/engine/Scene.h"
+
+namespace dw {
+class GameController;
+class ResourcesController;
+class MissionController;
+}  // namespace dw
+
+namespace dw::scenes {
+
+struct MainSceneParts {
+    engine::Object* hud = nullptr;  ///< the always-visible top bar and bottom buttons
+    ResourcesController* resources = nullptr;
+    GameController* board = nullptr;
+    MissionController* missions = nullptr;
+    engine::Object* upgradeScreen = nullptr;  ///< holds the upgrade screens' gem counter
+    engine::Object* chestShop = nullptr;      ///< holds the chest shop's counters
+};
+
+// World layout, in world units: the camera shows x -4.5..4.5 and y -8..8.
+inline constexpr float kWallY = -1.0f;
+inline constexpr float kBoardTopY = -2.3f;
+inline constexpr int kBoardColumns = 5;
+inline constexpr int kBoardRows = 3;
+inline constexpr float kCellSpacing = 1.65f;
+inline constexpr float kCellSize = 1.45f;
+
+void buildMainScene(engine::Scene& scene);
+
+void buildHud(engine::Scene& scene, MainSceneParts& parts);
+void buildBoard(engine::Scene& scene, MainSceneParts& parts);
+void buildMenus(engine::Scene& scene, MainSceneParts& parts);
+
+/// The world position of cell `id` (row by row from the top left).
+engine::Vec3 cellPosition(int id);
+
+}  // namespace dw::scenes

@@ -1,0 +1,61 @@
+#include "scenes/SceneKit.h"
+
+namespace dw::scenes {
+
+engine::Text& makeText(Scene& scene, Object* parent, std::string name, Rect rect, std::string text, float fontSize,
+                       engine::Text::Align align) {
+    auto& widget = scene.createObject(std::move(name), parent).addComponent<engine::Text>();
+    widget.rect = rect;
+    widget.text = std::move(text);
+    widget.fontSize = fontSize;
+    widget.align = align;
+    return widget;
+}
+
+engine::Button& makeButton(Scene& scene, Object* parent, std::string name, Rect rect, std::string label,
+                           std::string binding, Object* target) {
+    auto& button = scene.createObject(std::move(name), parent).addComponent<engine::Button>();
+    button.rect = rect;
+    button.label = std::move(label);
+    button.binding = std::move(binding);
+    button.target = target;
+    return button;
+}
+
+engine::Panel& makePanel(Scene& scene, Object* parent, std::string name, Rect rect, Color color) {
+    auto& panel = scene.createObject(std::move(name), parent).addComponent<engine::Panel>();
+    panel.rect = rect;
+    panel.color = color;
+    return panel;
+}
+
+engine::Slider& makeSlider(Scene& scene, Object* parent, std::string name, Rect rect) {
+    auto& slider = scene.createObject(std::move(name), parent).addComponent<engine::Slider>();
+    slider.rect = rect;
+    return slider;
+}
+
+engine::Image& makeImage(Scene& scene, Object* parent, std::string name, Rect rect, std::string picture) {
+    auto& image = scene.createObject(std::move(name), parent).addComponent<engine::Image>();
+    image.rect = rect;
+    image.picture = std::move(picture);
+    return image;
+}
+
+engine::AudioSource& makeSound(Scene& scene, std::string clip) {
+    Object* sounds = scene.find("Sounds");
+    if (!sounds) sounds = &scene.createObject("Sounds");
+    auto& source = scene.createObject(clip, sounds).addComponent<engine::AudioSource>();
+    source.clip = std::move(clip);
+    return source;
+}
+
+Object& makePopUp(Scene& scene, std::string name, Rect rect, std::string title) {
+    auto& panel = makePanel(scene, nullptr, std::move(name), rect);
+    Object& popUp = panel.object();
+    makeText(scene, &popUp, popUp.name() + "Title", {rect.x, rect.y + 16, rect.w, 44}, std::move(title), 34);
+    popUp.setActive(false);
+    return popUp;
+}
+
+}  // namespace dw::scenes

@@ -1,0 +1,44 @@
+#include "scenes/Templates.h"
+
+#include "board/GameResources.h"
+#include "board/Item.h"
+#include "scenes/MainScene.h"
+#include "platform/engine/Widgets.h"
+
+namespace dw::scenes {
+
+namespace {
+constexpr int kWeaponLevels = 12;  // one weapon object per die level, 0 to 11
+
+engine::Object& buildDie(engine::Scene& scene, engine::Object* parent) {
+    engine::Object& die = scene.createObject(kDieTemplate, parent);
+    auto& item = die.addComponent<Item>();
+    auto& sprite = die.addComponent<engine::SpriteRenderer>();
+    sprite.size = {kCellSize * 0.82f, kCellSize * 0.82f};
+    sprite.order = 1;
+    item.visualRenderer = &sprite;
+    for (int level = 0; level < kWeaponLevels; ++level) {
+        engine::Object& weapon = scene.createObject("Weapon" + std::to_string(level), &die);
+        weapon.setActive(false);
+        item.weapons.push_back(&weapon);
+    }
+    return die;
+}
+
+engine::Object& buildCarriedDie(engine::Scene& scene, engine::Object* parent) {
+    engine::Object& copy = scene.createObject(kCarriedDieTemplate, parent);
+    auto& info = copy.addComponent<ItemInfo>();
+    auto& sprite = copy.addComponent<engine::SpriteRenderer>();
+    sprite.size = {kCellSize * 0.45f, kCellSize * 0.45f};  // drawn at scale 2
+    sprite.order = 10;
+    info.visualRenderer = &sprite;
+    return copy;
+}
+}  // namespace
+
+void registerBoardTemplates(engine::Engine& engine) {
+    engine.registerTemplate(kDieTemplate, buildDie);
+    engine.registerTemplate(kCarriedDieTemplate, buildCarriedDie);
+}
+
+}  // namespace dw::scenes
