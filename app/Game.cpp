@@ -12,7 +12,14 @@ Game::Game(GameOptions options) : options_(std::move(options)) {
     registerClassValues();
     engine::ClassValues::instance().resetAll();
     openSave();
+    chooseLanguage();
     makeEngine();
+}
+
+void Game::chooseLanguage() {
+    std::string code = options_.language;
+    if (code.empty()) code = content::systemLanguage();
+    localisation_.setLanguage(code);
 }
 
 Game::~Game() { engine_.reset(); }
@@ -28,6 +35,8 @@ void Game::makeEngine() {
     services.guardedPrefs = save_.guarded.get();
     services.prefs = save_.prefs.get();
     services.audio = options_.audio;
+    services.tables = &tables_;
+    services.localisation = &localisation_;
     engine_ = options_.seed ? std::make_unique<engine::Engine>(services, *options_.seed)
                             : std::make_unique<engine::Engine>(services);
     scenes::registerGame(*engine_);

@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+#include "platform/content/Localisation.h"
+#include "platform/content/TableLibrary.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/GuardedPrefs.h"
 
@@ -19,6 +21,7 @@ struct GameOptions {
     std::optional<std::uint32_t> seed;  ///< the random source's seed; none: random
     engine::AudioSink* audio = nullptr;
     std::ostream* report = nullptr;     ///< where save problems are told; stderr when none
+    std::string language;               ///< "en", "ru", or empty for the system's locale
 };
 
 class Game {
@@ -34,6 +37,8 @@ public:
     store::GuardedPrefs& store() { return *save_.guarded; }
     store::Prefs& prefs() { return *save_.prefs; }
     engine::Scene* scene() { return engine_ ? engine_->currentScene() : nullptr; }
+    content::TableLibrary& tables() { return tables_; }
+    content::Localisation& localisation() { return localisation_; }
 
     /// Opens the loader scene, as a phone starts the application.
     void start();
@@ -45,10 +50,13 @@ public:
 
 private:
     void openSave();
+    void chooseLanguage();
     void makeEngine();
 
     GameOptions options_;
     store::SaveFiles save_;
+    content::TableLibrary tables_;
+    content::Localisation localisation_;
     std::unique_ptr<engine::Engine> engine_;
 };
 

@@ -23,6 +23,7 @@ int runHeadless(const Settings& settings, const HeadlessOptions& options) {
     gameOptions.dataDir = settings.dataDir;
     gameOptions.storeKey = settings.storeKey;
     gameOptions.seed = options.seed;
+    gameOptions.language = settings.language;
     Game game(gameOptions);
     game.start();
     Console console(game, std::cout);

@@ -24,6 +24,8 @@ void buildMainScene(Scene& scene) {
     buildHud(scene, parts);
     buildBoard(scene, parts);
     buildMenus(scene, parts);
+    buildUpgradeScreens(scene, parts);
+    buildCampaign(scene, parts);
 }
 
 void buildHud(Scene& scene, MainSceneParts& parts) {

@@ -34,6 +34,8 @@ void buildMainScene(engine::Scene& scene);
 void buildHud(engine::Scene& scene, MainSceneParts& parts);
 void buildBoard(engine::Scene& scene, MainSceneParts& parts);
 void buildMenus(engine::Scene& scene, MainSceneParts& parts);
+void buildCampaign(engine::Scene& scene, MainSceneParts& parts);        ///< wave spawner, wall, level pop-ups
+void buildUpgradeScreens(engine::Scene& scene, MainSceneParts& parts);  ///< tower and army screens
 
 /// The world position of cell `id` (row by row from the top left).
 engine::Vec3 cellPosition(int id);

@@ -21,7 +21,10 @@ Localisation::Localisation(fs::path languageDir, ProblemSink sink)
     setLanguage(english);
 }
 
-const std::string& Localisation::text(WordIDs word) const { return (*current_)[wordIndex(word)]; }
+const std::string& Localisation::text(WordIDs word) const {
+    static const std::string none;
+    return wordIndex(word) < wordCount ? (*current_)[wordIndex(word)] : none;
+}
 
 bool Localisation::setLanguage(std::string_view code) {
     const auto& known = languages();

@@ -4,6 +4,7 @@
 // its UTF-8 text. A missing or broken file, or an entry without a text, never stops the
 // game: the word shows its built-in English name and the problem is reported once,
 // naming the file. Main thread only.
+#include "platform/content/Assets.h"
 #include "platform/content/WordIDs.h"
 
 #include <array>
@@ -20,15 +21,16 @@ class Localisation {
 public:
     using ProblemSink = std::function<void(const std::string&)>;
 
-    /// Texts from `languageDir` (normally assetsDir() / "lang"), in English to begin
-    /// with. Problems go to `sink`, or to standard error when none is given.
-    explicit Localisation(std::filesystem::path languageDir, ProblemSink sink = {});
+    /// Texts from `languageDir`, in English to begin with. Problems go to `sink`, or to
+    /// standard error when none is given.
+    explicit Localisation(std::filesystem::path languageDir = assetsDir() / "lang", ProblemSink sink = {});
     Localisation(const Localisation&) = delete;
     Localisation& operator=(const Localisation&) = delete;
     Localisation(Localisation&&) = default;
     Localisation& operator=(Localisation&&) = default;
 
-    /// The word in the current language; valid until the language changes.
+    /// The word in the current language (empty for a value outside WordIDs); valid until
+    /// the language changes.
     const std::string& text(WordIDs word) const;
 
     /// Switches to "en" or "ru" and returns true; any other code changes nothing and

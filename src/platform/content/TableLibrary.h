@@ -1,6 +1,7 @@
 #pragma once
 // The level tables of the game's assets, loaded by asset name on first use and kept for
 // the rest of the run: "tower_damage" is <assets>/tables/tower_damage.json.
+#include "platform/content/Assets.h"
 #include "platform/content/LevelTables.h"
 
 #include <filesystem>
@@ -17,8 +18,8 @@ class TableLibrary {
 public:
     using ProblemSink = LevelTables::ProblemSink;
 
-    /// `assets` is the assets directory (see assetsDir()); tables are in its tables/ folder.
-    explicit TableLibrary(std::filesystem::path assets);
+    /// `assets` is the assets directory; tables are in its tables/ folder.
+    explicit TableLibrary(std::filesystem::path assets = assetsDir());
 
     /// The tables of `name`, or the problem that keeps them from being used. A name is
     /// letters, digits, '_' and '-' only, so it always stays inside the tables folder.

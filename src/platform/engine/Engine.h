@@ -27,6 +27,10 @@ namespace dw::store {
 class GuardedPrefs;
 class Prefs;
 }  // namespace dw::store
+namespace dw::content {
+class TableLibrary;
+class Localisation;
+}  // namespace dw::content
 
 namespace dw::engine {
 
@@ -58,6 +62,8 @@ struct EngineServices {
     store::GuardedPrefs* guardedPrefs = nullptr;
     store::Prefs* prefs = nullptr;
     AudioSink* audio = nullptr;
+    content::TableLibrary* tables = nullptr;       ///< the level tables of the assets
+    content::Localisation* localisation = nullptr;  ///< the current language's words
 };
 
 class Engine {

@@ -4,6 +4,9 @@
 
 #include <fmt/format.h>
 
+#include <array>
+#include <fstream>
+
 namespace dw::store {
 namespace {
 constexpr int layoutVersion = 1;
@@ -81,10 +84,14 @@ std::optional<SaveOpenFailure> run(sqlite3* db, const char* sql) {
     return std::nullopt;
 }
 
-std::optional<SaveOpenFailure> useDurableJournal(sqlite3* db) {
+void guardConnection(sqlite3* db) {
     sqlite3_busy_timeout(db, 5000);
+    // A save from outside is data, never code: no schema-defined functions may run.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+}
+
+std::optional<SaveOpenFailure> useDurableJournal(sqlite3* db) {
     const Answer mode = ask(db, "PRAGMA journal_mode=WAL");
     if (mode.code != SQLITE_OK) return failureOf(db, mode.code);
     if (mode.text != "wal") return SaveOpenFailure{false, fmt::format("no write-ahead log (journal mode {})", mode.text)};
@@ -137,6 +144,10 @@ std::optional<SaveOpenFailure> checkLayoutVersion(sqlite3* db) {
     if (version.code != SQLITE_OK) return failureOf(db, version.code);
     if (version.text != std::to_string(layoutVersion))
         return damaged(fmt::format("unknown layout version {}", version.text));
+    const Answer tables = ask(db,
+        "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name IN ('sealed', 'texts', 'meta')");
+    if (tables.code != SQLITE_OK) return failureOf(db, tables.code);
+    if (tables.text != "3") return damaged("part of its layout is missing");
     return std::nullopt;
 }
 
@@ -159,6 +170,40 @@ std::optional<SaveOpenFailure> checkCanary(sqlite3* db, const Sealer& sealer) {
     return failure;
 }
 
+std::optional<SaveOpenFailure> checkLayout(sqlite3* db, const Sealer& sealer) {
+    if (auto failure = checkLayoutVersion(db)) return failure;
+    return checkCanary(db, sealer);
+}
+
+bool startsLikeADatabase(const std::filesystem::path& file) {
+    constexpr std::string_view magic{"SQLite format 3\0", 16};
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return true;  // unreadable: SQLite will say why
+    std::array<char, 16> head{};
+    in.read(head.data(), head.size());
+    return in.gcount() == static_cast<std::streamsize>(head.size()) && std::string_view(head.data(), head.size()) == magic;
+}
+
+// An existing save is examined through a read-only connection before anything writes to
+// it: a file that turns out not to be ours is set aside exactly as it was found.
+std::optional<SaveOpenFailure> checkExistingSave(const std::filesystem::path& file, const Sealer& sealer) {
+    std::error_code missing;
+    const auto size = std::filesystem::file_size(file, missing);
+    if (missing || size == 0) return std::nullopt;  // a new save is made by the caller
+    if (!startsLikeADatabase(file)) return damaged("not a database file");
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    Db db(raw);
+    if (rc != SQLITE_OK) return failureOf(db.get(), rc);
+    guardConnection(db.get());
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (auto failure = checkIntegrity(db.get())) return failure;
+    const Answer objects = ask(db.get(), "SELECT count(*) FROM sqlite_schema");
+    if (objects.code != SQLITE_OK) return failureOf(db.get(), objects.code);
+    if (objects.text == "0") return std::nullopt;  // made but killed before its layout was written
+    return checkLayout(db.get(), sealer);
+}
+
 std::string describe(int code) { return sqlite3_errstr(code); }
 }  // namespace
 
@@ -166,6 +211,7 @@ void SqliteBackend::StatementCloser::operator()(sqlite3_stmt* statement) const {
 
 SqliteBackend::Opened SqliteBackend::open(const std::filesystem::path& file, const Sealer& sealer,
                                           std::shared_ptr<SaveReport> report) {
+    if (auto failure = checkExistingSave(file, sealer)) return {nullptr, *failure};
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     Db db(raw);
@@ -174,12 +220,10 @@ SqliteBackend::Opened SqliteBackend::open(const std::filesystem::path& file, con
     std::error_code ignored;
     std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::replace, ignored);
-
+    guardConnection(db.get());
     if (auto failure = useDurableJournal(db.get())) return {nullptr, *failure};
-    if (auto failure = checkIntegrity(db.get())) return {nullptr, *failure};
     if (auto failure = createLayoutIfEmpty(db.get(), sealer)) return {nullptr, *failure};
-    if (auto failure = checkLayoutVersion(db.get())) return {nullptr, *failure};
-    if (auto failure = checkCanary(db.get(), sealer)) return {nullptr, *failure};
+    if (auto failure = checkLayout(db.get(), sealer)) return {nullptr, *failure};
     std::unique_ptr<SqliteBackend> backend(new SqliteBackend(db.release(), std::move(report)));
     if (auto failure = backend->prepareStatements()) return {nullptr, *failure};
     return {std::move(backend), {}};

@@ -1,0 +1,7 @@
+#include "scenes/MainScene.h"
+
+namespace dw::scenes {
+
+void buildCampaign(engine::Scene&, MainSceneParts&) {}
+
+}  // namespace dw::scenes

@@ -1,0 +1,7 @@
+#include "scenes/MainScene.h"
+
+namespace dw::scenes {
+
+void buildUpgradeScreens(engine::Scene&, MainSceneParts&) {}
+
+}  // namespace dw::scenes

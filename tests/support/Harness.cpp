@@ -1,0 +1,61 @@
+#include "support/Harness.h"
+
+namespace dw::test {
+
+Harness::Harness() : Harness(Options{}) {}
+
+Harness::Harness(Options options) : options_(std::move(options)) {
+    app::GameOptions gameOptions;
+    gameOptions.dataDir = options_.dataDir;
+    gameOptions.seed = options_.seed;
+    gameOptions.language = "en";
+    gameOptions.report = &out_;
+    game_ = std::make_unique<app::Game>(gameOptions);
+    console_ = std::make_unique<app::Console>(*game_, out_);
+    game_->start();
+    if (options_.startInMainScene) enterMainScene();
+}
+
+void Harness::enterMainScene() {
+    if (!game_->runUntilScene("MainScene")) throw std::runtime_error("the main scene never loaded");
+    frames(1);  // its starts have run
+}
+
+void Harness::run(const std::string& script) {
+    std::istringstream lines(script);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        out_.str("");
+        int code = console_->runLine(line, number);
+        if (code != 0) {
+            ADD_FAILURE() << "console line " << number << " '" << line << "': " << out_.str();
+            return;
+        }
+    }
+}
+
+std::string Harness::read(const std::string& selector) {
+    try {
+        return console_->read(selector);
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "cannot read " << selector << ": " << e.what();
+        return "<error>";
+    }
+}
+
+void Harness::wait(double seconds) { run("wait " + std::to_string(seconds)); }
+
+int Harness::runExpectingCode(const std::string& script, std::string* printed) {
+    out_.str("");
+    std::istringstream lines(script);
+    int code = console_->run(lines);
+    if (printed) *printed = out_.str();
+    return code;
+}
+
+void Harness::restart() {
+    game_->restart();
+    if (options_.startInMainScene) enterMainScene();
+}
+
+}  // namespace dw::test

@@ -1,0 +1,63 @@
+#pragma once
+// Scenario tests drive the whole game: a game on an in-memory save (or a temporary folder),
+// a seeded random source, the fake clock of the console, and the console's own commands
+// for pointer, buttons and reading values.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "Console.h"
+#include "Game.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Scene.h"
+
+namespace dw::test {
+
+class Harness {
+public:
+    struct Options {
+        std::filesystem::path dataDir;  ///< empty: an in-memory save
+        std::uint32_t seed = 7;
+        bool startInMainScene = true;
+    };
+    Harness();
+    explicit Harness(Options options);
+
+    app::Game& game() { return *game_; }
+    engine::Engine& engine() { return game_->engine(); }
+    engine::Scene& scene() { return *game_->scene(); }
+    store::GuardedPrefs& store() { return game_->store(); }
+    store::Prefs& prefs() { return game_->prefs(); }
+
+    /// Runs console lines (several separated by newlines); fails the test on any error or
+    /// failed expectation, naming the line.
+    void run(const std::string& script);
+    /// The console's printed value of a selector ("ResourcesController.gold", "slot:3").
+    std::string read(const std::string& selector);
+    void frames(int count) { console_->runFrames(count); }
+    /// Runs frames until `seconds` of real time have passed.
+    void wait(double seconds);
+    /// The console's exit code for a script, and what it printed.
+    int runExpectingCode(const std::string& script, std::string* printed = nullptr);
+
+    /// The first component of type T in the current scene.
+    template <class T>
+    T& component() {
+        auto all = scene().componentsOfType<T>();
+        if (all.empty()) throw std::runtime_error("no such component in scene " + scene().name());
+        return *all.front();
+    }
+    /// Restarts the application on the same save, and runs it into the main scene.
+    void restart();
+    void enterMainScene();
+
+private:
+    Options options_;
+    std::ostringstream out_;
+    std::unique_ptr<app::Game> game_;
+    std::unique_ptr<app::Console> console_;
+};
+
+}  // namespace dw::test
