@@ -113,6 +113,12 @@ TEST_F(LocalisationTest, RefusesALanguageItHasNoTextsFor) {
     EXPECT_EQ(words.language(), "ru");
 }
 
+TEST_F(LocalisationTest, GivesNothingForAValueOutsideTheWords) {
+    folder.write("lang/en.json", languageFile("en:"));
+    Localisation words{lang(), problems.sink()};
+    EXPECT_EQ(words.text(static_cast<WordIDs>(wordCount)), "");
+}
+
 TEST_F(LocalisationTest, ReadsRussianAsUtf8) {
     folder.write("lang/en.json", languageFile(""));
     folder.write("lang/ru.json", R"({"Tiger": "Тигр", "Gold": "золота"})");
