@@ -1,0 +1,355 @@
+// The save on disk: what survives a restart, what a player editing the file gets, and
+// how damaged files, wrong keys and bad settings are handled without losing anything.
+#include "platform/store/GuardedPrefs.h"
+
+#include "platform/store/SaveEditing.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <functional>
+#include <random>
+#include <sstream>
+
+namespace dw::store {
+namespace {
+namespace fs = std::filesystem;
+using test::editSave;
+using test::filesStartingWith;
+using test::querySave;
+using test::readBytes;
+using test::rewriteBlob;
+using test::writeBytes;
+
+const std::string keyA = "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff";
+const std::string keyB = "ffeeddccbbaa99887766554433221100ffeeddccbbaa99887766554433221100";
+
+unsigned modeOf(const fs::path& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 0777;
+}
+
+std::size_t countOf(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+class SaveFolder : public ::testing::Test {
+protected:
+    fs::path dir() const { return folder.path() / "data"; }
+    fs::path saveFile() const { return dir() / "save.db"; }
+    fs::path keyFile() const { return dir() / "save.key"; }
+
+    /// Opens the save afresh, as a new start of the game does; `report` collects this start's lines.
+    void start(const std::string& keyHex = "") {
+        files = {};
+        report.str("");
+        files = openSave({dir(), keyHex}, report);
+        ASSERT_TRUE(files.guarded && files.prefs);
+    }
+    void quit() { files = {}; }
+
+    GuardedPrefs& guarded() { return *files.guarded; }
+    Prefs& prefs() { return *files.prefs; }
+    /// The files set aside under `name`, without the SQLite companions that went with them.
+    std::vector<fs::path> setAside(const std::string& name) const {
+        auto found = filesStartingWith(dir(), name + ".damaged-");
+        std::erase_if(found, [](const fs::path& file) {
+            return file.string().ends_with("-wal") || file.string().ends_with("-shm");
+        });
+        return found;
+    }
+
+    void playSomeGame(const std::string& keyHex = "") {
+        start(keyHex);
+        guarded().setInt("Gold", 1234);
+        guarded().setInt("Gem", 77);
+        guarded().setBool("rewardOpen1", true);
+        prefs().setString("ExitTime", "2024-05-06-07-08-09");
+        quit();
+    }
+
+    dw::test::TempDir folder;
+    std::ostringstream report;
+    SaveFiles files;
+};
+
+TEST_F(SaveFolder, FirstStartMakesAPrivateFolderKeyAndSave) {
+    start();
+    guarded().setInt("Gold", 600);
+    EXPECT_EQ(report.str(), "");
+    EXPECT_EQ(modeOf(dir()), 0700u);
+    EXPECT_EQ(modeOf(keyFile()), 0600u);
+    EXPECT_EQ(fs::file_size(keyFile()), 32u);
+    EXPECT_EQ(modeOf(saveFile()), 0600u);
+    EXPECT_EQ(querySave(saveFile(), "PRAGMA journal_mode"), "wal");
+    EXPECT_TRUE(filesStartingWith(dir(), "save.key.").empty()) << "no temporary key file is left behind";
+}
+
+TEST_F(SaveFolder, ProgressSurvivesARestart) {
+    playSomeGame();
+    start();
+    guarded().deleteKey("Gem");
+    quit();
+    start();
+    EXPECT_EQ(guarded().getInt("Gold", 500), 1234);
+    EXPECT_EQ(guarded().getInt("Gem", 20), 20);
+    EXPECT_TRUE(guarded().getBool("rewardOpen1", false));
+    EXPECT_EQ(prefs().getString("ExitTime", ""), "2024-05-06-07-08-09");
+    EXPECT_EQ(guarded().tamperedReads(), 0);
+    EXPECT_EQ(report.str(), "");
+}
+
+TEST_F(SaveFolder, TheSaveHoldsNoPlainNumbers) {
+    start();
+    guarded().setInt("Gold", 0x7a7a7a7a);
+    quit();
+    const auto bytes = readBytes(saveFile());
+    const unsigned char plain[] = {0x7a, 0x7a, 0x7a, 0x7a};
+    EXPECT_EQ(std::search(bytes.begin(), bytes.end(), std::begin(plain), std::end(plain)), bytes.end());
+    EXPECT_EQ(querySave(saveFile(), "SELECT kind FROM sealed WHERE key = 'Gold'"), "int");
+}
+
+struct EditCase {
+    const char* name;
+    std::function<void(const fs::path& save)> edit;
+    std::vector<std::string> damagedKeys;
+};
+
+// A player edits the closed save; on the next start every edited value reads as its
+// default, is counted and reported once by name, and the values left alone still read.
+TEST_F(SaveFolder, EditedValuesReadAsTheirDefaults) {
+    auto flipByte = [](std::size_t at) {
+        return [at](std::vector<unsigned char>& blob) { blob.at(at) ^= 0x01; };
+    };
+    const std::vector<EditCase> cases = {
+        {"a bit of the sealed number", [&](const fs::path& s) { rewriteBlob(s, "Gold", flipByte(30)); }, {"Gold"}},
+        {"a bit of the nonce", [&](const fs::path& s) { rewriteBlob(s, "Gold", flipByte(3)); }, {"Gold"}},
+        {"a bit of the tag", [&](const fs::path& s) { rewriteBlob(s, "rewardOpen1", flipByte(44)); }, {"rewardOpen1"}},
+        {"the format byte", [&](const fs::path& s) { rewriteBlob(s, "Gem", flipByte(0)); }, {"Gem"}},
+        {"truncated", [](const fs::path& s) { rewriteBlob(s, "Gold", [](auto& blob) { blob.pop_back(); }); }, {"Gold"}},
+        {"emptied", [](const fs::path& s) { rewriteBlob(s, "Gold", [](auto& blob) { blob.clear(); }); }, {"Gold"}},
+        {"replaced by text", [](const fs::path& s) { editSave(s, "UPDATE sealed SET blob = '99999' WHERE key = 'Gold'"); }, {"Gold"}},
+        {"two values swapped",
+         [](const fs::path& s) {
+             editSave(s,
+                      "INSERT INTO sealed(key, kind, blob) SELECT 'held', kind, blob FROM sealed WHERE key = 'Gold';"
+                      "UPDATE sealed SET blob = (SELECT blob FROM sealed WHERE key = 'Gem') WHERE key = 'Gold';"
+                      "UPDATE sealed SET blob = (SELECT blob FROM sealed WHERE key = 'held') WHERE key = 'Gem';"
+                      "DELETE FROM sealed WHERE key = 'held';");
+         },
+         {"Gold", "Gem"}},
+        {"copied to another key",
+         [](const fs::path& s) {
+             editSave(s, "INSERT INTO sealed(key, kind, blob) SELECT 'Energy', kind, blob FROM sealed WHERE key = 'Gold'");
+         },
+         {"Energy"}},
+        {"number relabelled as a flag", [](const fs::path& s) { editSave(s, "UPDATE sealed SET kind = 'bool' WHERE key = 'Gold'"); },
+         {"Gold"}},
+        {"flag relabelled as a number",
+         [](const fs::path& s) { editSave(s, "UPDATE sealed SET kind = 'int' WHERE key = 'rewardOpen1'"); },
+         {"rewardOpen1"}},
+        {"an unknown type", [](const fs::path& s) { editSave(s, "UPDATE sealed SET kind = 'float' WHERE key = 'Gem'"); }, {"Gem"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        quit();
+        fs::remove_all(dir());
+        playSomeGame(keyA);
+        c.edit(saveFile());
+        start(keyA);
+        auto damaged = [&](const std::string& key) {
+            return std::find(c.damagedKeys.begin(), c.damagedKeys.end(), key) != c.damagedKeys.end();
+        };
+        for (int pass = 0; pass < 2; ++pass) {
+            EXPECT_EQ(guarded().getInt("Gold", 500), damaged("Gold") ? 500 : 1234);
+            EXPECT_EQ(guarded().getInt("Gem", 20), damaged("Gem") ? 20 : 77);
+            EXPECT_EQ(guarded().getBool("rewardOpen1", false), !damaged("rewardOpen1"));
+            EXPECT_EQ(guarded().getInt("Energy", 100), 100);
+            EXPECT_EQ(guarded().peek("Gold").has_value(), !damaged("Gold"));
+        }
+        EXPECT_EQ(guarded().tamperedReads(), static_cast<int>(c.damagedKeys.size()));
+        for (const auto& key : c.damagedKeys) EXPECT_EQ(countOf(report.str(), "\"" + key + "\""), 1u) << report.str();
+        EXPECT_EQ(countOf(report.str(), "\n"), c.damagedKeys.size()) << report.str();
+        EXPECT_EQ(report.str().find(keyA), std::string::npos);
+        EXPECT_EQ(prefs().getString("ExitTime", ""), "2024-05-06-07-08-09");
+
+        // The game writing the key again mends it for good.
+        for (const auto& key : c.damagedKeys) guarded().setInt(key, 5);
+        start(keyA);
+        for (const auto& key : c.damagedKeys) EXPECT_EQ(guarded().getInt(key, 0), 5);
+        EXPECT_EQ(report.str(), "");
+    }
+}
+
+struct DamageCase {
+    const char* name;
+    std::function<void(const fs::path& save)> damage;
+};
+
+// A save that cannot be read at all is reported in one line, kept byte for byte under a
+// new name, and the game starts on a new save that works and keeps what it is given.
+TEST_F(SaveFolder, ADamagedSaveIsSetAsideAndANewOneStarted) {
+    auto garbage = [](std::size_t size) {
+        std::mt19937 random(7);
+        std::vector<unsigned char> bytes(size);
+        for (auto& byte : bytes) byte = static_cast<unsigned char>(random());
+        return bytes;
+    };
+    const std::vector<DamageCase> cases = {
+        {"garbage", [&](const fs::path& s) { writeBytes(s, garbage(8192)); }},
+        {"garbage header",
+         [&](const fs::path& s) {
+             auto bytes = readBytes(s);
+             const auto noise = garbage(100);
+             std::copy(noise.begin(), noise.end(), bytes.begin());
+             writeBytes(s, bytes);
+         }},
+        {"cut short",
+         [](const fs::path& s) {
+             auto bytes = readBytes(s);
+             bytes.resize(bytes.size() / 2 + 100);
+             writeBytes(s, bytes);
+         }},
+        {"a stranger's database", [](const fs::path& s) {
+             fs::remove(s);
+             editSave(s, "CREATE TABLE notes(text TEXT); INSERT INTO notes VALUES('mine');");
+         }},
+        {"check record removed", [](const fs::path& s) { editSave(s, "DELETE FROM meta"); }},
+        {"table dropped", [](const fs::path& s) { editSave(s, "DROP TABLE sealed"); }},
+        {"layout from elsewhere", [](const fs::path& s) { editSave(s, "PRAGMA user_version = 7"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        quit();
+        fs::remove_all(dir());
+        playSomeGame();
+        c.damage(saveFile());
+        const auto damagedBytes = readBytes(saveFile());
+
+        start();
+        EXPECT_EQ(countOf(report.str(), "\n"), 1u) << report.str();
+        EXPECT_NE(report.str().find("cannot be read"), std::string::npos) << report.str();
+        const auto aside = setAside("save.db");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_NE(report.str().find(aside.front().string()), std::string::npos) << report.str();
+        EXPECT_EQ(readBytes(aside.front()), damagedBytes);
+        EXPECT_EQ(guarded().getInt("Gold", 500), 500);
+        EXPECT_EQ(prefs().getString("ExitTime", ""), "");
+        EXPECT_EQ(guarded().tamperedReads(), 0);
+
+        guarded().setInt("Gold", 42);
+        start();
+        EXPECT_EQ(guarded().getInt("Gold", 500), 42);
+        EXPECT_EQ(report.str(), "");
+    }
+}
+
+TEST_F(SaveFolder, EachDamagedSaveIsKeptUnderItsOwnName) {
+    for (int time = 0; time < 3; ++time) {
+        playSomeGame();
+        writeBytes(saveFile(), std::vector<unsigned char>(4096, static_cast<unsigned char>('a' + time)));
+        start();
+        quit();
+    }
+    const auto aside = setAside("save.db");
+    ASSERT_EQ(aside.size(), 3u);
+    std::vector<unsigned char> firstBytes;
+    for (const auto& file : aside) firstBytes.push_back(readBytes(file).at(0));
+    std::sort(firstBytes.begin(), firstBytes.end());
+    EXPECT_EQ(firstBytes, (std::vector<unsigned char>{'a', 'b', 'c'}));
+}
+
+TEST_F(SaveFolder, ALogLeftBesideADamagedSaveGoesAsideWithIt) {
+    playSomeGame();
+    writeBytes(saveFile(), std::vector<unsigned char>(4096, 'x'));
+    const std::vector<unsigned char> log(100, 'w');
+    writeBytes(dir() / "save.db-wal", log);
+    start();
+    const auto aside = setAside("save.db");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(readBytes(aside.front().string() + "-wal"), log);
+    EXPECT_EQ(guarded().getInt("Gold", 500), 500);
+}
+
+TEST_F(SaveFolder, ASaveSealedWithAnotherKeyIsSetAside) {
+    playSomeGame(keyA);
+    start(keyB);
+    EXPECT_NE(report.str().find("different key"), std::string::npos) << report.str();
+    EXPECT_EQ(setAside("save.db").size(), 1u);
+    EXPECT_EQ(guarded().getInt("Gold", 500), 500);
+    EXPECT_EQ(report.str().find(keyA), std::string::npos);
+    EXPECT_EQ(report.str().find(keyB), std::string::npos);
+    EXPECT_FALSE(fs::exists(keyFile())) << "a key from the settings needs no key file";
+
+    guarded().setInt("Gold", 10);
+    start(keyB);
+    EXPECT_EQ(guarded().getInt("Gold", 500), 10);
+    EXPECT_EQ(report.str(), "");
+}
+
+TEST_F(SaveFolder, AMalformedKeySettingFallsBackToTheKeyFile) {
+    const std::vector<std::string> badKeys = {"abc", keyA.substr(1), keyA + "0", "g" + keyA.substr(1),
+                                              keyA.substr(0, 32) + " " + keyA.substr(33)};
+    playSomeGame();
+    for (const auto& bad : badKeys) {
+        SCOPED_TRACE(bad);
+        start(bad);
+        EXPECT_NE(report.str().find("not 64 hex digits"), std::string::npos) << report.str();
+        EXPECT_EQ(report.str().find(bad), std::string::npos) << "the setting is a secret";
+        EXPECT_EQ(countOf(report.str(), "\n"), 1u) << report.str();
+        EXPECT_EQ(guarded().getInt("Gold", 500), 1234);
+    }
+    EXPECT_TRUE(setAside("save.db").empty());
+}
+
+TEST_F(SaveFolder, AKeyFileOfTheWrongSizeIsSetAsideWithItsSave) {
+    playSomeGame();
+    const std::vector<unsigned char> shortKey(10, 0x42);
+    writeBytes(keyFile(), shortKey);
+    start();
+    EXPECT_NE(report.str().find("10 bytes"), std::string::npos) << report.str();
+    const auto keysAside = setAside("save.key");
+    ASSERT_EQ(keysAside.size(), 1u);
+    EXPECT_EQ(readBytes(keysAside.front()), shortKey);
+    EXPECT_EQ(setAside("save.db").size(), 1u);
+    EXPECT_EQ(fs::file_size(keyFile()), 32u);
+    EXPECT_EQ(modeOf(keyFile()), 0600u);
+    EXPECT_EQ(guarded().getInt("Gold", 500), 500);
+
+    guarded().setInt("Gold", 88);
+    start();
+    EXPECT_EQ(guarded().getInt("Gold", 500), 88);
+    EXPECT_EQ(report.str(), "");
+}
+
+TEST_F(SaveFolder, AKeyFileOthersCanReadIsMadePrivate) {
+    playSomeGame();
+    fs::permissions(keyFile(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    start();
+    EXPECT_EQ(modeOf(keyFile()), 0600u);
+    EXPECT_EQ(countOf(report.str(), "\n"), 1u) << report.str();
+    EXPECT_EQ(guarded().getInt("Gold", 500), 1234);
+}
+
+TEST_F(SaveFolder, AnUnusableFolderMeansAnInMemorySave) {
+    fs::create_directories(folder.path());
+    writeBytes(folder.path() / "not-a-folder", {1, 2, 3});
+    files = openSave({folder.path() / "not-a-folder" / "data", ""}, report);
+    ASSERT_TRUE(files.guarded && files.prefs);
+    EXPECT_NE(report.str().find("in-memory save"), std::string::npos) << report.str();
+    EXPECT_NE(report.str().find("will not be kept"), std::string::npos) << report.str();
+    guarded().setInt("Gold", 700);
+    prefs().setString("ExitTime", "2024-01-01-00-00-00");
+    EXPECT_EQ(guarded().getInt("Gold", 500), 700);
+    EXPECT_EQ(prefs().getString("ExitTime", ""), "2024-01-01-00-00-00");
+    EXPECT_EQ(readBytes(folder.path() / "not-a-folder"), (std::vector<unsigned char>{1, 2, 3}));
+}
+
+}  // namespace
+}  // namespace dw::store
