@@ -22,9 +22,10 @@ void buildMainScene(Scene& scene) {
     parts.resources = &controllers.addComponent<ResourcesController>();
     parts.missions = &controllers.addComponent<MissionController>();
     buildHud(scene, parts);
-    buildBoard(scene, parts);
     buildMenus(scene, parts);
+    // The tower screen starts before the board, so saved dice fire with the upgraded values.
     buildUpgradeScreens(scene, parts);
+    buildBoard(scene, parts);
     buildCampaign(scene, parts);
 }
 
