@@ -24,6 +24,17 @@ public:
     };
     Harness();
     explicit Harness(Options options);
+    /// Options for a game left in the loader scene, before the main scene has loaded.
+    static Options inLoader() {
+        Options o;
+        o.startInMainScene = false;
+        return o;
+    }
+    static Options onDisk(std::filesystem::path dir) {
+        Options o;
+        o.dataDir = std::move(dir);
+        return o;
+    }
 
     app::Game& game() { return *game_; }
     engine::Engine& engine() { return game_->engine(); }

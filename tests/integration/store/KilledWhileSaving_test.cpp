@@ -1,0 +1,131 @@
+// The game process is killed (SIGKILL) at random moments while it saves: every write it
+// had acknowledged is in the save afterwards, and the save opens without damage.
+#include "platform/store/GuardedPrefs.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace dw::store {
+namespace {
+namespace fs = std::filesystem;
+
+const std::array<std::string, 4> counters = {"Gold", "Gem", "CurrentLevel", "Energy"};
+constexpr std::uint8_t textSlot = counters.size();  // "ExitTime", written as a counting text
+constexpr std::uint8_t damageSlot = 0xff;           // the child found its save damaged
+
+struct Ack {
+    std::uint8_t slot = 0;
+    std::int32_t value = 0;
+};
+
+void send(int pipe, Ack ack) {
+    const ssize_t sent = ::write(pipe, &ack, sizeof ack);  // below PIPE_BUF: arrives whole
+    if (sent != static_cast<ssize_t>(sizeof ack)) std::_Exit(3);
+}
+
+std::int32_t textCount(Prefs& prefs) { return std::atoi(prefs.getString("ExitTime", "0").c_str()); }
+
+// The child: a game that saves rising values as fast as it can, telling the parent each
+// value once its write has returned.
+[[noreturn]] void saveUntilKilled(const fs::path& dir, int pipe) {
+    std::ostringstream report;
+    SaveFiles files = openSave({dir, ""}, report);
+    if (!report.str().empty()) send(pipe, {damageSlot, 0});
+    std::array<std::int32_t, counters.size() + 1> next{};
+    for (std::size_t slot = 0; slot < counters.size(); ++slot) next[slot] = files.guarded->getInt(counters[slot], 0) + 1;
+    next[textSlot] = textCount(*files.prefs) + 1;
+    for (int pass = 0; pass < 20000; ++pass) {
+        for (std::uint8_t slot = 0; slot <= textSlot; ++slot) {
+            if (slot == textSlot) files.prefs->setString("ExitTime", std::to_string(next[slot]));
+            else files.guarded->setInt(counters[slot], next[slot]);
+            send(pipe, {slot, next[slot]++});
+        }
+    }
+    std::_Exit(0);
+}
+
+struct Round {
+    std::array<std::optional<std::int32_t>, counters.size() + 1> lastAck;
+    bool childSawDamage = false;
+    int acks = 0;
+};
+
+Round runAndKill(const fs::path& dir, std::chrono::milliseconds delay) {
+    int pipes[2];
+    EXPECT_EQ(::pipe2(pipes, O_CLOEXEC), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipes[0]);
+        saveUntilKilled(dir, pipes[1]);
+    }
+    ::close(pipes[1]);
+    std::this_thread::sleep_for(delay);  // the random moment of the kill
+    ::kill(child, SIGKILL);
+    Round round;
+    Ack ack;
+    while (::read(pipes[0], &ack, sizeof ack) == static_cast<ssize_t>(sizeof ack)) {
+        if (ack.slot == damageSlot) round.childSawDamage = true;
+        else round.lastAck.at(ack.slot) = ack.value;
+        ++round.acks;
+    }
+    ::close(pipes[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0));
+    return round;
+}
+
+TEST(KilledWhileSaving, EveryAcknowledgedWriteSurvivesAndTheSaveOpensClean) {
+    dw::test::TempDir folder;
+    const fs::path dir = folder.path() / "data";
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> killAfterMs(1, 100);
+
+    // What the save held after the previous round (0: nothing yet).
+    std::array<std::int32_t, counters.size() + 1> known{};
+    int totalAcks = 0;
+    for (int roundNumber = 0; roundNumber < 20; ++roundNumber) {
+        const auto delay = std::chrono::milliseconds(killAfterMs(random));
+        SCOPED_TRACE("round " + std::to_string(roundNumber) + ", killed after " + std::to_string(delay.count()) + " ms");
+        const Round round = runAndKill(dir, delay);
+        EXPECT_FALSE(round.childSawDamage);
+        totalAcks += round.acks;
+
+        std::ostringstream report;
+        SaveFiles files = openSave({dir, ""}, report);
+        EXPECT_EQ(report.str(), "");
+        for (std::uint8_t slot = 0; slot <= textSlot; ++slot) {
+            const std::int32_t stored = slot == textSlot ? textCount(*files.prefs) : files.guarded->getInt(counters[slot], 0);
+            // The acknowledged value, or the next one whose write was under way at the kill.
+            const std::int32_t floor = round.lastAck[slot].value_or(known[slot]);
+            EXPECT_TRUE(stored == floor || stored == floor + 1)
+                << "slot " << int{slot} << " holds " << stored << ", acknowledged " << floor;
+            known[slot] = stored;
+        }
+        EXPECT_EQ(files.guarded->tamperedReads(), 0);
+    }
+    EXPECT_GT(totalAcks, 0) << "no round got as far as a write";
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_EQ(entry.path().filename().string().find(".damaged-"), std::string::npos) << entry.path();
+}
+
+}  // namespace
+}  // namespace dw::store

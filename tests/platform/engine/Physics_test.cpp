@@ -1,0 +1,161 @@
+// Trigger contacts between colliders that follow their objects, and the point and circle queries.
+#include <algorithm>
+
+#include "EngineHarness.h"
+
+namespace dw::engine::test {
+namespace {
+
+class PhysicsTest : public EngineTest {
+protected:
+    /// An enemy walking right one unit per fixed step from x = -3 up to a wall at x = 0.
+    void openWalk(bool enemyTrigger, bool wallTrigger) {
+        open([&](Scene& s) {
+            enemy = &recorded(s, "Enemy");
+            Collider::circle(enemy->object(), 0.4f, enemyTrigger);
+            enemy->object().setPosition({-3, 0, 0});
+            wall = &recorded(s, "Wall");
+            Collider::box(wall->object(), {1, 10}, wallTrigger);
+        });
+        enemy->then("fixedUpdate", [this] {
+            if (enemy->object().position().x < 0) walk(1);  // it stops at the wall
+        });
+        log.only({"trigger"});
+    }
+    void walk(float dx) {
+        Object& o = enemy->object();
+        o.setPosition(o.position() + Vec3{dx, 0, 0});
+    }
+    void steps(int count) { frames(count, Engine::kFixedStep); }
+
+    Recorder *enemy = nullptr, *wall = nullptr;
+};
+
+TEST_F(PhysicsTest, AnEnemyWalkingIntoTheWallTellsBothSidesOnce) {
+    openWalk(false, true);
+    steps(2);  // x = -1: not yet touching
+    EXPECT_TRUE(log.lines().empty());
+    steps(1);
+    EXPECT_EQ(log.take(), (Lines{"Enemy.trigger(Wall)", "Wall.trigger(Enemy)"}));
+    steps(1);  // still inside
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(PhysicsTest, LeavingAndComingBackIsASecondContact) {
+    openWalk(true, true);
+    steps(3);
+    log.take();
+    enemy->then("fixedUpdate", [] {});
+    walk(-5);
+    steps(1);
+    walk(5);
+    steps(1);
+    EXPECT_EQ(log.take(), (Lines{"Enemy.trigger(Wall)", "Wall.trigger(Enemy)"}));
+}
+
+TEST_F(PhysicsTest, TwoSolidCollidersDoNotReact) {
+    openWalk(false, false);
+    steps(6);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(PhysicsTest, ADisabledObjectLosesItsColliderAndGetsItBackWhenShown) {
+    openWalk(false, true);
+    Collider* wallCollider = wall->object().getComponent<Collider>();
+    wall->object().setActive(false);
+    EXPECT_FALSE(wallCollider->isLive());
+    steps(6);
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(scene().physics().overlapPoint({0, 4}), nullptr);
+
+    wall->object().setActive(true);
+    EXPECT_TRUE(wallCollider->isLive());
+    steps(1);  // the enemy stands inside the wall: a new contact
+    EXPECT_EQ(log.take(), (Lines{"Enemy.trigger(Wall)", "Wall.trigger(Enemy)"}));
+}
+
+TEST_F(PhysicsTest, ATriggerReactionMayHideOrDestroyEitherSide) {
+    openWalk(false, true);
+    enemy->then("trigger", [this] {
+        wall->object().setActive(false);
+        scene().destroy(enemy->object());
+    });
+    steps(4);
+    EXPECT_EQ(log.take(), (Lines{"Enemy.trigger(Wall)"})) << "a side hidden before it is told hears nothing";
+    EXPECT_EQ(scene().find("Enemy"), nullptr);
+}
+
+class PointQueryTest : public PhysicsTest {
+protected:
+    void SetUp() override {
+        open([&](Scene& s) {
+            Object& cell = s.createObject("Cell");
+            cell.setLayer(13);
+            cell.setPosition({2, 1, 0});
+            Collider::box(cell, {1, 0.5f});
+            Object& big = s.createObject("Base");
+            big.setLayer(10);
+            big.setPosition({-4, 0, 0});
+            big.transform().localScale = {2, 2, 1};
+            Collider::box(big, {1, 1}, true);
+            Object& coin = s.createObject("Coin");
+            coin.setPosition({0, -3, 0});
+            Collider::circle(coin, 0.5f);
+        });
+    }
+    std::string at(Vec2 point, unsigned mask = ~0u) {
+        Collider* c = scene().physics().overlapPoint(point, mask);
+        return c ? c->object().name() : "nothing";
+    }
+};
+
+TEST_F(PointQueryTest, FindsTheColliderUnderAPoint) {
+    EXPECT_EQ(at({2, 1}), "Cell");
+    EXPECT_EQ(at({2.45f, 1.2f}), "Cell");
+    EXPECT_EQ(at({2.55f, 1}), "nothing");
+    EXPECT_EQ(at({2, 1.3f}), "nothing");
+    EXPECT_EQ(at({-3.1f, 0.9f}), "Base") << "the object's scale grows its box";
+    EXPECT_EQ(at({0.3f, -3.3f}), "Coin");
+    EXPECT_EQ(at({0.4f, -2.6f}), "nothing") << "outside the circle, inside its bounding box";
+}
+
+TEST_F(PointQueryTest, HonoursTheLayerMask) {
+    EXPECT_EQ(at({2, 1}, 1u << 13), "Cell");
+    EXPECT_EQ(at({2, 1}, 1u << 10), "nothing");
+    EXPECT_EQ(at({-4, 0}, 1u << 10), "Base");
+    EXPECT_EQ(at({-4, 0}, ~(1u << 10)), "nothing");
+}
+
+TEST_F(PointQueryTest, FollowsAnObjectMovedSinceTheLastStep) {
+    scene().find("Cell")->setPosition({5, 5, 0});
+    EXPECT_EQ(at({2, 1}), "nothing");
+    EXPECT_EQ(at({5, 5}), "Cell");
+}
+
+TEST_F(PointQueryTest, ACircleQueryMeetsShapesNotJustCentres) {
+    auto names = [&](Vec2 centre, float radius, unsigned mask = ~0u) {
+        std::vector<std::string> found;
+        for (Collider* c : scene().physics().overlapCircle(centre, radius, mask)) found.push_back(c->object().name());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    EXPECT_EQ(names({-2.5f, 0}, 0.6f), (std::vector<std::string>{"Base"})) << "the base's edge is at x = -3";
+    EXPECT_EQ(names({0, 0}, 0.5f), (std::vector<std::string>{}));
+    EXPECT_EQ(names({0, 0}, 10), (std::vector<std::string>{"Base", "Cell", "Coin"}));
+    EXPECT_EQ(names({0, 0}, 10, 1u << 13), (std::vector<std::string>{"Cell"}));
+}
+
+TEST_F(PhysicsTest, AColliderAddedToALiveObjectTakesItsGivenShape) {
+    Object* die = nullptr;
+    open([&](Scene& s) { die = &s.createObject("Die"); });
+    frames(1);
+    Collider::box(*die, {4, 4});
+    EXPECT_EQ(scene().physics().overlapPoint({1.8f, 1.8f}), die->getComponent<Collider>());
+    die->getComponent<Collider>()->size = {1, 1};
+    EXPECT_EQ(scene().physics().overlapPoint({1.8f, 1.8f}), nullptr) << "a resized collider is rebuilt";
+    die->transform().localScale = {4, 4, 1};
+    EXPECT_EQ(scene().physics().overlapPoint({1.8f, 1.8f}), die->getComponent<Collider>()) << "and so is a rescaled one";
+}
+
+}  // namespace
+}  // namespace dw::engine::test

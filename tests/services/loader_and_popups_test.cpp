@@ -1,0 +1,57 @@
+// The loader scene and the generic opener of menus.
+#include "platform/engine/Audio.h"
+#include "services/PopUpOpen.h"
+#include "support/Harness.h"
+
+namespace dw::test {
+namespace {
+
+TEST(Loader, TheApplicationOpensInTheLoaderAndArrivesInTheMainScene) {
+    Harness h(Harness::inLoader());
+    EXPECT_EQ(h.read("scene"), "Loader");
+    EXPECT_EQ(h.scene().buildIndex(), 0);
+    h.frames(1);
+    EXPECT_EQ(h.read("scene"), "Loader");  // the load takes at least a frame
+    ASSERT_TRUE(h.game().runUntilScene("MainScene", 5));
+}
+
+class PopUpFixture : public ::testing::Test {
+protected:
+    PopUpFixture() {
+        auto& object = h.scene().createObject("TestMenuOpener");
+        menu = &h.scene().createObject("TestMenu");
+        menu->setActive(false);
+        opener = &object.addComponent<PopUpOpen>();
+        sound = &h.scene().createObject("TestSound").addComponent<engine::AudioSource>();
+        opener->menu = menu;
+        opener->closeSound = sound;
+        h.scene().wakeNewObjects();
+    }
+    Harness h;
+    engine::Object* menu = nullptr;
+    PopUpOpen* opener = nullptr;
+    engine::AudioSource* sound = nullptr;
+};
+
+TEST_F(PopUpFixture, OpeningStopsTheGameAndClosingResumesIt) {
+    opener->OpenMenu();
+    EXPECT_TRUE(menu->activeSelf());
+    EXPECT_EQ(h.read("timescale"), "0");
+    opener->OpenMenu();  // twice without closing: still shown, still stopped
+    EXPECT_TRUE(menu->activeSelf());
+    EXPECT_EQ(h.read("timescale"), "0");
+    opener->CloseMenu();
+    EXPECT_FALSE(menu->activeSelf());
+    EXPECT_EQ(h.read("timescale"), "1");
+    EXPECT_EQ(sound->playCount, 3);
+}
+
+TEST_F(PopUpFixture, ClosingResumesEvenIfSomethingElseStoppedTheGame) {
+    h.engine().setTimeScale(0);
+    opener->OpenMenu();
+    opener->CloseMenu();
+    EXPECT_EQ(h.read("timescale"), "1");
+}
+
+}  // namespace
+}  // namespace dw::test
