@@ -13,10 +13,14 @@ std::uint64_t seedFromDevice() {
     return (std::uint64_t{device()} << 32) ^ device();
 }
 
-// splitmix64: fast, and each thread starts from its own random seed.
+// splitmix64: fast, and each thread starts from its own random seed. The state is
+// constant-initialised (no per-access guard) and seeded on first use.
+thread_local std::uint64_t randomState = 0;
+
 std::uint64_t nextRandom() {
-    thread_local std::uint64_t state = seedFromDevice();
-    std::uint64_t z = (state += 0x9e3779b97f4a7c15ull);
+    if (randomState == 0) [[unlikely]]
+        randomState = seedFromDevice() | 1u;
+    std::uint64_t z = (randomState += 0x9e3779b97f4a7c15ull);
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
     return z ^ (z >> 31);
@@ -31,10 +35,8 @@ std::uint32_t runSecret() {
 }
 
 std::uint32_t checkOf(std::uint32_t masked, std::uint32_t mask) {
-    std::uint32_t h = (masked ^ runSecret()) * 0x9e3779b1u ^ std::rotl(mask, 13) ^ 0x85ebca6bu;
-    h ^= h >> 15;
-    h *= 0x2c1b3c6du;
-    return h ^ (h >> 12);
+    const std::uint32_t h = (masked ^ runSecret()) * 0x9e3779b1u ^ std::rotl(mask, 13) ^ 0x85ebca6bu;
+    return h ^ (h >> 16);
 }
 }  // namespace
 

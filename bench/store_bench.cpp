@@ -1,0 +1,132 @@
+// The cost of a GuardedPrefs write and read next to a raw SQLite upsert and select of the
+// same key, on the same kind of file (WAL, synchronous=FULL: the same durability).
+#include "platform/store/GuardedPrefs.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+namespace {
+namespace fs = std::filesystem;
+
+class BenchFolder {
+public:
+    BenchFolder() {
+        std::string pattern = (fs::temp_directory_path() / "dicewall-bench-XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data()) != nullptr ? fs::path(pattern) : fs::temp_directory_path();
+    }
+    ~BenchFolder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    BenchFolder(const BenchFolder&) = delete;
+    BenchFolder& operator=(const BenchFolder&) = delete;
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// A plain table of numbers in a file set up as the save is.
+class RawSave {
+public:
+    explicit RawSave(const fs::path& file) {
+        sqlite3_open(file.c_str(), &db_);
+        sqlite3_exec(db_,
+                     "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+                     "CREATE TABLE IF NOT EXISTS numbers(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID;",
+                     nullptr, nullptr, nullptr);
+        sqlite3_prepare_v2(db_,
+                           "INSERT INTO numbers(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                           -1, &upsert_, nullptr);
+        sqlite3_prepare_v2(db_, "SELECT value FROM numbers WHERE key = ?1", -1, &select_, nullptr);
+    }
+    ~RawSave() {
+        sqlite3_finalize(upsert_);
+        sqlite3_finalize(select_);
+        sqlite3_close(db_);
+    }
+    RawSave(const RawSave&) = delete;
+    RawSave& operator=(const RawSave&) = delete;
+
+    void set(const char* key, std::int32_t value) {
+        sqlite3_bind_text(upsert_, 1, key, -1, SQLITE_STATIC);
+        sqlite3_bind_int(upsert_, 2, value);
+        sqlite3_step(upsert_);
+        sqlite3_reset(upsert_);
+    }
+    std::int32_t get(const char* key) {
+        sqlite3_bind_text(select_, 1, key, -1, SQLITE_STATIC);
+        const std::int32_t value = sqlite3_step(select_) == SQLITE_ROW ? sqlite3_column_int(select_, 0) : 0;
+        sqlite3_reset(select_);
+        return value;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* select_ = nullptr;
+};
+
+void BM_GuardedPrefsWrite(benchmark::State& state) {
+    BenchFolder folder;
+    std::ostringstream report;
+    auto files = dw::store::openSave({folder.path(), ""}, report);
+    std::int32_t gold = 500;
+    for (auto _ : state) files.guarded->setInt("Gold", ++gold);
+}
+BENCHMARK(BM_GuardedPrefsWrite);
+
+void BM_RawSqliteUpsert(benchmark::State& state) {
+    BenchFolder folder;
+    RawSave raw(folder.path() / "raw.db");
+    std::int32_t gold = 500;
+    for (auto _ : state) raw.set("Gold", ++gold);
+}
+BENCHMARK(BM_RawSqliteUpsert);
+
+void BM_GuardedPrefsRead(benchmark::State& state) {
+    BenchFolder folder;
+    std::ostringstream report;
+    auto files = dw::store::openSave({folder.path(), ""}, report);
+    files.guarded->setInt("Gold", 1234);
+    for (auto _ : state) benchmark::DoNotOptimize(files.guarded->getInt("Gold", 500));
+}
+BENCHMARK(BM_GuardedPrefsRead);
+
+void BM_RawSqliteSelect(benchmark::State& state) {
+    BenchFolder folder;
+    RawSave raw(folder.path() / "raw.db");
+    raw.set("Gold", 1234);
+    for (auto _ : state) benchmark::DoNotOptimize(raw.get("Gold"));
+}
+BENCHMARK(BM_RawSqliteSelect);
+
+// The first read of a key after a start: one select and one decryption per key.
+void BM_GuardedPrefsFirstReadAfterStart(benchmark::State& state) {
+    BenchFolder folder;
+    std::ostringstream report;
+    constexpr int keys = 64;
+    {
+        auto files = dw::store::openSave({folder.path(), ""}, report);
+        for (int k = 0; k < keys; ++k) files.guarded->setInt("SaveItemSlot" + std::to_string(k), k);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto files = dw::store::openSave({folder.path(), ""}, report);
+        state.ResumeTiming();
+        for (int k = 0; k < keys; ++k) benchmark::DoNotOptimize(files.guarded->getInt("SaveItemSlot" + std::to_string(k), 0));
+        state.PauseTiming();
+        files = {};
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * keys);
+}
+BENCHMARK(BM_GuardedPrefsFirstReadAfterStart);
+
+}  // namespace
