@@ -1,0 +1,94 @@
+// The automation console: selectors, exit codes and the errors it names.
+#include "support/Harness.h"
+
+namespace dw::test {
+namespace {
+
+TEST(Console, PrintsEveryKindOfSelector) {
+    Harness h;
+    std::string printed;
+    ASSERT_EQ(h.runExpectingCode(R"(print scene
+print timescale
+print ResourcesController.gold
+print UpgradeArmy.army3Level
+print IncomeOffline.errorRT
+print IncomeOffline.realTime
+print store:Gold
+print prefs:ExitTime
+print slot:0
+print tag:Enemy
+print GameController.buildGoldText
+print GameController.notRes
+print GameController.soundMerge
+print Text[GoldText].text)",
+                                 &printed),
+              0);
+    EXPECT_EQ(printed,
+              "scene=MainScene\ntimescale=1\nResourcesController.gold=500\nUpgradeArmy.army3Level=1\n"
+              "IncomeOffline.errorRT=true\nIncomeOffline.realTime=none\nstore:Gold=missing\nprefs:ExitTime=missing\n"
+              "slot:0=empty\ntag:Enemy=0\nGameController.buildGoldText=10\nGameController.notRes=false\n"
+              "GameController.soundMerge=0\nText[GoldText].text=500\n");
+}
+
+TEST(Console, SetReachesValuesFieldsAndBothStores) {
+    Harness h;
+    h.run(R"(set UpgradeTower.attackSpeedPercent 0.95
+expect UpgradeTower.attackSpeedPercent 0.95
+set GameController.maxItem 4
+expect GameController.maxItem 4
+set store:Tutorial 3
+expect store:Tutorial 3
+set store:rewardOpen1 true
+expect store:rewardOpen1 true
+set prefs:ExitTime 2020-07-11-12-10-15
+expect prefs:ExitTime 2020-07-11-12-10-15)");
+}
+
+struct BadLine {
+    const char* script;
+    int code;
+    const char* says;
+};
+
+class ConsoleErrors : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(ConsoleErrors, StopWithTheRightCodeNamingTheLine) {
+    Harness h;
+    std::string printed;
+    EXPECT_EQ(h.runExpectingCode(GetParam().script, &printed), GetParam().code);
+    EXPECT_NE(printed.find(GetParam().says), std::string::npos) << printed;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Console, ConsoleErrors,
+    ::testing::Values(BadLine{"frames 1\nexpect ResourcesController.gold 501", 1, "line 2: expect: ResourcesController.gold expected '501' but is '500'"},
+                      BadLine{"# comment\n\nfly away", 2, "line 3: unknown command 'fly'"},
+                      BadLine{"call Nobody.Op", 2, "line 1: no component 'Nobody'"},
+                      BadLine{"call GameController.Fly", 2, "line 1: 'GameController' has no operation 'Fly'"},
+                      BadLine{"print GameController.wings", 2, "has no field 'wings'"},
+                      BadLine{"print Slot.id", 2, "several objects carry 'Slot'"},
+                      BadLine{"frames many", 2, "line 1: N must be an integer"},
+                      BadLine{"call Slot[Cell2].CreateItem", 2, "needs an argument"},
+                      BadLine{"call GameController.PlaceRandomItem 3", 2, "takes no argument"},
+                      BadLine{"set GameController.maxItem high", 2, "does not fit"},
+                      BadLine{"app quit\nprint slot:0", 2, "line 2: the game is not running"}));
+
+TEST(Console, OperationsTakeTheirArgument) {
+    Harness h;
+    h.run("call Slot[Cell2].CreateItem 6\nexpect slot:2 6\nexpect Slot[Cell2].id 2");
+}
+
+TEST(Console, RestartBringsClassWideValuesBackToTheirInitialValues) {
+    Harness h;
+    h.run(R"(set UpgradeArmy.army2Level 40
+set LevelManager.chest 3
+set IncomeOffline.errorRT false
+app restart
+expect scene Loader
+expect UpgradeArmy.army2Level 1
+expect LevelManager.chest 0
+expect IncomeOffline.errorRT true)");
+}
+
+}  // namespace
+}  // namespace dw::test
