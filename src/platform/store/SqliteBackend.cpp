@@ -186,7 +186,7 @@ bool startsLikeADatabase(const std::filesystem::path& file) {
 
 // An existing save is examined through a read-only connection before anything writes to
 // it: a file that turns out not to be ours is set aside exactly as it was found.
-std::optional<SaveOpenFailure> checkExistingSave(const std::filesystem::path& file, const Sealer& sealer) {
+std::optional<SaveOpenFailure> examineExistingSave(const std::filesystem::path& file, const Sealer& sealer) {
     std::error_code missing;
     const auto size = std::filesystem::file_size(file, missing);
     if (missing || size == 0) return std::nullopt;  // a new save is made by the caller
@@ -202,6 +202,15 @@ std::optional<SaveOpenFailure> checkExistingSave(const std::filesystem::path& fi
     if (objects.code != SQLITE_OK) return failureOf(db.get(), objects.code);
     if (objects.text == "0") return std::nullopt;  // made but killed before its layout was written
     return checkLayout(db.get(), sealer);
+}
+
+// Only damage found this way counts. A save that cannot be read without writing (a log
+// to roll back after a kill, no room for the shared-memory index) goes to the writing
+// connection, which repeats every check after SQLite's own recovery, or fails for good.
+std::optional<SaveOpenFailure> checkExistingSave(const std::filesystem::path& file, const Sealer& sealer) {
+    auto failure = examineExistingSave(file, sealer);
+    if (failure && !failure->damaged) return std::nullopt;
+    return failure;
 }
 
 std::string describe(int code) { return sqlite3_errstr(code); }
@@ -222,6 +231,7 @@ SqliteBackend::Opened SqliteBackend::open(const std::filesystem::path& file, con
                                  std::filesystem::perm_options::replace, ignored);
     guardConnection(db.get());
     if (auto failure = useDurableJournal(db.get())) return {nullptr, *failure};
+    if (auto failure = checkIntegrity(db.get())) return {nullptr, *failure};
     if (auto failure = createLayoutIfEmpty(db.get(), sealer)) return {nullptr, *failure};
     if (auto failure = checkLayout(db.get(), sealer)) return {nullptr, *failure};
     std::unique_ptr<SqliteBackend> backend(new SqliteBackend(db.release(), std::move(report)));

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -275,6 +278,33 @@ TEST_F(SaveFolder, ALogLeftBesideADamagedSaveGoesAsideWithIt) {
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(readBytes(aside.front().string() + "-wal"), log);
     EXPECT_EQ(guarded().getInt("Gold", 500), 500);
+}
+
+// Another program (the sqlite3 shell) killed in the middle of a change leaves a journal
+// to roll back. That is SQLite's own recovery, not damage: the save opens as it was.
+TEST_F(SaveFolder, ASaveLeftMidChangeByAKilledProgramIsRolledBack) {
+    playSomeGame();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(saveFile().c_str(), &db);
+        sqlite3_exec(db,
+                     "PRAGMA journal_mode=DELETE; PRAGMA cache_size=1; BEGIN; CREATE TABLE filler(x);"
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)"
+                     "  INSERT INTO filler SELECT randomblob(500) FROM n;"
+                     "UPDATE sealed SET kind = 'edited';",
+                     nullptr, nullptr, nullptr);
+        ::raise(SIGKILL);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(fs::exists(dir() / "save.db-journal")) << "the change did not reach the disk half done";
+
+    start();
+    EXPECT_EQ(report.str(), "");
+    EXPECT_EQ(guarded().getInt("Gold", 500), 1234);
+    EXPECT_TRUE(guarded().getBool("rewardOpen1", false));
+    EXPECT_TRUE(setAside("save.db").empty());
 }
 
 TEST_F(SaveFolder, ASaveSealedWithAnotherKeyIsSetAside) {

@@ -1,5 +1,7 @@
-// A full disk, simulated by a file size limit in a child process: the game goes on, what
-// it writes is kept for the run and reaches the save once there is room again.
+// A full disk (a file size limit) and a save folder the game may not write (another
+// user's rights), each in a child process: the game goes on, what it writes is kept for
+// the run, a save it cannot reach is left untouched, and writes refused for want of room
+// reach the save once there is room again.
 #include "platform/store/GuardedPrefs.h"
 
 #include "platform/store/SaveEditing.h"
@@ -8,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -51,13 +54,13 @@ std::size_t linesWith(const std::string& text, const std::string& part) {
     std::_Exit(0);
 }
 
-class FullDiskDeathTest : public ::testing::TestWithParam<std::string> {
+class UnwritableSaveDeathTest : public ::testing::TestWithParam<std::string> {
 protected:
     fs::path dir() const { return folder.path() / "data"; }
     dw::test::TempDir folder;
 };
 
-TEST_P(FullDiskDeathTest, ANewSaveThatCannotBeWrittenBecomesAnInMemorySave) {
+TEST_P(UnwritableSaveDeathTest, ANewSaveThatCannotBeWrittenBecomesAnInMemorySave) {
     const std::string keyHex = GetParam();
     EXPECT_EXIT(check([&](std::ostream& problems, std::ostringstream& report) {
                     limitFileSize(0);
@@ -78,11 +81,7 @@ TEST_P(FullDiskDeathTest, ANewSaveThatCannotBeWrittenBecomesAnInMemorySave) {
     EXPECT_TRUE(test::filesStartingWith(dir(), "save.db.damaged-").empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(KeySources, FullDiskDeathTest,
-                         ::testing::Values("", "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff"),
-                         [](const auto& param) { return param.param.empty() ? "KeyFile" : "KeySetting"; });
-
-TEST(FullDiskLaterDeathTest, RefusedWritesAreKeptReportedOnceAndWrittenWhenThereIsRoom) {
+TEST(FullDiskDeathTest, RefusedWritesAreKeptReportedOnceAndWrittenWhenThereIsRoom) {
     dw::test::TempDir folder;
     const fs::path dir = folder.path() / "data";
     EXPECT_EXIT(check([&](std::ostream& problems, std::ostringstream& report) {
@@ -113,6 +112,47 @@ TEST(FullDiskLaterDeathTest, RefusedWritesAreKeptReportedOnceAndWrittenWhenThere
     EXPECT_EQ(files.guarded->getInt("CurrentLevel", 1), 4);
     EXPECT_EQ(files.prefs->getString("ExitTime", ""), "2024-02-03-04-05-06");
 }
+
+// Root may write anywhere, so the child takes an ordinary user's rights; an ordinary user
+// takes the write right off the folder instead.
+void loseWriteAccess(const fs::path& dir) {
+    constexpr uid_t nobody = 65534;
+    if (::geteuid() == 0) {
+        if (::setgid(nobody) != 0 || ::setuid(nobody) != 0) std::_Exit(2);
+    } else {
+        fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+    }
+}
+
+TEST_P(UnwritableSaveDeathTest, ASaveTheGameMayNotWriteIsLeftAloneAndTheRunPlaysInMemory) {
+    const std::string keyHex = GetParam();
+    {
+        std::ostringstream report;
+        SaveFiles files = openSave({dir(), keyHex}, report);
+        files.guarded->setInt("Gold", 4321);
+    }
+    EXPECT_EXIT(check([&](std::ostream& problems, std::ostringstream& report) {
+                    loseWriteAccess(dir());
+                    SaveFiles files = openSave({dir(), keyHex}, report);
+                    if (linesWith(report.str(), "in-memory save") != 1) problems << "no single in-memory line\n";
+                    if (report.str().find("moved it aside") != std::string::npos) problems << "a good save was set aside\n";
+                    files.guarded->setInt("Gem", 30);
+                    if (files.guarded->getInt("Gem", 20) != 30) problems << "Gem not kept for the run\n";
+                }),
+                ::testing::ExitedWithCode(0), "checks passed");
+
+    fs::permissions(dir(), fs::perms::owner_all, fs::perm_options::replace);
+    std::ostringstream report;
+    SaveFiles files = openSave({dir(), keyHex}, report);
+    EXPECT_EQ(report.str(), "");
+    EXPECT_EQ(files.guarded->getInt("Gold", 500), 4321);
+    EXPECT_EQ(files.guarded->getInt("Gem", 20), 20);
+    EXPECT_TRUE(test::filesStartingWith(dir(), "save.db.damaged-").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(KeySources, UnwritableSaveDeathTest,
+                         ::testing::Values("", "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff"),
+                         [](const auto& param) { return param.param.empty() ? "KeyFile" : "KeySetting"; });
 
 }  // namespace
 }  // namespace dw::store
