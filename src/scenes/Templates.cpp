@@ -2,6 +2,7 @@
 
 #include "board/GameResources.h"
 #include "board/Item.h"
+#include "scenes/CampaignTemplates.h"
 #include "scenes/MainScene.h"
 #include "platform/engine/Widgets.h"
 
@@ -20,6 +21,7 @@ engine::Object& buildDie(engine::Scene& scene, engine::Object* parent) {
     for (int level = 0; level < kWeaponLevels; ++level) {
         engine::Object& weapon = scene.createObject("Weapon" + std::to_string(level), &die);
         weapon.setActive(false);
+        equipWeapon(weapon, level);
         item.weapons.push_back(&weapon);
     }
     return die;
@@ -39,6 +41,7 @@ engine::Object& buildCarriedDie(engine::Scene& scene, engine::Object* parent) {
 void registerBoardTemplates(engine::Engine& engine) {
     engine.registerTemplate(kDieTemplate, buildDie);
     engine.registerTemplate(kCarriedDieTemplate, buildCarriedDie);
+    registerCampaignTemplates(engine);
 }
 
 }  // namespace dw::scenes

@@ -1,0 +1,40 @@
+#include "campaign/DestroyOnDeath.h"
+
+#include "core/GameState.h"
+#include "missions/MissionController.h"
+#include "platform/character/Health.h"
+#include "platform/character/ObjectPool.h"
+#include "platform/engine/Engine.h"
+
+namespace dw {
+
+void DestroyOnDeath::awake() {
+    if (!health) health = object().getComponent<character::Health>();
+}
+
+void DestroyOnDeath::onDisable() {
+    bool diedInPlay = health && health->leftPlayInGame();
+    if (diedInPlay && !LevelManagerState::levelFailed) PayBounty();
+    Remove();
+}
+
+void DestroyOnDeath::PayBounty() {
+    ResourcesControllerState::gold += rewardGold;  // saved with the next save of the balances
+    if (boss) MissionControllerState::currentValue2 += 1;
+    else MissionControllerState::currentValue1 += 1;
+    MissionControllerState::currentValue5 += rewardGold;
+    MissionController::SaveProgress(engine().guardedPrefs());
+}
+
+void DestroyOnDeath::Remove() {
+    if (auto* pooled = object().getComponent<character::Pooled>()) pooled->holdFor(time);
+    else scene().destroy(object(), time);
+}
+
+void DestroyOnDeath::reflect(engine::Reflection& r) {
+    r.field("rewardGold", &rewardGold);
+    r.field("time", &time);
+    r.field("boss", &boss);
+}
+
+}  // namespace dw

@@ -1,0 +1,40 @@
+#pragma once
+// An enemy's strength: each time the enemy comes into play (a new one or one re-used from
+// the pool) it takes its health and its gold bounty from the "health" and "gold" tables
+// at the campaign difficulty of that moment. Enemies already on the field keep theirs.
+#include "core/GameState.h"
+#include "platform/engine/Component.h"
+
+namespace dw {
+
+namespace content {
+class XPComponent;
+}
+namespace character {
+class Health;
+}
+class DestroyOnDeath;
+
+/// The health and bounty computed for the enemy that came into play last.
+struct EnemyLevelState {
+    static inline GuardedInt health{0};
+    static inline GuardedInt gold{0};
+};
+
+class EnemyLevel : public engine::Component, public EnemyLevelState {
+    DW_COMPONENT(EnemyLevel)
+public:
+    /// Enters EnemyLevel.health and EnemyLevel.gold in the index of class-wide values. Idempotent.
+    static void registerClassValues();
+
+    GuardedInt enemyLevel{1};  ///< the difficulty the enemy was made for
+    character::Health* healthComponent = nullptr;
+    content::XPComponent* XPComponent = nullptr;
+    DestroyOnDeath* destroyOnDeath = nullptr;
+
+    void awake() override;
+    void onEnable() override;
+    void reflect(engine::Reflection& r) override;
+};
+
+}  // namespace dw

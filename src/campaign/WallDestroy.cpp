@@ -1,0 +1,89 @@
+#include "campaign/WallDestroy.h"
+
+#include <string>
+
+#include "core/ResourcesController.h"
+#include "platform/character/Health.h"
+#include "platform/character/WaveSpawner.h"
+#include "platform/engine/Audio.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Physics.h"
+#include "platform/engine/Widgets.h"
+
+namespace dw {
+
+namespace {
+constexpr std::int32_t kLoseGoldPerDifficulty = 50;
+
+std::int32_t times(std::int32_t a, std::int32_t b) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
+}
+}  // namespace
+
+void WallDestroy::onTriggerEnter(engine::Collider& other) {
+    if (other.object().layer() != kEnemyLayer) return;
+    LevelFailed();
+}
+
+void WallDestroy::LevelFailed() {
+    ++defeats_;
+    if (rewardLoseText) rewardLoseText->text = std::to_string(times(kLoseGoldPerDifficulty, LevelManagerState::levelDifficulty));
+    if (soundLose) soundLose->play();
+    if (failedPopUp) failedPopUp->setActive(true);
+    LevelManagerState::levelFailed = true;
+    DestroyAllEnemy();
+    if (waveSpawner) waveSpawner->RestartLevel();
+    engine().setTimeScale(0);
+}
+
+void WallDestroy::DestroyAllEnemy() { startSequence(KillAllEnemies()); }
+
+engine::Sequence WallDestroy::KillAllEnemies() {
+    co_await engine::waitNextFrame();
+    for (engine::Object* enemy : scene().findWithTag("Enemy"))
+        if (auto* health = enemy->getComponent<character::Health>()) health->Kill();
+}
+
+void WallDestroy::ClosePopUp() { Close(0, 0); }
+void WallDestroy::CloseFailed() { Close(kLoseGoldPerDifficulty, 1); }
+void WallDestroy::CloseFailedX3() { Close(3 * kLoseGoldPerDifficulty, 3); }
+
+// A way out is taken once: only while the pop-up is open (a second press finds it closed).
+void WallDestroy::Close(std::int32_t goldPerDifficulty, std::int32_t gems) {
+    if (failedPopUp && !failedPopUp->activeSelf()) return;
+    bool paying = goldPerDifficulty > 0 || gems > 0;
+    if (paying) {
+        ResourcesControllerState::gold += times(goldPerDifficulty, LevelManagerState::levelDifficulty);
+        ResourcesControllerState::gem += gems;
+        if (resourcesController) {
+            resourcesController->RefreshResources();
+            resourcesController->Save();
+        }
+    }
+    if (failedPopUp) failedPopUp->setActive(false);
+    engine().setTimeScale(1);
+    LevelFailedTimer();
+}
+
+void WallDestroy::LevelFailedTimer() { startSequence(RecoverAfterDefeat(defeats_)); }
+
+// A recovery belongs to its defeat: if the wall falls again meanwhile, the later defeat's
+// own recovery is the one that ends it.
+engine::Sequence WallDestroy::RecoverAfterDefeat(std::int32_t defeat) {
+    co_await engine::waitSeconds(kRecoverySeconds);
+    if (defeat == defeats_) LevelManagerState::levelFailed = false;
+}
+
+void WallDestroy::reflect(engine::Reflection& r) {
+    r.field("failedPopUp", &failedPopUp);
+    r.field("soundLose", &soundLose);
+    r.field("rewardLoseText", &rewardLoseText);
+    r.field("defeats", &defeats_);
+    r.operation("ClosePopUp", [this] { ClosePopUp(); });
+    r.operation("CloseFailed", [this] { CloseFailed(); });
+    r.operation("CloseFailedX3", [this] { CloseFailedX3(); });
+    r.operation("DestroyAllEnemy", [this] { DestroyAllEnemy(); });
+    r.operation("LevelFailedTimer", [this] { LevelFailedTimer(); });
+}
+
+}  // namespace dw

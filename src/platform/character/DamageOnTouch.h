@@ -1,0 +1,33 @@
+#pragma once
+// Deals a set damage to the health of a character it touches through the physics
+// triggers, if that character's object is on the target layer. With `onceOnly` (a
+// projectile) it deals it to the first such character only and then leaves play itself.
+#include <cstdint>
+
+#include "platform/engine/Component.h"
+
+namespace dw::character {
+
+class Health;
+
+class DamageOnTouch : public engine::Component {
+    DW_COMPONENT(DamageOnTouch)
+public:
+    static constexpr int kEnemyLayer = 13;
+
+    std::int32_t damageCaused = 10;
+    int targetLayer = kEnemyLayer;
+    bool onceOnly = true;  ///< spent by its first hit; the object is then disabled
+
+    /// Characters hit since the object last entered play.
+    std::int32_t hits() const { return hits_; }
+
+    void onEnable() override;
+    void onTriggerEnter(engine::Collider& other) override;
+    void reflect(engine::Reflection& r) override;
+
+private:
+    std::int32_t hits_ = 0;
+};
+
+}  // namespace dw::character

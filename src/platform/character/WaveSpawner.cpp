@@ -1,0 +1,124 @@
+#include "platform/character/WaveSpawner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <limits>
+
+#include "platform/character/Health.h"
+#include "platform/character/ObjectPool.h"
+#include "platform/content/Assets.h"
+#include "platform/content/TableLibrary.h"
+#include "platform/engine/Engine.h"
+
+namespace dw::character {
+
+namespace {
+std::int32_t multiplied(std::int32_t health, double factor) {
+    double value = std::floor(static_cast<double>(health) * factor);
+    return static_cast<std::int32_t>(std::clamp(value, 1.0, static_cast<double>(std::numeric_limits<std::int32_t>::max())));
+}
+}  // namespace
+
+void WaveSpawner::awake() {
+    loadLayout();
+    if (!pool) pool = &ObjectPool::of(scene());
+}
+
+void WaveSpawner::loadLayout() {
+    if (layoutFile.empty()) return;
+    const content::TableLibrary* tables = engine().services().tables;
+    std::filesystem::path file = (tables ? tables->assets() : content::assetsDir()) / layoutFile;
+    auto loaded = WaveLayout::load(file);
+    if (auto* problem = std::get_if<content::LoadProblem>(&loaded)) {
+        layoutProblem = content::describe(*problem);
+        std::cerr << "dicewall: " << layoutProblem << "; the built-in wave layout is played\n";
+        layout_ = WaveLayout::builtIn();
+        return;
+    }
+    layoutProblem.clear();
+    layout_ = std::get<WaveLayout>(std::move(loaded));
+}
+
+void WaveSpawner::start() { startSequence(PlayLevels()); }
+
+void WaveSpawner::useLayout(WaveLayout layout) {
+    layout_ = std::move(layout);
+    if (layout_.levels.empty()) layout_ = WaveLayout::builtIn();
+    stopAllSequences();
+    if (hasStarted() && object().activeInHierarchy()) startSequence(PlayLevels());
+}
+
+void WaveSpawner::RestartLevel() { restart_ = true; }
+
+int WaveSpawner::currentLevelNumber() const { return std::max(levelNumber ? levelNumber() : 1, 1); }
+
+int WaveSpawner::enemiesInPlay() const {
+    if (!pool) return 0;
+    return pool->inPlay(enemyTemplate) + (bossTemplate == enemyTemplate ? 0 : pool->inPlay(bossTemplate));
+}
+
+void WaveSpawner::update() { inPlay = enemiesInPlay(); }
+
+engine::Object* WaveSpawner::SpawnEnemy(bool boss) {
+    if (!pool) pool = &ObjectPool::of(scene());
+    float x = engine().random().range(-spawnHalfWidth, spawnHalfWidth);
+    engine::Object* enemy = pool->take(boss ? bossTemplate : enemyTemplate, {x, spawnY, 0});
+    if (!enemy) return nullptr;
+    // The enemy took its health from the tables as it came on; a boss is that many times stronger.
+    if (Health* health = enemy->getComponent<Health>(); health && boss)
+        health->SetHealth(multiplied(health->maximumHealth, layout_.bossHealthMultiplier));
+    inPlay = enemiesInPlay();
+    return enemy;
+}
+
+void WaveSpawner::reportWaveEnd(const WavePlan& plan, bool lastOfLevel) {
+    if (lastOfLevel && onLevelEnd) onLevelEnd();
+    if (plan.boss && onBossWaveEnd) onBossWaveEnd("boss wave of level " + std::to_string(level) + " is over");
+}
+
+engine::Sequence WaveSpawner::PlayLevels() {
+    for (;;) {
+        restart_ = false;
+        wave = 0;
+        spawnedInWave = 0;
+        co_await engine::waitSeconds(layout_.levelStartDelay);
+        level = currentLevelNumber();
+        const LevelPlan plan = layout_.level(level);
+        for (size_t w = 0; w < plan.waves.size() && !restart_; ++w) {
+            const WavePlan& current = plan.waves[w];
+            wave = static_cast<std::int32_t>(w + 1);
+            spawnedInWave = 0;
+            for (int i = 0; i < current.enemies && !restart_; ++i) {
+                if (i > 0) co_await engine::waitSeconds(current.spacing);
+                if (restart_) break;
+                SpawnEnemy(current.boss);
+                ++spawnedInWave;
+            }
+            if (restart_) break;
+            co_await engine::waitUntil([this] { return restart_ || enemiesInPlay() == 0; });
+            if (restart_) break;
+            bool last = w + 1 == plan.waves.size();
+            reportWaveEnd(current, last);
+            if (!last) co_await engine::waitSeconds(layout_.waveGap);
+        }
+    }
+}
+
+void WaveSpawner::reflect(engine::Reflection& r) {
+    r.field("enemyTemplate", &enemyTemplate);
+    r.field("bossTemplate", &bossTemplate);
+    r.field("layoutFile", &layoutFile);
+    r.field("spawnY", &spawnY);
+    r.field("spawnHalfWidth", &spawnHalfWidth);
+    r.field("level", &level);
+    r.field("wave", &wave);
+    r.field("spawnedInWave", &spawnedInWave);
+    r.field("inPlay", &inPlay);
+    r.field("layoutProblem", &layoutProblem);
+    r.operation("RestartLevel", [this] { RestartLevel(); });
+    r.operation("SpawnEnemy", [this] { SpawnEnemy(false); });
+    r.operation("SpawnBoss", [this] { SpawnEnemy(true); });
+}
+
+}  // namespace dw::character

@@ -1,0 +1,70 @@
+#pragma once
+// The campaign's wave spawner: plays the levels of the wave layout one after another.
+// A level waits its start delay, then sends its waves: each wave's enemies come on one by
+// one, `spacing` seconds apart, at a random point of the spawn line, taken from the
+// scene's pool. A wave ends when all its enemies have come on and none is left in play;
+// the next wave follows after the wave gap. At the end of a boss wave the spawner reports
+// it, and at the end of a level's last wave it reports the level's end (the level end
+// first when both fall together).
+//
+// Every wait is in game time, so the spawner stands still while a pop-up has stopped the
+// game, and the level it plays next is read only once the game runs again (after the
+// reward was claimed). A level abandoned by RestartLevel (a defeat at the wall) is
+// played again from its first wave once the game runs again and the start delay has passed.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/character/WaveLayout.h"
+#include "platform/engine/Component.h"
+
+namespace dw::character {
+
+class ObjectPool;
+
+class WaveSpawner : public engine::Component {
+    DW_COMPONENT(WaveSpawner)
+public:
+    std::string enemyTemplate = "Enemy";
+    std::string bossTemplate = "Boss";
+    std::string layoutFile = "waves.json";  ///< in the assets folder
+    float spawnY = 7.5f;                    ///< the spawn line, world units
+    float spawnHalfWidth = 3.5f;            ///< enemies come on within ±this of x = 0
+    ObjectPool* pool = nullptr;             ///< the scene's pool unless set
+
+    std::function<int()> levelNumber;                                ///< the level to play, from 1
+    std::function<void()> onLevelEnd;                                ///< the waves of a level are over
+    std::function<void(const std::string& message)> onBossWaveEnd;  ///< a boss wave is over
+
+    /// Plays `layout` from now on, starting the current level afresh.
+    void useLayout(WaveLayout layout);
+    const WaveLayout& layout() const { return layout_; }
+    /// Abandons the level in play; it begins again from its first wave.
+    void RestartLevel();
+    /// Brings one enemy (or boss) on at a random point of the spawn line.
+    engine::Object* SpawnEnemy(bool boss);
+    int enemiesInPlay() const;
+
+    void awake() override;
+    void start() override;
+    void update() override;
+    void reflect(engine::Reflection& r) override;
+
+    // What the spawner is doing, for the console.
+    std::int32_t level = 0;          ///< the level being played, from 1 (0 before the first)
+    std::int32_t wave = 0;           ///< its wave, from 1 (0 during the start delay)
+    std::int32_t spawnedInWave = 0;  ///< enemies of the wave that have come on
+    std::int32_t inPlay = 0;         ///< enemies in play, refreshed every frame
+    std::string layoutProblem;       ///< why the layout file was not used, if it was not
+
+private:
+    engine::Sequence PlayLevels();
+    void loadLayout();
+    int currentLevelNumber() const;
+    void reportWaveEnd(const WavePlan& plan, bool lastOfLevel);
+
+    WaveLayout layout_ = WaveLayout::builtIn();
+    bool restart_ = false;
+};
+
+}  // namespace dw::character

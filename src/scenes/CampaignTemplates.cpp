@@ -1,0 +1,114 @@
+#include "scenes/CampaignTemplates.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "campaign/DestroyOnDeath.h"
+#include "campaign/EnemyLevel.h"
+#include "campaign/MovementEnemy.h"
+#include "platform/character/DamageOnTouch.h"
+#include "platform/character/Health.h"
+#include "platform/character/HealthBar.h"
+#include "platform/character/Projectile.h"
+#include "platform/character/ProjectileWeapon.h"
+#include "platform/content/TableAssets.h"
+#include "platform/content/XPComponent.h"
+#include "platform/engine/Physics.h"
+#include "platform/engine/Widgets.h"
+#include "scenes/MainScene.h"
+#include "upgrades/BulletLevel.h"
+#include "upgrades/WeaponLevel.h"
+
+namespace dw::scenes {
+
+namespace {
+constexpr int kDieLevels = 12;
+
+struct EnemyKind {
+    const char* name;
+    const char* picture;
+    float scale;
+    float speed;          // world units per physics step
+    float removalDelay;   // seconds from death to removal
+    bool boss;
+};
+constexpr EnemyKind kEnemy{kEnemyTemplate, "enemy", 1.0f, 0.02f, 0.5f, false};
+constexpr EnemyKind kBoss{kBossTemplate, "boss", 1.6f, 0.012f, 1.0f, true};
+
+engine::Object& buildEnemy(engine::Scene& scene, engine::Object* parent, const EnemyKind& kind) {
+    engine::Object& enemy = scene.createObject(kind.name, parent);
+    enemy.setTag("Enemy");
+    enemy.setLayer(kEnemyLayer);
+    enemy.transform().localScale = {kind.scale, kind.scale, 1};
+    engine::Collider::box(enemy, {0.8f, 0.8f});
+    auto& sprite = enemy.addComponent<engine::SpriteRenderer>();
+    sprite.picture = kind.picture;
+    sprite.size = {0.8f, 0.8f};
+    sprite.order = 2;
+    auto& health = enemy.addComponent<character::Health>();
+    auto& tables = enemy.addComponent<content::XPComponent>();
+    tables.asset = std::string(content::enemyTables);
+    auto& death = enemy.addComponent<DestroyOnDeath>();
+    death.time = kind.removalDelay;
+    death.boss = kind.boss;
+    death.health = &health;
+    auto& level = enemy.addComponent<EnemyLevel>();
+    level.healthComponent = &health;
+    level.XPComponent = &tables;
+    level.destroyOnDeath = &death;
+    auto& walk = enemy.addComponent<MovementEnemy>();
+    walk.direction = {0, -1};
+    walk.speed = kind.speed;
+    enemy.addComponent<character::HealthBar>().health = &health;
+    return enemy;
+}
+
+engine::Object& buildProjectile(engine::Scene& scene, engine::Object* parent, int dieLevel) {
+    engine::Object& shot = scene.createObject(projectileTemplate(dieLevel), parent);
+    shot.setLayer(kProjectileLayer);
+    engine::Collider::circle(shot, 0.12f, true);
+    auto& sprite = shot.addComponent<engine::SpriteRenderer>();
+    sprite.picture = "bullet";
+    sprite.size = {0.24f, 0.24f};
+    sprite.order = 3;
+    shot.addComponent<character::Projectile>();
+    auto& damage = shot.addComponent<character::DamageOnTouch>();
+    damage.targetLayer = kEnemyLayer;
+    auto& level = shot.addComponent<BulletLevel>();
+    level.damageOnTouch = &damage;
+    level.damage1Level = turretAt(dieLevel).baseDamage;
+    return shot;
+}
+}  // namespace
+
+// A merged die replaces two of the level below, so each level more than doubles the
+// damage; range and projectile speed grow a little with it.
+TurretStats turretAt(int dieLevel) {
+    int level = std::clamp(dieLevel, 0, kDieLevels - 1);
+    float l = static_cast<float>(level);
+    return {6.5f + 0.35f * l, 11.0f + 0.5f * l, static_cast<std::int32_t>(std::lround(10.0 * std::pow(2.1, level)))};
+}
+
+std::string projectileTemplate(int dieLevel) { return "Bullet" + std::to_string(std::clamp(dieLevel, 0, kDieLevels - 1)); }
+
+void equipWeapon(engine::Object& weapon, int dieLevel) {
+    TurretStats stats = turretAt(dieLevel);
+    auto& gun = weapon.addComponent<character::ProjectileWeapon>();
+    gun.range = stats.range;
+    gun.projectileSpeed = stats.projectileSpeed;
+    gun.projectileTemplate = projectileTemplate(dieLevel);
+    gun.targetLayer = kEnemyLayer;
+    gun.wallY = kWallY;
+    weapon.addComponent<WeaponLevel>().projectileWeapon = &gun;
+}
+
+void registerCampaignTemplates(engine::Engine& engine) {
+    engine.registerTemplate(kEnemyTemplate, [](engine::Scene& s, engine::Object* p) -> engine::Object& { return buildEnemy(s, p, kEnemy); });
+    engine.registerTemplate(kBossTemplate, [](engine::Scene& s, engine::Object* p) -> engine::Object& { return buildEnemy(s, p, kBoss); });
+    for (int level = 0; level < kDieLevels; ++level)
+        engine.registerTemplate(projectileTemplate(level), [level](engine::Scene& s, engine::Object* p) -> engine::Object& {
+            return buildProjectile(s, p, level);
+        });
+}
+
+}  // namespace dw::scenes
