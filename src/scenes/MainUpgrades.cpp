@@ -1,7 +1,325 @@
+// The tower and army upgrade screens of the main scene. Both are opened from buttons in the
+// bottom row of the HUD through a PopUpOpen (which stops the game while a screen is open)
+// and closed by the screen's own close button. The components behind them sit on an
+// object that is always active, so their starts run with the scene's, before the board
+// restores the saved dice: a saved die's weapon is enabled with the upgraded values.
+#include <array>
+#include <string>
+
+#include "core/ResourcesController.h"
+#include "platform/content/Localisation.h"
+#include "platform/content/TableAssets.h"
+#include "platform/content/XPComponent.h"
+#include "platform/engine/Engine.h"
 #include "scenes/MainScene.h"
+#include "scenes/SceneKit.h"
+#include "services/PopUpOpen.h"
+#include "upgrades/ArmyLevel.h"
+#include "upgrades/UpgradeArmy.h"
+#include "upgrades/UpgradeTower.h"
 
 namespace dw::scenes {
 
-void buildUpgradeScreens(engine::Scene&, MainSceneParts&) {}
+namespace {
+
+using content::WordIDs;
+
+constexpr Color kRowColor{34, 40, 64, 255};
+constexpr Color kBackdrop{0, 0, 0, 150};
+constexpr Color kUpgradeColor{40, 150, 70, 255};
+constexpr float kSmall = 20;
+constexpr float kNormal = 24;
+
+std::string wordOf(Scene& scene, WordIDs id) {
+    if (const content::Localisation* words = scene.engine().services().localisation) return words->text(id);
+    return std::string{content::wordName(id)};
+}
+
+content::XPComponent* makeTables(Scene& scene, Object& owner, std::string name, std::string asset) {
+    auto& tables = scene.createObject(std::move(name), &owner).addComponent<content::XPComponent>();
+    tables.asset = std::move(asset);
+    return &tables;
+}
+
+Object* makeMarker(Scene& scene, Object* parent, std::string name, Rect rect) {
+    Object& marker = makeImage(scene, parent, std::move(name), rect, "alarm").object();
+    marker.setActive(false);
+    return &marker;
+}
+
+/// A modal pop-up: a backdrop over the whole canvas, so nothing beneath can be pressed,
+/// and a box with a title. Starts hidden.
+Object& makeModal(Scene& scene, std::string name, Rect box, std::string title) {
+    Object& modal = makePanel(scene, nullptr, name, {0, 0, 540, 960}, kBackdrop).object();
+    makePanel(scene, &modal, name + "Box", box);
+    makeText(scene, &modal, name + "Title", {box.x, box.y + 16, box.w, 44}, std::move(title), 32);
+    modal.setActive(false);
+    return modal;
+}
+
+void addLine(Scene& scene, Object& modal, std::string name, Rect rect, std::string text) {
+    makeText(scene, &modal, std::move(name), rect, std::move(text), kNormal);
+}
+
+/// A notice of two lines with an OK button bound to `close` on `screen`.
+Object& makeNotice(Scene& scene, std::string name, std::string title, std::string line1, std::string line2,
+                   std::string close, Object& screen) {
+    Object& notice = makeModal(scene, name, {70, 360, 400, 250}, std::move(title));
+    addLine(scene, notice, name + "Line1", {70, 430, 400, 34}, std::move(line1));
+    addLine(scene, notice, name + "Line2", {70, 466, 400, 34}, std::move(line2));
+    makeButton(scene, &notice, name + "Close", {190, 530, 160, 60}, "OK", std::move(close), &screen);
+    return notice;
+}
+
+/// A HUD button whose PopUpOpen opens `screen`; the screen's close button closes it again.
+Object& makeOpenButton(Scene& scene, MainSceneParts& parts, std::string name, Rect rect, std::string label,
+                       Object& screen, engine::AudioSource* click) {
+    auto& button = makeButton(scene, parts.hud, name, rect, std::move(label), "PopUpOpen.OpenMenu");
+    Object& opener = button.object();
+    button.target = &opener;
+    auto& open = opener.addComponent<PopUpOpen>();
+    open.menu = &screen;
+    open.closeSound = click;
+    makeButton(scene, &screen, screen.name() + "Close", {190, 868, 160, 60}, "Close", "PopUpOpen.CloseMenu", &opener);
+    return opener;
+}
+
+// --- The tower screen ----------------------------------------------------------------
+
+struct TowerRow {
+    const char* name;
+    WordIDs word;
+    std::string_view asset;
+    engine::Text* UpgradeTower::*levelText;
+    engine::Text* UpgradeTower::*cardText;
+    engine::Slider* UpgradeTower::*fill;
+    engine::Text* UpgradeTower::*gemText;
+    engine::Text* UpgradeTower::*valueText;
+    Object* UpgradeTower::*notEnoughCards;
+    Object* UpgradeTower::*marker;
+    const char* upgrade;
+    const char* closeNotice;
+};
+
+const std::array<TowerRow, 5> kTowerRows{{
+    {"Damage", WordIDs::Damage, content::towerDamageTables, &UpgradeTower::damageLevelText,
+     &UpgradeTower::damageCardText, &UpgradeTower::damageFill, &UpgradeTower::damageGemText, &UpgradeTower::damageText,
+     &UpgradeTower::errorDamage, &UpgradeTower::iconDamage, "DamageUpgrade", "DamagePopUpClose"},
+    {"AttackSpeed", WordIDs::AttackSpeed, content::towerAttackSpeedTables, &UpgradeTower::speedLevelText,
+     &UpgradeTower::speedCardText, &UpgradeTower::speedFill, &UpgradeTower::speedGemText, &UpgradeTower::speedText,
+     &UpgradeTower::errorAttackSpeed, &UpgradeTower::iconAttackSpeed, "AttackSpeedUpgrade", "AttackSpeedPopUpClose"},
+    {"Bullet", WordIDs::Bulletpershot, content::towerBulletTables, &UpgradeTower::bulletLevelText,
+     &UpgradeTower::bulletCardText, &UpgradeTower::bulletFill, &UpgradeTower::bulletGemText, &UpgradeTower::bulletText,
+     &UpgradeTower::errorBullet, &UpgradeTower::iconBullet, "BulletUpgrade", "BulletPopUpClose"},
+    {"Builder", WordIDs::BuilderLevel, content::towerBuilderTables, &UpgradeTower::builderLevelText,
+     &UpgradeTower::builderCardText, &UpgradeTower::builderFill, &UpgradeTower::builderGemText,
+     &UpgradeTower::builderText, &UpgradeTower::errorBuilder, &UpgradeTower::iconBuilder, "BuilderUpgrade",
+     "BuilderPopUpClose"},
+    {"Income", WordIDs::OfflineEarnings, content::towerIncomeTables, &UpgradeTower::incomeLevelText,
+     &UpgradeTower::incomeCardText, &UpgradeTower::incomeFill, &UpgradeTower::incomeGemText, &UpgradeTower::incomeText,
+     &UpgradeTower::errorIncome, &UpgradeTower::iconIncome, "IncomeUpgrade", "IncomePopUpClose"},
+}};
+
+content::XPComponent* UpgradeTower::*const kTowerTables[5] = {
+    &UpgradeTower::XPComponentDamage, &UpgradeTower::XPComponentAttackSpeed, &UpgradeTower::XPComponentBullet,
+    &UpgradeTower::XPComponentBuilder, &UpgradeTower::XPComponentIncome};
+
+/// One track: picture, name, level, value, card progress, and the upgrade button with its gem price.
+void buildTowerRow(Scene& scene, Object& screen, UpgradeTower& tower, const TowerRow& row, float top) {
+    Object& panel = makePanel(scene, &screen, std::string(row.name) + "Row", {12, top, 516, 124}, kRowColor).object();
+    const std::string name = row.name;
+    makeImage(scene, &panel, name + "Picture", {24, top + 14, 64, 64}, std::string{row.asset});
+    makeText(scene, &panel, name + "Name", {100, top + 8, 270, 34}, wordOf(scene, row.word), kNormal,
+             engine::Text::Align::Left);
+    makeText(scene, &panel, name + "LevelLabel", {100, top + 46, 70, 28}, "Level", kSmall, engine::Text::Align::Left);
+    tower.*row.levelText = &makeText(scene, &panel, name + "LevelText", {168, top + 44, 60, 30}, "1", kNormal,
+                                     engine::Text::Align::Left);
+    tower.*row.valueText = &makeText(scene, &panel, name + "ValueText", {232, top + 44, 140, 30}, "", kNormal,
+                                     engine::Text::Align::Left);
+    tower.*row.fill = &makeSlider(scene, &panel, name + "Fill", {100, top + 84, 264, 28});
+    tower.*row.cardText = &makeText(scene, &panel, name + "CardText", {100, top + 84, 264, 28}, "0/0", kSmall);
+
+    auto& upgrade = makeButton(scene, &panel, name + "Upgrade", {380, top + 14, 136, 96}, "",
+                               std::string("UpgradeTower.") + row.upgrade, &tower.object());
+    upgrade.color = kUpgradeColor;
+    makeText(scene, &upgrade.object(), name + "UpgradeLabel", {380, top + 22, 136, 32}, "Upgrade", kNormal);
+    makeImage(scene, &upgrade.object(), name + "GemIcon", {400, top + 66, 28, 28}, "gem");
+    tower.*row.gemText = &makeText(scene, &upgrade.object(), name + "GemText", {432, top + 62, 80, 34}, "0", kNormal,
+                                   engine::Text::Align::Left);
+    tower.*row.marker = makeMarker(scene, &panel, name + "Marker", {494, top + 4, 28, 28});
+}
+
+void buildTowerPopUps(Scene& scene, UpgradeTower& tower) {
+    Object& done = makeModal(scene, "TowerUpgradeDone", {70, 340, 400, 290}, "Upgraded!");
+    tower.textUpgrade = &makeText(scene, &done, "TowerUpgradeName", {70, 410, 400, 40}, "", 28);
+    makeText(scene, &done, "TowerUpgradeLevelLabel", {70, 456, 400, 30}, "Level", kSmall);
+    tower.textLevelUpgrade = &makeText(scene, &done, "TowerUpgradeLevel", {70, 486, 400, 50}, "", 40);
+    makeButton(scene, &done, "TowerUpgradeDoneClose", {190, 552, 160, 60}, "OK", "UpgradeTower.ClosePopUp",
+               &tower.object());
+    tower.popUp = &done;
+
+    tower.notRes = &makeNotice(scene, "TowerNotEnoughGems", "Can't upgrade", "Not enough gems,", "or the highest level",
+                               "UpgradeTower.NotResClose", tower.object());
+    for (const TowerRow& row : kTowerRows)
+        tower.*row.notEnoughCards =
+            &makeNotice(scene, std::string("NotEnough") + row.name + "Cards", "Not enough cards",
+                        "Win " + wordOf(scene, row.word) + " cards", "from chests",
+                        std::string("UpgradeTower.") + row.closeNotice, tower.object());
+}
+
+void buildTowerScreen(Scene& scene, MainSceneParts& parts, Object& controllers, UpgradeTower& tower) {
+    for (size_t i = 0; i < kTowerRows.size(); ++i)
+        tower.*kTowerTables[i] = makeTables(scene, controllers, std::string("XPComponent") + kTowerRows[i].name,
+                                            std::string{kTowerRows[i].asset});
+    Object& screen = *parts.upgradeScreen;
+    makeText(scene, &screen, "TowerTitle", {20, 76, 300, 44}, "Tower", 34, engine::Text::Align::Left);
+    makeImage(scene, &screen, "TowerGemIcon", {344, 82, 32, 32}, "gem");
+    for (size_t i = 0; i < kTowerRows.size(); ++i)
+        buildTowerRow(scene, screen, tower, kTowerRows[i], 132 + static_cast<float>(i) * 136);
+}
+
+// --- The army screen -----------------------------------------------------------------
+
+struct ArmyCard {
+    WordIDs word;
+    engine::Slider* UpgradeArmy::*fill;
+    engine::Text* UpgradeArmy::*levelText;
+    engine::Text* UpgradeArmy::*cardText;
+    engine::Image* UpgradeArmy::*image;
+    Object* UpgradeArmy::*marker;
+    content::XPComponent* UpgradeArmy::*tables;
+};
+
+const std::array<ArmyCard, 4> kArmyCards{{
+    {WordIDs::Tiger, &UpgradeArmy::army1Fill, &UpgradeArmy::army1LevelText, &UpgradeArmy::army1CardText,
+     &UpgradeArmy::imageArmy1, &UpgradeArmy::iconArmy1, &UpgradeArmy::XPComponentArmy1},
+    {WordIDs::Serenity, &UpgradeArmy::army2Fill, &UpgradeArmy::army2LevelText, &UpgradeArmy::army2CardText,
+     &UpgradeArmy::imageArmy2, &UpgradeArmy::iconArmy2, &UpgradeArmy::XPComponentArmy2},
+    {WordIDs::Falcon, &UpgradeArmy::army3Fill, &UpgradeArmy::army3LevelText, &UpgradeArmy::army3CardText,
+     &UpgradeArmy::imageArmy3, &UpgradeArmy::iconArmy3, &UpgradeArmy::XPComponentArmy3},
+    {WordIDs::Prometheus, &UpgradeArmy::army4Fill, &UpgradeArmy::army4LevelText, &UpgradeArmy::army4CardText,
+     &UpgradeArmy::imageArmy4, &UpgradeArmy::iconArmy4, &UpgradeArmy::XPComponentArmy4},
+}};
+
+std::string armyPicture(int number) { return "army" + std::to_string(number); }
+
+/// One type on the list: a card whose press opens the type's information panel.
+void buildArmyCard(Scene& scene, Object& screen, UpgradeArmy& army, int number, float x, float y) {
+    const ArmyCard& card = kArmyCards[static_cast<size_t>(number - 1)];
+    const std::string name = "Army" + std::to_string(number);
+    auto& button = makeButton(scene, &screen, name + "Card", {x, y, 240, 320}, "",
+                              "UpgradeArmy.InfoArmy" + std::to_string(number), &army.object());
+    button.color = kRowColor;
+    Object& face = button.object();
+    army.*card.image = &makeImage(scene, &face, name + "Picture", {x + 60, y + 12, 120, 120}, armyPicture(number));
+    makeText(scene, &face, name + "Name", {x, y + 140, 240, 36}, wordOf(scene, card.word), 28);
+    makeText(scene, &face, name + "LevelLabel", {x + 20, y + 184, 110, 30}, "Level", kSmall, engine::Text::Align::Right);
+    army.*card.levelText = &makeText(scene, &face, name + "LevelText", {x + 138, y + 182, 80, 32}, "1", kNormal,
+                                     engine::Text::Align::Left);
+    army.*card.fill = &makeSlider(scene, &face, name + "Fill", {x + 20, y + 226, 200, 30});
+    army.*card.cardText = &makeText(scene, &face, name + "CardText", {x + 20, y + 226, 200, 30}, "0/0", kSmall);
+    makeText(scene, &face, name + "Hint", {x, y + 272, 240, 30}, "Tap for details", 18);
+    army.*card.marker = makeMarker(scene, &face, name + "Marker", {x + 206, y + 6, 28, 28});
+}
+
+void addStat(Scene& scene, Object& panel, std::string name, float y, std::string label, engine::Text*& value) {
+    makeText(scene, &panel, name + "Label", {90, y, 200, 34}, std::move(label), kNormal, engine::Text::Align::Left);
+    value = &makeText(scene, &panel, name + "Text", {290, y, 160, 34}, "", kNormal, engine::Text::Align::Right);
+}
+
+/// The selected type's panel, from which its upgrade is bought.
+void buildArmyInfo(Scene& scene, UpgradeArmy& army) {
+    Object& info = makeModal(scene, "ArmyInfo", {30, 130, 480, 640}, "");
+    army.infoPopUp = &info;
+    army.armyTitle = &makeText(scene, &info, "ArmyInfoName", {30, 146, 480, 44}, "", 34);
+    army.imageArmy = &makeImage(scene, &info, "ArmyInfoPicture", {180, 200, 180, 180}, armyPicture(1));
+    makeText(scene, &info, "ArmyInfoLevelLabel", {90, 394, 170, 32}, "Level", kNormal, engine::Text::Align::Right);
+    army.armyLevelText2 = &makeText(scene, &info, "ArmyInfoLevel", {270, 392, 120, 34}, "1", 28, engine::Text::Align::Left);
+    army.armyFill2 = &makeSlider(scene, &info, "ArmyInfoFill", {90, 438, 360, 32});
+    army.armyCardText2 = &makeText(scene, &info, "ArmyInfoCards", {90, 438, 360, 32}, "0/0", kSmall);
+    addStat(scene, info, "ArmyInfoHp", 490, "Health", army.armyHpText);
+    addStat(scene, info, "ArmyInfoDamage", 530, "Damage", army.armyDamageText);
+    addStat(scene, info, "ArmyInfoAttackSpeed", 570, "Attack speed", army.armyAttackSpeedText);
+
+    auto& upgrade = makeButton(scene, &info, "ArmyInfoUpgrade", {70, 640, 250, 100}, "", "UpgradeArmy.ArmyUpgrade",
+                               &army.object());
+    upgrade.color = kUpgradeColor;
+    makeText(scene, &upgrade.object(), "ArmyInfoUpgradeLabel", {70, 650, 250, 34}, "Upgrade", 28);
+    makeImage(scene, &upgrade.object(), "ArmyInfoGemIcon", {140, 696, 30, 30}, "gem");
+    army.armyGemText = &makeText(scene, &upgrade.object(), "ArmyInfoGemText", {176, 692, 120, 36}, "0", 28,
+                                 engine::Text::Align::Left);
+    makeButton(scene, &info, "ArmyInfoClose", {340, 640, 130, 100}, "Close", "UpgradeArmy.InfoClose", &army.object());
+}
+
+/// The four army levels, shown afresh each time the upgrade-done pop-up opens.
+void buildArmyLevels(Scene& scene, Object& parent, float top) {
+    Object& strip = scene.createObject("ArmyLevels", &parent);
+    auto& levels = strip.addComponent<ArmyLevel>();
+    engine::Text* ArmyLevel::*const texts[4] = {&ArmyLevel::army1LevelText, &ArmyLevel::army2LevelText,
+                                                &ArmyLevel::army3LevelText, &ArmyLevel::army4LevelText};
+    makeText(scene, &strip, "ArmyLevelsLabel", {50, top, 440, 28}, "Army levels", kSmall);
+    for (int number = 1; number <= 4; ++number) {
+        float x = 72 + static_cast<float>(number - 1) * 104;
+        const std::string name = "ArmyLevel" + std::to_string(number);
+        makeImage(scene, &strip, name + "Picture", {x, top + 34, 36, 36}, armyPicture(number));
+        levels.*texts[number - 1] =
+            &makeText(scene, &strip, name + "Text", {x + 40, top + 34, 56, 36}, "1", 28, engine::Text::Align::Left);
+    }
+}
+
+void buildArmyPopUps(Scene& scene, UpgradeArmy& army) {
+    Object& done = makeModal(scene, "ArmyUpgradeDone", {50, 290, 440, 380}, "Upgraded!");
+    army.textUpgrade = &makeText(scene, &done, "ArmyUpgradeName", {50, 356, 440, 40}, "", 28);
+    makeText(scene, &done, "ArmyUpgradeLevelLabel", {50, 400, 440, 30}, "Level", kSmall);
+    army.textLevelUpgrade = &makeText(scene, &done, "ArmyUpgradeLevel", {50, 428, 440, 50}, "", 40);
+    buildArmyLevels(scene, done, 490);
+    makeButton(scene, &done, "ArmyUpgradeDoneClose", {190, 590, 160, 60}, "OK", "UpgradeArmy.ClosePopUp",
+               &army.object());
+    army.popUp = &done;
+
+    army.notCard = &makeNotice(scene, "ArmyNotEnoughCards", "Not enough cards", "Win cards of this unit",
+                               "from chests", "UpgradeArmy.NotCardClose", army.object());
+    army.notGems = &makeNotice(scene, "ArmyNotEnoughGems", "Can't upgrade", "Not enough gems,", "or the highest level",
+                               "UpgradeArmy.NotGemsClose", army.object());
+}
+
+Object& buildArmyScreen(Scene& scene, Object& controllers, UpgradeArmy& army) {
+    for (int number = 1; number <= 4; ++number)
+        army.*kArmyCards[static_cast<size_t>(number - 1)].tables =
+            makeTables(scene, controllers, "XPComponentArmy" + std::to_string(number), content::armyTables(number));
+    Object& screen = makePanel(scene, nullptr, "ArmyScreen", {0, 64, 540, 896}).object();
+    makeText(scene, &screen, "ArmyTitle", {20, 76, 300, 44}, "Army", 34, engine::Text::Align::Left);
+    for (int number = 1; number <= 4; ++number) {
+        float x = number % 2 == 1 ? 20.0f : 280.0f;
+        float y = number <= 2 ? 140.0f : 484.0f;
+        buildArmyCard(scene, screen, army, number, x, y);
+    }
+    screen.setActive(false);
+    return screen;
+}
+
+}  // namespace
+
+void buildUpgradeScreens(Scene& scene, MainSceneParts& parts) {
+    Object& controllers = scene.createObject("Upgrades");
+    auto& tower = controllers.addComponent<UpgradeTower>();
+    auto& army = controllers.addComponent<UpgradeArmy>();
+    tower.upgradeSound = army.upgradeSound = &makeSound(scene, "upgrade");
+    tower.errorSound = army.errorSound = &makeSound(scene, "error");
+    engine::AudioSource* click = &makeSound(scene, "click");
+
+    buildTowerScreen(scene, parts, controllers, tower);
+    Object& armyScreen = buildArmyScreen(scene, controllers, army);
+    // Pop-ups come after the screens so they are drawn over them.
+    buildArmyInfo(scene, army);
+    buildTowerPopUps(scene, tower);
+    buildArmyPopUps(scene, army);
+
+    Object& towerButton =
+        makeOpenButton(scene, parts, "TowerButton", {14, 800, 124, 60}, "Tower", *parts.upgradeScreen, click);
+    Object& armyButton = makeOpenButton(scene, parts, "ArmyButton", {146, 800, 124, 60}, "Army", armyScreen, click);
+    tower.iconAlarm = makeMarker(scene, &towerButton, "TowerAlarm", {114, 792, 28, 28});
+    army.iconAlarm = makeMarker(scene, &armyButton, "ArmyAlarm", {246, 792, 28, 28});
+}
 
 }  // namespace dw::scenes

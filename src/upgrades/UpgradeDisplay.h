@@ -1,0 +1,43 @@
+#pragma once
+// What the two upgrade screens share: writing numbers, card progress and markers into
+// their widgets, playing their sounds, their track names and their table lookups. Every
+// widget reference may be missing (a screen laid out without it); the step is then skipped.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/content/WordIDs.h"
+
+namespace dw::engine {
+class AudioSource;
+class Engine;
+class Object;
+class Slider;
+class Text;
+}  // namespace dw::engine
+namespace dw::content {
+class XPComponent;
+}
+
+namespace dw::upgrades {
+
+void showText(engine::Text* text, std::string value);
+void showNumber(engine::Text* text, std::int32_t value);
+/// Cards held against the price: "3/10".
+void showCards(engine::Text* text, std::int32_t cards, std::int32_t price);
+/// Card progress: cards divided by the price as real numbers. A price of 0 or less (a
+/// broken table) shows the bar full, since such an upgrade needs no cards.
+void showProgress(engine::Slider* slider, std::int32_t cards, std::int32_t price);
+void setShown(engine::Object* object, bool shown);
+void play(engine::AudioSource* sound);
+
+/// The word in the player's language; its English name when the game has no localisation.
+std::string word(const engine::Engine& engine, content::WordIDs id);
+
+/// A table's entry at `level`, truncated toward zero; 0 when the track has no tables.
+std::int32_t lookUp(const content::XPComponent* tables, std::string_view table, std::int32_t level);
+/// The experience rule: true when the "XP" threshold of `level` is at most `experience`
+/// (compared as real numbers). A track without an "XP" table never levels up.
+bool experienceReached(const content::XPComponent* tables, std::int32_t level, std::int32_t experience);
+
+}  // namespace dw::upgrades

@@ -1,0 +1,149 @@
+#pragma once
+// The tower upgrade screen and the model behind it: five tracks (damage, attack speed,
+// bullets per shot, builder level, income), each with a level that starts at 1, bought
+// with cards of the track and gems. What a level gives and what the next upgrade costs
+// come from the track's level tables. The builder track collects one point of experience
+// per upgrade and levels up when the experience reaches its level's threshold.
+//
+// Published for the rest of the game (class-wide, see UpgradeTowerState): the damage
+// multiplier and the seconds between two shots of every turret, the bullets per shot,
+// and the die level of bought dice. They are 0 until this screen has started once.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "core/GameState.h"
+#include "platform/content/WordIDs.h"
+#include "platform/engine/Component.h"
+
+namespace dw {
+
+namespace engine {
+class AudioSource;
+class Slider;
+class Text;
+}  // namespace engine
+namespace content {
+class XPComponent;
+}
+
+class UpgradeTower : public engine::Component, public UpgradeTowerState {
+    DW_COMPONENT(UpgradeTower)
+public:
+    // A track may be upgraded while its level is below its limit.
+    static constexpr std::int32_t kDamageLimit = 1000;
+    static constexpr std::int32_t kAttackSpeedLimit = 100;
+    static constexpr std::int32_t kBulletLimit = 10;
+    static constexpr std::int32_t kBuilderLimit = 100;
+    static constexpr std::int32_t kIncomeLimit = 1000;
+
+    // Levels, counted from 1, and the builder's experience (builder upgrades bought in all).
+    GuardedInt damageLevel{1}, attackSpeedLevel{1}, bulletLevel{1}, builderLevel{1}, incomeLevel{1};
+    GuardedInt builderXP{0};
+
+    // Looked up for the current levels: damage steps of 5 %, hundredths of a second off
+    // the shot interval, income steps of 10 %.
+    GuardedInt damage{0}, attackSpeed{0}, income{0};
+    // What the next upgrade of each track costs.
+    GuardedInt nextLevelDamageCard{0}, nextLevelDamageGem{0};
+    GuardedInt nextLevelSpeedCard{0}, nextLevelSpeedGem{0};
+    GuardedInt nextLevelBulletCard{0}, nextLevelBulletGem{0};
+    GuardedInt nextLevelBuilderCard{0}, nextLevelBuilderGem{0};
+    GuardedInt nextLevelIncomeCard{0}, nextLevelIncomeGem{0};
+
+    // Level tables of the tracks (valid while the scene lives).
+    content::XPComponent* XPComponentDamage = nullptr;
+    content::XPComponent* XPComponentAttackSpeed = nullptr;
+    content::XPComponent* XPComponentBullet = nullptr;
+    content::XPComponent* XPComponentBuilder = nullptr;
+    content::XPComponent* XPComponentIncome = nullptr;
+
+    // The screen, per track: level, cards against price, card progress, gem price, value,
+    // and the pop-up that says the track's cards are short.
+    engine::Text *damageLevelText = nullptr, *damageCardText = nullptr, *damageGemText = nullptr, *damageText = nullptr;
+    engine::Text *speedLevelText = nullptr, *speedCardText = nullptr, *speedGemText = nullptr, *speedText = nullptr;
+    engine::Text *bulletLevelText = nullptr, *bulletCardText = nullptr, *bulletGemText = nullptr, *bulletText = nullptr;
+    engine::Text *builderLevelText = nullptr, *builderCardText = nullptr, *builderGemText = nullptr,
+                 *builderText = nullptr;
+    engine::Text *incomeLevelText = nullptr, *incomeCardText = nullptr, *incomeGemText = nullptr, *incomeText = nullptr;
+    engine::Slider *damageFill = nullptr, *speedFill = nullptr, *bulletFill = nullptr, *builderFill = nullptr,
+                   *incomeFill = nullptr;
+    engine::Object *errorDamage = nullptr, *errorAttackSpeed = nullptr, *errorBullet = nullptr, *errorBuilder = nullptr,
+                   *errorIncome = nullptr;
+
+    // Markers: this track can be upgraded now; some track can.
+    engine::Object *iconDamage = nullptr, *iconAttackSpeed = nullptr, *iconBullet = nullptr, *iconBuilder = nullptr,
+                   *iconIncome = nullptr, *iconAlarm = nullptr;
+
+    engine::Object* popUp = nullptr;  ///< the upgrade-done pop-up
+    engine::Text* textUpgrade = nullptr;
+    engine::Text* textLevelUpgrade = nullptr;
+    engine::Object* notRes = nullptr;  ///< gems short or the track at its limit
+    engine::AudioSource* upgradeSound = nullptr;
+    engine::AudioSource* errorSound = nullptr;
+
+    void DamageUpgrade();
+    void AttackSpeedUpgrade();
+    void BulletUpgrade();
+    void BuilderUpgrade();
+    void IncomeUpgrade();
+
+    void DamageRefresh();
+    void AttackSpeedRefresh();
+    void BulletRefresh();
+    void BuilderRefresh();
+    void IncomeRefresh();
+
+    void RefreshText();
+    void RefreshIcon();
+
+    void ClosePopUp();
+    void NotResClose();  ///< the close button of notRes
+    void DamagePopUpClose();
+    void AttackSpeedPopUpClose();
+    void BulletPopUpClose();
+    void BuilderPopUpClose();
+    void IncomePopUpClose();
+
+    void start() override;
+    void reflect(engine::Reflection& r) override;
+
+    enum class TrackId { Damage, AttackSpeed, Bullet, Builder, Income };
+
+private:
+    /// One track's fields, seen together.
+    struct Track {
+        TrackId id;
+        content::WordIDs name;
+        const char* levelKey;
+        const char* cardsKey;
+        std::int32_t limit;
+        GuardedInt& level;
+        GuardedInt& cards;
+        GuardedInt& cardPrice;
+        GuardedInt& gemPrice;
+        engine::Text* levelText;
+        engine::Text* cardText;
+        engine::Slider* fill;
+        engine::Text* gemText;
+        engine::Text* valueText;
+        engine::Object* notEnoughCards;
+        engine::Object* marker;
+    };
+    Track track(TrackId id);
+    std::array<Track, 5> tracks();
+
+    void load();
+    void refresh(TrackId id);
+    void upgrade(TrackId id);
+    void refuse(const Track& track);
+    void raiseLevel(Track& track);
+    void gainBuilderExperience();
+    void announce(const Track& track);
+    void refreshTexts(const Track& track);
+    std::string valueText(TrackId id) const;
+    static bool canUpgrade(const Track& track);
+    void CheckBuilderLevel();
+};
+
+}  // namespace dw
