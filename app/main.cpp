@@ -4,6 +4,7 @@
 
 #include "Headless.h"
 #include "Settings.h"
+#include "Window.h"
 #include "platform/content/Assets.h"
 
 int main(int argc, char** argv) {
@@ -12,6 +13,8 @@ int main(int argc, char** argv) {
     std::string settingsFile = defaultSettingsFile().string();
     std::string dataDir, language, script, timeEndpoint, adverts;
     std::optional<std::uint32_t> seed;
+    std::optional<int> frames;
+    std::string screenshot;
     bool headless = false, mute = false;
     cli.add_option("--settings", settingsFile, "settings file (key = value lines)")->capture_default_str();
     cli.add_flag("--headless", headless, "run without a window, driven by --script");
@@ -22,6 +25,10 @@ int main(int argc, char** argv) {
     cli.add_flag("--mute", mute, "play no sound");
     cli.add_option("--time-endpoint", timeEndpoint, "scheme and host of the game's time server");
     cli.add_option("--adverts", adverts, "rewarded videos: fake, instant or none")->check(CLI::IsMember({"fake", "instant", "none"}));
+    cli.add_option("--frames", frames, "with the window: close it after N frames (after the script, if any)")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--screenshot", screenshot,
+                   "with the window: write a PNG of it when the script or the frames end (F12 writes one too)");
     CLI11_PARSE(cli, argc, argv);
 
     Settings settings = defaultSettings();
@@ -42,7 +49,16 @@ int main(int argc, char** argv) {
         options.script = script;
         return runHeadless(settings, options);
     }
-    std::cout << "dicewall: the desktop window is not part of this build yet; running the headless demo script instead\n";
+    WindowOptions window;
+    window.script = script;
+    window.seed = seed;
+    window.frames = frames;
+    window.screenshot = screenshot;
+    window.screenshotFolder = settings.dataDir / "screenshots";
+    WindowRun run = runWindowed(settings, window);
+    if (run.opened) return run.exitCode;
     options.script = script.empty() ? (dw::content::assetsDir() / "demo.script").string() : script;
+    std::cout << "dicewall: no display (" << run.whyNot << "); running " << (script.empty() ? "the demo script" : script)
+              << " without a window instead\n";
     return runHeadless(settings, options);
 }

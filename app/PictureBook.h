@@ -1,0 +1,55 @@
+#pragma once
+// The game's pictures, drawn from code: dice "die0".."die11" (a colour each, pips for one
+// to six, numerals above), the board's "cell", the "wall", coins "gold", gems "gem" and a
+// few icons, characters by the start of their name ("enemy…", "boss…", "unit…"/"army…",
+// "projectile…"/"bullet…"), and for any other name a rounded tile in a colour drawn from
+// the name. Each picture is painted once per size into a texture (at twice the size, then
+// smoothed down) and kept while it is in use.
+#include <SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/Math.h"
+
+namespace dw::app {
+
+class TextCache;
+
+class PictureBook {
+public:
+    PictureBook(SDL_Renderer* renderer, TextCache& text);
+    ~PictureBook();
+    PictureBook(const PictureBook&) = delete;
+    PictureBook& operator=(const PictureBook&) = delete;
+
+    /// Draws the picture over `area` (renderer pixels), turned by `degrees` clockwise and tinted.
+    void draw(std::string_view picture, SDL_FRect area, float degrees = 0, engine::Color tint = {});
+    /// Lets go of pictures unused for a while; call once a frame.
+    void endFrame();
+
+    /// The colour a name stands for where no picture is drawn for it.
+    static engine::Color colourOf(std::string_view name);
+    /// The colour of a die of `level` (counted from 0).
+    static engine::Color dieColour(int level);
+
+private:
+    struct Painted {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t lastUsed = 0;
+    };
+    SDL_Texture* painted(std::string_view picture, int width, int height);
+    /// Paints the picture over `area` of the current target.
+    void paint(std::string_view picture, SDL_FRect area);
+    void paintDie(int level, SDL_FRect area);
+
+    SDL_Renderer* renderer_;
+    TextCache& text_;
+    bool canPaintTextures_;
+    std::map<std::string, Painted, std::less<>> painted_;
+    std::uint64_t frame_ = 0;
+};
+
+}  // namespace dw::app

@@ -1,0 +1,194 @@
+#include "Renderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <system_error>
+
+#include "Paint.h"
+#include "platform/character/Health.h"
+#include "platform/character/HealthBar.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Widgets.h"
+
+namespace dw::app {
+
+using engine::Color;
+
+namespace {
+constexpr Color kBars{8, 9, 12, 255};
+constexpr Color kBackground{28, 33, 46, 255};
+constexpr Color kBarTrack{24, 26, 34, 220};
+constexpr float kPanelRadius = 12;      ///< canvas pixels
+constexpr float kEnemyBarHeight = 6;    ///< canvas pixels, above an enemy without a bar of its own
+constexpr float kButtonDepth = 4;       ///< canvas pixels of a button's raised edge
+
+bool shown(const engine::Object& object) { return !object.isDestroyed() && object.activeInHierarchy(); }
+
+/// A widget's own text children, whose place a button's label leaves free.
+float labelBottom(const engine::Button& button) {
+    const engine::Rect& r = button.rect;
+    float bottom = r.y + r.h;
+    for (const engine::Object* child : button.object().children()) {
+        if (!child->activeSelf()) continue;
+        auto* text = child->getComponent<engine::Text>();
+        if (text && text->rect.y > r.y + r.h * 0.25f && text->rect.y < bottom) bottom = text->rect.y;
+    }
+    return bottom - r.y >= r.h * 0.4f ? bottom : r.y + r.h;
+}
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer), text_(renderer), pictures_(renderer, text_) {}
+
+SDL_FRect Renderer::pixels(engine::Rect canvas) const {
+    engine::Rect r = box_.toPixels(canvas);
+    return {r.x, r.y, r.w, r.h};
+}
+
+SDL_FRect Renderer::worldArea(const engine::Camera& camera, engine::Vec3 centre, engine::Vec2 size) const {
+    engine::Vec2 c = camera.worldToScreen(centre);
+    float w = size.x * camera.pixelsPerUnit(), h = size.y * camera.pixelsPerUnit();
+    return pixels({c.x - w / 2, c.y - h / 2, w, h});
+}
+
+void Renderer::draw(const engine::Scene* scene, const engine::Button* heldButton) {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    box_ = Letterbox::fit(width, height);
+    SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, kBars.a);
+    SDL_RenderClear(renderer_);
+    engine::Rect canvas = box_.canvasRect();
+    paint::rect(renderer_, {canvas.x, canvas.y, canvas.w, canvas.h}, kBackground);
+    if (scene) {
+        SDL_FRect clip{canvas.x, canvas.y, canvas.w, canvas.h};
+        SDL_Rect whole{static_cast<int>(clip.x), static_cast<int>(clip.y), static_cast<int>(std::ceil(clip.w)),
+                       static_cast<int>(std::ceil(clip.h))};
+        SDL_RenderSetClipRect(renderer_, &whole);
+        drawWorld(*scene);
+        for (const engine::Widget* widget : engine::visibleWidgets(*scene)) drawWidget(*widget, heldButton);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    text_.endFrame();
+    pictures_.endFrame();
+}
+
+void Renderer::drawWorld(const engine::Scene& scene) {
+    const engine::Camera* camera = scene.mainCamera();
+    if (!camera) return;
+    std::vector<const engine::SpriteRenderer*> sprites;
+    for (const auto& object : scene.objects()) {
+        if (!shown(*object)) continue;
+        for (const auto& component : object->components())
+            if (auto* sprite = dynamic_cast<const engine::SpriteRenderer*>(component.get())) sprites.push_back(sprite);
+    }
+    std::stable_sort(sprites.begin(), sprites.end(), [](auto* a, auto* b) { return a->order < b->order; });
+    for (const engine::SpriteRenderer* sprite : sprites) drawSprite(*camera, *sprite);
+    drawHealthBars(scene, *camera);
+}
+
+void Renderer::drawSprite(const engine::Camera& camera, const engine::SpriteRenderer& sprite) {
+    if (sprite.picture.empty()) return;
+    const engine::Object& object = sprite.object();
+    engine::Vec3 scale = object.lossyScale();
+    engine::Vec2 size{sprite.size.x * std::abs(scale.x), sprite.size.y * std::abs(scale.y)};
+    // The world turns counter-clockwise with y up; the screen's angles run clockwise.
+    pictures_.draw(sprite.picture, worldArea(camera, object.position(), size), -object.rotation(), sprite.color);
+}
+
+void Renderer::drawHealthBars(const engine::Scene& scene, const engine::Camera& camera) {
+    for (const auto& object : scene.objects()) {
+        if (!shown(*object)) continue;
+        if (auto* bar = object->getComponent<character::HealthBar>()) {
+            drawBar(worldArea(camera, object->position() + engine::Vec3{bar->offset.x, bar->offset.y, 0}, bar->size),
+                    bar->fraction(), bar->fill);
+            continue;
+        }
+        auto* health = object->getComponent<character::Health>();
+        auto* sprite = object->getComponent<engine::SpriteRenderer>();
+        if (!health || !sprite || object->tag() != "Enemy" || health->maximumHealth <= 0) continue;
+        SDL_FRect body = worldArea(camera, object->position(),
+                                   {sprite->size.x * std::abs(object->lossyScale().x), sprite->size.y * std::abs(object->lossyScale().y)});
+        float h = kEnemyBarHeight * box_.scale;
+        float fraction = static_cast<float>(health->currentHealth) / static_cast<float>(health->maximumHealth);
+        drawBar({body.x + body.w * 0.1f, body.y - h * 1.6f, body.w * 0.8f, h}, fraction, {220, 60, 60, 255});
+    }
+}
+
+void Renderer::drawBar(SDL_FRect area, float fraction, Color fill) {
+    fraction = std::clamp(fraction, 0.0f, 1.0f);
+    float radius = area.h / 2;
+    paint::roundedRect(renderer_, area, radius, kBarTrack);
+    if (fraction > 0) paint::roundedRect(renderer_, {area.x, area.y, area.w * fraction, area.h}, radius, fill);
+}
+
+void Renderer::drawWidget(const engine::Widget& widget, const engine::Button* heldButton) {
+    SDL_FRect area = pixels(widget.rect);
+    if (auto* panel = dynamic_cast<const engine::Panel*>(&widget)) {
+        bool wholeWidth = widget.rect.w >= engine::Camera::kCanvasWidth;
+        paint::roundedRect(renderer_, area, wholeWidth ? 0 : kPanelRadius * box_.scale, panel->color);
+    } else if (auto* text = dynamic_cast<const engine::Text*>(&widget)) {
+        text_.draw(text->text, area, {text->fontSize * box_.scale, text->color, text->align, false});
+    } else if (auto* slider = dynamic_cast<const engine::Slider*>(&widget)) {
+        float span = slider->maxValue - slider->minValue;
+        drawBar(area, span > 0 ? (slider->value - slider->minValue) / span : 0, slider->fill);
+    } else if (auto* image = dynamic_cast<const engine::Image*>(&widget)) {
+        if (!image->picture.empty()) pictures_.draw(image->picture, area, 0, image->color);
+    } else if (auto* button = dynamic_cast<const engine::Button*>(&widget)) {
+        drawButton(*button, button == heldButton);
+    }
+}
+
+void Renderer::drawButton(const engine::Button& button, bool held) {
+    Color face = button.interactable ? button.color : paint::shade(Color{120, 120, 128, button.color.a}, 1.0f);
+    if (held) face = paint::shade(face, 0.78f);
+    float depth = kButtonDepth * box_.scale;
+    SDL_FRect area = pixels(button.rect);
+    float radius = std::min(area.h * 0.3f, kPanelRadius * 1.5f * box_.scale);
+    SDL_FRect top{area.x, area.y + (held ? depth : 0), area.w, area.h - depth};
+    paint::roundedRect(renderer_, {area.x, area.y + depth, area.w, area.h - depth}, radius, paint::shade(face, 0.6f));
+    paint::roundedRect(renderer_, top, radius, face);
+    if (button.label.empty()) return;
+    engine::Rect labelRect = button.rect;
+    labelRect.h = labelBottom(button) - labelRect.y - kButtonDepth;
+    SDL_FRect labelArea = pixels(labelRect);
+    labelArea.y += held ? depth : 0;
+    labelArea.x += area.w * 0.05f;
+    labelArea.w -= area.w * 0.1f;
+    float fontSize = std::clamp(button.rect.h * 0.42f, 14.0f, 34.0f) * box_.scale;
+    Color ink = button.interactable ? Color{255, 255, 255, 255} : Color{210, 210, 214, 255};
+    text_.draw(button.label, labelArea, {fontSize, ink, engine::Text::Align::Center, true});
+}
+
+bool Renderer::saveScreenshot(const std::filesystem::path& file, std::ostream& report) {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        report << "dicewall: cannot take a screenshot: " << SDL_GetError() << "\n";
+        return false;
+    }
+    bool saved = false;
+    std::filesystem::path partial = file;
+    partial += ".part";
+    std::error_code ignored;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) != 0) {
+        report << "dicewall: cannot read the window's pixels: " << SDL_GetError() << "\n";
+    } else if (IMG_SavePNG(surface, partial.c_str()) != 0) {
+        report << "dicewall: cannot write the screenshot " << file.string() << ": " << IMG_GetError() << "\n";
+    } else {
+        std::error_code error;
+        std::filesystem::rename(partial, file, error);  // whole or not at all, for whoever waits for the file
+        if (error) report << "dicewall: cannot write the screenshot " << file.string() << ": " << error.message() << "\n";
+        saved = !error;
+    }
+    if (!saved) std::filesystem::remove(partial, ignored);
+    SDL_FreeSurface(surface);
+    return saved;
+}
+
+}  // namespace dw::app

@@ -1,0 +1,76 @@
+#pragma once
+// Text through SDL_ttf in the DejaVu fonts (Latin and Cyrillic). Each line is rasterised
+// once per pixel size and kept as a texture while it is in use; a text is laid out in its
+// rectangle: broken at words onto lines, shrunk until it fits, aligned left, centre or right.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Widgets.h"
+
+namespace dw::app {
+
+inline const std::filesystem::path kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+inline const std::filesystem::path kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+/// The DejaVu fonts are not installed; the message names the file and the Debian package.
+struct FontMissing : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class TextCache {
+public:
+    /// Throws FontMissing when a font file cannot be opened.
+    explicit TextCache(SDL_Renderer* renderer);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    struct Style {
+        float pixelSize = 28;
+        engine::Color color{255, 255, 255, 255};
+        engine::Text::Align align = engine::Text::Align::Center;
+        bool bold = false;
+    };
+    /// Draws `text` laid out inside `area` (renderer pixels), vertically centred.
+    void draw(std::string_view text, SDL_FRect area, const Style& style);
+    /// One line's texture, white on transparent, to be tinted; null for an empty line.
+    SDL_Texture* line(std::string_view text, int pixelSize, bool bold, int& width, int& height);
+    /// Lets go of textures unused for a while; call once a frame.
+    void endFrame();
+
+private:
+    struct Layout {
+        int pixelSize = 0;
+        int lineSkip = 0;
+        std::vector<std::string> lines;
+    };
+    struct LineTexture {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        std::uint64_t lastUsed = 0;
+    };
+    struct CachedLayout {
+        Layout layout;
+        std::uint64_t lastUsed = 0;
+    };
+    TTF_Font* font(int pixelSize, bool bold);
+    const Layout& layoutFor(std::string_view text, int pixelSize, bool bold, int width, int height);
+    Layout layOut(std::string_view text, int pixelSize, bool bold, int width);
+    int lineWidth(TTF_Font* font, const std::string& line);
+
+    SDL_Renderer* renderer_;
+    bool startedTtf_ = false;
+    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    std::map<std::string, LineTexture, std::less<>> lines_;
+    std::map<std::string, CachedLayout, std::less<>> layouts_;
+    std::uint64_t frame_ = 0;
+};
+
+}  // namespace dw::app
