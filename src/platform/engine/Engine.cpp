@@ -1,5 +1,6 @@
 #include "platform/engine/Engine.h"
 
+#include <cmath>
 #include <iostream>
 
 #include "platform/engine/Physics.h"
@@ -12,9 +13,20 @@ int Random::range(int minInclusive, int maxExclusive) {
 }
 
 float Random::range(float minInclusive, float maxInclusive) {
-    if (maxInclusive <= minInclusive) return minInclusive;
+    if (!(maxInclusive > minInclusive)) return minInclusive;
     return std::uniform_real_distribution<float>(minInclusive, maxInclusive)(generator_);
 }
+
+class Engine::Busy {
+public:
+    explicit Busy(Engine& engine) : engine_(engine) { ++engine_.busy_; }
+    ~Busy() { --engine_.busy_; }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+private:
+    Engine& engine_;
+};
 
 Engine::Engine(EngineServices services, std::uint32_t seed) : services_(services), random_(seed) {}
 
@@ -51,7 +63,7 @@ void Engine::loadScene(std::string_view name) {
         std::cerr << "dicewall: no scene named '" << name << "'\n";
         return;
     }
-    pendingLoad_ = entry;
+    load_ = LoadRequest{entry, nullptr, 0};
 }
 
 void Engine::loadScene(int buildIndex) {
@@ -61,7 +73,7 @@ void Engine::loadScene(int buildIndex) {
 
 std::shared_ptr<AsyncOperation> Engine::loadSceneAsync(std::string_view name) {
     auto op = std::make_shared<AsyncOperation>();
-    if (const SceneEntry* entry = findScene(name)) asyncLoad_ = AsyncLoad{entry, op, frameCount_ + 1};
+    if (const SceneEntry* entry = findScene(name)) load_ = LoadRequest{entry, op, frameCount_ + 1};
     else std::cerr << "dicewall: no scene named '" << name << "'\n";
     return op;
 }
@@ -72,45 +84,57 @@ void Engine::openFirstScene(int buildIndex) {
         std::cerr << "dicewall: no scene at build index " << buildIndex << "\n";
         return;
     }
-    swapScene(*findScene(*name));
+    if (busy_ > 0) {
+        loadScene(*name);  // swapping now would pull the scene from under the running hooks
+        return;
+    }
+    {
+        Busy busy(*this);
+        swapScene(*findScene(*name));
+    }
+    if (quitPending_) finishQuit();
 }
 
 void Engine::swapScene(const SceneEntry& entry) {
     if (scene_) scene_->teardown();
     scene_.reset();
+    load_.reset();  // the outgoing scene's last wishes
+    if (quit_) return;
     scene_ = std::make_unique<Scene>(*this, entry.name, entry.buildIndex);
-    entry.builder(*scene_);
-    scene_->wakeNewObjects();
+    scene_->build(entry.builder);
 }
 
+void Engine::setTimeScale(double scale) { timeScale_ = std::isfinite(scale) && scale > 0 ? scale : 0; }
+
 void Engine::frame(double realSeconds) {
-    if (!scene_ || quit_) return;
-    ++frameCount_;
-    realDelta_ = realSeconds;
-    realTime_ += realSeconds;
-    deltaTime_ = realSeconds * timeScale_;
-    gameTime_ += deltaTime_;
+    if (!scene_ || quit_ || busy_ > 0) return;
+    if (!std::isfinite(realSeconds) || realSeconds < 0) realSeconds = 0;
+    {
+        Busy busy(*this);
+        ++frameCount_;
+        realDelta_ = realSeconds;
+        realTime_ += realSeconds;
+        deltaTime_ = realSeconds * timeScale_;
+        gameTime_ += deltaTime_;
 
-    scene_->runPendingStarts();
-    runFixedSteps();
-    input_.beginFrame();
-    scene_->runPendingStarts();
-    scene_->update();
-    scene_->resumeSequences();
-    scene_->endOfFrame();
-
-    if (asyncLoad_ && frameCount_ >= asyncLoad_->readyAfterFrame) {
-        AsyncLoad load = *asyncLoad_;
-        asyncLoad_.reset();
-        pendingLoad_ = nullptr;
-        swapScene(*load.entry);
-        load.op->complete();
-    } else if (pendingLoad_) {
-        const SceneEntry* entry = pendingLoad_;
-        pendingLoad_ = nullptr;
-        asyncLoad_.reset();
-        swapScene(*entry);
+        scene_->runPendingStarts();
+        runFixedSteps();
+        input_.beginFrame();
+        scene_->runPendingStarts();
+        scene_->update();
+        scene_->resumeSequences();
+        scene_->endOfFrame();
+        if (!quitPending_) runDueLoad();
     }
+    if (quitPending_) finishQuit();
+}
+
+void Engine::runDueLoad() {
+    if (!load_ || frameCount_ < load_->readyAfterFrame) return;
+    LoadRequest load = *load_;
+    load_.reset();
+    swapScene(*load.entry);
+    if (load.op) load.op->complete();
 }
 
 void Engine::runFixedSteps() {
@@ -128,17 +152,35 @@ void Engine::runFixedSteps() {
 }
 
 void Engine::pause(bool paused) {
-    if (scene_) scene_->sendApplicationPause(paused);
+    if (!scene_ || quit_) return;
+    {
+        Busy busy(*this);
+        scene_->sendApplicationPause(paused);
+    }
+    if (quitPending_) finishQuit();
 }
 
 void Engine::focus(bool focused) {
-    if (scene_) scene_->sendApplicationFocus(focused);
+    if (!scene_ || quit_) return;
+    {
+        Busy busy(*this);
+        scene_->sendApplicationFocus(focused);
+    }
+    if (quitPending_) finishQuit();
 }
 
 void Engine::quit() {
     if (quit_) return;
     quit_ = true;
+    quitPending_ = true;
+    if (busy_ == 0) finishQuit();
+}
+
+void Engine::finishQuit() {
+    quitPending_ = false;
+    load_.reset();
     if (!scene_) return;
+    Busy busy(*this);
     scene_->sendApplicationQuit();
     scene_->teardown();
     scene_.reset();

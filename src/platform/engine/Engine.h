@@ -10,6 +10,7 @@
 //   6. end of frame: destroys that are due, then a requested scene load
 // Game time = real time × time scale.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -82,21 +83,26 @@ public:
     const TemplateBuilder* findTemplate(std::string_view name) const;
     std::optional<std::string> sceneNameAt(int buildIndex) const;
 
-    // Scenes. A load replaces the current scene at the end of the frame.
+    // Scenes. A load replaces the current scene at the end of the frame; when several are
+    // asked for, the last one asked wins. Loads asked for by a scene being torn down are dropped.
     void loadScene(std::string_view name);
     void loadScene(int buildIndex);
-    /// Done, and the new scene active, after at least one more frame.
+    /// Done, and the new scene active, after at least one more frame. An operation overtaken
+    /// by a later load request never completes.
     std::shared_ptr<AsyncOperation> loadSceneAsync(std::string_view name);
-    /// Builds the scene at once (the application's first scene).
+    /// Builds the scene at once (the application's first scene); from inside a frame or a
+    /// hook it is an ordinary load.
     void openFirstScene(int buildIndex = 0);
     Scene* currentScene() const { return scene_.get(); }
 
-    // The frame loop.
+    // The frame loop. A negative or non-finite frame time counts as 0; a frame asked for from
+    // inside a frame is ignored.
     void frame(double realSeconds);
 
     // Time.
     double timeScale() const { return timeScale_; }
-    void setTimeScale(double scale) { timeScale_ = scale < 0 ? 0 : scale; }
+    /// A negative or non-finite scale stops the game.
+    void setTimeScale(double scale);
     double deltaTime() const { return deltaTime_; }           ///< game seconds of this frame
     double unscaledDeltaTime() const { return realDelta_; }   ///< real seconds of this frame
     double fixedDeltaTime() const { return kFixedStep; }
@@ -116,7 +122,8 @@ public:
     // Application events.
     void pause(bool paused);
     void focus(bool focused);
-    /// Quit: every component hears it, then the last scene is torn down.
+    /// Quit: every component hears it, then the last scene is torn down. From inside a frame
+    /// or a hook, the frame is finished first.
     void quit();
     bool hasQuit() const { return quit_; }
 
@@ -126,30 +133,34 @@ private:
         int buildIndex;
         SceneBuilder builder;
     };
+    struct LoadRequest {
+        const SceneEntry* entry;
+        std::shared_ptr<AsyncOperation> op;  ///< null for a plain load
+        long long readyAfterFrame;
+    };
+    /// Marks the engine busy (a frame, a scene build, an event): scene swaps and a quit wait for it.
+    class Busy;
     const SceneEntry* findScene(std::string_view name) const;
     void swapScene(const SceneEntry& entry);
     void runFixedSteps();
+    void runDueLoad();
+    void finishQuit();
 
     EngineServices services_;
     Random random_;
     Input input_;
-    std::vector<SceneEntry> scenes_;
+    std::deque<SceneEntry> scenes_;  // a deque keeps requests' entries in place as scenes are added
     std::map<std::string, TemplateBuilder, std::less<>> templates_;
     std::unique_ptr<Scene> scene_;
-
-    const SceneEntry* pendingLoad_ = nullptr;
-    struct AsyncLoad {
-        const SceneEntry* entry;
-        std::shared_ptr<AsyncOperation> op;
-        long long readyAfterFrame;
-    };
-    std::optional<AsyncLoad> asyncLoad_;
+    std::optional<LoadRequest> load_;
 
     double timeScale_ = 1;
     double deltaTime_ = 0, realDelta_ = 0;
     double gameTime_ = 0, realTime_ = 0, fixedAccumulator_ = 0;
     long long frameCount_ = 0;
+    int busy_ = 0;
     bool quit_ = false;
+    bool quitPending_ = false;
 };
 
 }  // namespace dw::engine

@@ -30,9 +30,10 @@ void Object::attach(std::unique_ptr<Component> component) {
     // Added to a live, active object: it wakes at once.
     added.awoken_ = true;
     added.awake();
+    if (!activeInHierarchy() || added.enabledHookCalled_) return;
     added.enabledHookCalled_ = true;
     added.onEnable();
-    scene_->queueStart(added);
+    if (!added.started_) scene_->queueStart(added);
 }
 
 void Object::setActive(bool active) {
@@ -42,41 +43,58 @@ void Object::setActive(bool active) {
     propagateActivation(wasActive);
 }
 
+void Object::enableComponents() {
+    for (size_t i = 0; i < components_.size() && activeInHierarchy(); ++i) {
+        Component& c = *components_[i];
+        if (c.awoken_) continue;
+        c.awoken_ = true;
+        c.awake();
+    }
+    // A hook may hide the object again: the components after it then stay disabled.
+    for (size_t i = 0; i < components_.size() && activeInHierarchy(); ++i) {
+        Component& c = *components_[i];
+        if (c.enabledHookCalled_ || !c.awoken_) continue;
+        c.enabledHookCalled_ = true;
+        c.onEnable();
+        if (!c.started_) scene_->queueStart(c);
+    }
+}
+
+void Object::disableComponents() {
+    scene_->stopSequencesOfObject(*this);
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component& c = *components_[i];
+        if (!c.enabledHookCalled_) continue;
+        c.enabledHookCalled_ = false;
+        c.onDisable();
+    }
+}
+
 void Object::propagateActivation(bool wasActive) {
     bool nowActive = activeInHierarchy();
     if (nowActive == wasActive || awakePending_) return;
-    if (nowActive) {
-        for (size_t i = 0; i < components_.size(); ++i)
-            if (!components_[i]->awoken_) {
-                components_[i]->awoken_ = true;
-                components_[i]->awake();
-            }
-        for (size_t i = 0; i < components_.size(); ++i) {
-            Component& c = *components_[i];
-            if (c.enabledHookCalled_) continue;
-            c.enabledHookCalled_ = true;
-            c.onEnable();
-            if (!c.started_) scene_->queueStart(c);
-        }
-    } else {
-        scene_->stopSequencesOfObject(*this);
-        for (size_t i = 0; i < components_.size(); ++i) {
-            Component& c = *components_[i];
-            if (!c.enabledHookCalled_) continue;
-            c.enabledHookCalled_ = false;
-            c.onDisable();
-        }
-    }
+    if (nowActive) enableComponents();
+    else disableComponents();
     // Children whose own flag is set follow their parent.
     auto children = children_;
     for (Object* child : children)
-        if (child->activeSelf_ && !child->destroyed_) child->propagateActivation(wasActive);
+        if (child->activeSelf_ && !child->destroyed_ && child->parent_ == this) child->propagateActivation(wasActive);
+}
+
+bool Object::isSelfOrAncestorOf(const Object& other) const {
+    for (const Object* o = &other; o; o = o->parent_)
+        if (o == this) return true;
+    return false;
 }
 
 void Object::setParent(Object* parent) {
+    if (parent == parent_ || destroyed_) return;
+    if (parent && (parent->destroyed_ || parent->scene_ != scene_ || isSelfOrAncestorOf(*parent))) return;
+    bool wasActive = activeInHierarchy();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    propagateActivation(wasActive);
 }
 
 Vec3 Object::position() const {

@@ -66,6 +66,9 @@ public:
     // Tree and transform.
     Object* parent() const { return parent_; }
     const std::vector<Object*>& children() const { return children_; }
+    /// Moves the object under `parent` (or to the top with nullptr), enabling or disabling it
+    /// when that changes whether it is active. Refused when it would make a loop, or when
+    /// either object is destroyed or they belong to different scenes.
     void setParent(Object* parent);
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
@@ -84,6 +87,10 @@ private:
     friend class Scene;
     void attach(std::unique_ptr<Component> component);
     void propagateActivation(bool wasActive);
+    /// Awake (once) and onEnable for each component, while the object stays active.
+    void enableComponents();
+    void disableComponents();
+    bool isSelfOrAncestorOf(const Object& other) const;
 
     Scene* scene_;
     std::string name_;

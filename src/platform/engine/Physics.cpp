@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 
 #include "platform/engine/Object.h"
@@ -11,8 +12,11 @@
 namespace dw::engine {
 
 namespace {
+constexpr float kMinScale = 1e-4f;  // a flattened object keeps a sliver of a shape
+
 Collider* colliderOf(b2Fixture* fixture) { return reinterpret_cast<Collider*>(fixture->GetUserData().pointer); }
 bool onLayer(const Collider& c, unsigned mask) { return (mask >> (c.object().layer() & 31)) & 1u; }
+float radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.0f; }
 }  // namespace
 
 class Physics::ContactListener : public b2ContactListener {
@@ -43,6 +47,11 @@ void Collider::onEnable() { scene().physics().add(*this); }
 void Collider::onDisable() { scene().physics().remove(*this); }
 void Collider::reflect(Reflection& r) { r.field("isTrigger", &isTrigger); }
 
+Collider::Geometry Collider::currentGeometry() const {
+    Vec3 s = object().lossyScale();
+    return {shape, size, radius, offset, {std::max(std::abs(s.x), kMinScale), std::max(std::abs(s.y), kMinScale)}};
+}
+
 Physics::Physics() : world_(std::make_unique<b2World>(b2Vec2(0, 0))), listener_(std::make_unique<ContactListener>()) {
     world_->SetContactListener(listener_.get());
 }
@@ -54,35 +63,40 @@ Physics::~Physics() {
 void Physics::add(Collider& collider) {
     if (collider.body_) return;
     Vec3 p = collider.object().position();
-    Vec3 s = collider.object().lossyScale();
     b2BodyDef def;
     def.type = b2_dynamicBody;  // contacts need a dynamic body; sensors keep it from being pushed
     def.position.Set(p.x, p.y);
-    def.angle = collider.object().rotation() * std::numbers::pi_v<float> / 180.0f;
+    def.angle = radians(collider.object().rotation());
     def.gravityScale = 0;
     def.fixedRotation = true;
     def.allowSleep = false;
-    b2Body* body = world_->CreateBody(&def);
+    collider.body_ = world_->CreateBody(&def);
+    buildFixture(collider);
+    collider.serial_ = ++joined_;
+    colliders_.push_back(&collider);
+}
 
+void Physics::buildFixture(Collider& collider) {
+    if (b2Fixture* old = collider.body_->GetFixtureList()) collider.body_->DestroyFixture(old);
+    Collider::Geometry g = collider.currentGeometry();
     b2FixtureDef fixture;
     fixture.isSensor = true;
     fixture.density = 1;
     fixture.userData.pointer = reinterpret_cast<uintptr_t>(&collider);
     b2PolygonShape box;
     b2CircleShape circle;
-    float sx = std::max(std::abs(s.x), 1e-4f), sy = std::max(std::abs(s.y), 1e-4f);
-    b2Vec2 offset(collider.offset.x * sx, collider.offset.y * sy);
-    if (collider.shape == Collider::Shape::Box) {
-        box.SetAsBox(collider.size.x * sx / 2, collider.size.y * sy / 2, offset, 0);
+    b2Vec2 offset(g.offset.x * g.scale.x, g.offset.y * g.scale.y);
+    if (g.shape == Collider::Shape::Box) {
+        box.SetAsBox(std::max(std::abs(g.size.x) * g.scale.x / 2, kMinScale),
+                     std::max(std::abs(g.size.y) * g.scale.y / 2, kMinScale), offset, 0);
         fixture.shape = &box;
     } else {
-        circle.m_radius = collider.radius * std::max(sx, sy);
+        circle.m_radius = std::max(std::abs(g.radius) * std::max(g.scale.x, g.scale.y), kMinScale);
         circle.m_p = offset;
         fixture.shape = &circle;
     }
-    body->CreateFixture(&fixture);
-    collider.body_ = body;
-    colliders_.push_back(&collider);
+    collider.body_->CreateFixture(&fixture);
+    collider.built_ = g;
 }
 
 void Physics::remove(Collider& collider) {
@@ -93,33 +107,38 @@ void Physics::remove(Collider& collider) {
 }
 
 void Physics::follow(Collider& collider) {
+    if (!(collider.currentGeometry() == collider.built_)) buildFixture(collider);
     Vec3 p = collider.object().position();
-    float angle = collider.object().rotation() * std::numbers::pi_v<float> / 180.0f;
+    float angle = radians(collider.object().rotation());
     const b2Vec2& at = collider.body_->GetPosition();
     if (at.x == p.x && at.y == p.y && collider.body_->GetAngle() == angle) return;
     collider.body_->SetTransform(b2Vec2(p.x, p.y), angle);
 }
 
-void Physics::step(float seconds) {
+void Physics::followAll() {
     for (Collider* c : colliders_) follow(*c);
+}
+
+void Physics::step(float seconds) {
+    followAll();
     world_->Step(seconds, 1, 1);
-    auto began = std::move(listener_->began);
-    listener_->began.clear();
+    auto began = std::exchange(listener_->began, {});
+    auto tell = [](Collider& self, Collider& other) {
+        const auto& components = self.object().components();
+        for (size_t i = 0; i < components.size(); ++i)
+            if (self.isLive() && other.isLive() && components[i]->hasStarted()) components[i]->onTriggerEnter(other);
+    };
     for (auto [a, b] : began) {
-        if (!a->isTrigger && !b->isTrigger) continue;
-        auto tell = [](Collider& self, Collider& other) {
-            if (!self.isLive() || !other.isLive()) return;
-            const auto& components = self.object().components();
-            for (size_t i = 0; i < components.size(); ++i)
-                if (components[i]->hasStarted() && self.isLive()) components[i]->onTriggerEnter(other);
-        };
+        // Reactions may have hidden either side since the step: a hidden one is out of the world.
+        if (!a->isLive() || !b->isLive() || (!a->isTrigger && !b->isTrigger)) continue;
+        if (b->serial_ < a->serial_) std::swap(a, b);
         tell(*a, *b);
         tell(*b, *a);
     }
 }
 
 Collider* Physics::overlapPoint(Vec2 world, unsigned layerMask) {
-    for (Collider* c : colliders_) follow(*c);
+    followAll();
     struct Query : b2QueryCallback {
         b2Vec2 point;
         unsigned mask;
@@ -127,8 +146,9 @@ Collider* Physics::overlapPoint(Vec2 world, unsigned layerMask) {
         bool ReportFixture(b2Fixture* fixture) override {
             Collider* c = colliderOf(fixture);
             if (!fixture->TestPoint(point) || !onLayer(*c, mask)) return true;
-            found = c;
-            return false;
+            // Several under the point: the one that joined first, so the answer is repeatable.
+            if (!found || c->serial_ < found->serial_) found = c;
+            return true;
         }
     } query;
     query.point = b2Vec2(world.x, world.y);
@@ -141,11 +161,16 @@ Collider* Physics::overlapPoint(Vec2 world, unsigned layerMask) {
 }
 
 std::vector<Collider*> Physics::overlapCircle(Vec2 center, float radius, unsigned layerMask) {
+    followAll();
+    b2CircleShape probe;
+    probe.m_radius = std::max(radius, 0.0f);
+    b2Transform at;
+    at.Set(b2Vec2(center.x, center.y), 0);
     std::vector<Collider*> found;
     for (Collider* c : colliders_) {
         if (!onLayer(*c, layerMask)) continue;
-        Vec3 p = c->object().position();
-        if ((Vec2{p.x, p.y} - center).length() <= radius) found.push_back(c);
+        b2Fixture* fixture = c->body_->GetFixtureList();
+        if (b2TestOverlap(fixture->GetShape(), 0, &probe, 0, c->body_->GetTransform(), at)) found.push_back(c);
     }
     return found;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // 2D physics on Box2D: box and circle colliders on an object's layer, trigger-enter
 // reactions on both objects, and a point query. Objects are moved by the game, not by
-// forces: every collider follows its object's transform, and Box2D finds the contacts.
+// forces: every collider follows its object's transform (and its shape, size and scale),
+// and Box2D finds the contacts.
 #include <memory>
 #include <optional>
 #include <vector>
@@ -11,6 +12,7 @@
 
 class b2World;
 class b2Body;
+class b2Fixture;
 
 namespace dw::engine {
 
@@ -36,7 +38,19 @@ public:
 
 private:
     friend class Physics;
+    /// What the body's fixture was built from; a change rebuilds it.
+    struct Geometry {
+        Shape shape;
+        Vec2 size;
+        float radius;
+        Vec2 offset;
+        Vec2 scale;
+        friend bool operator==(const Geometry&, const Geometry&) = default;
+    };
+    Geometry currentGeometry() const;
     b2Body* body_ = nullptr;
+    Geometry built_{};
+    unsigned long long serial_ = 0;  ///< joining order: the earlier of a pair is told first
 };
 
 class Physics {
@@ -46,7 +60,9 @@ public:
     Physics(const Physics&) = delete;
     Physics& operator=(const Physics&) = delete;
 
-    /// One physics step: colliders follow their objects, then trigger-enter reactions run.
+    /// One physics step: colliders follow their objects, then trigger-enter reactions run,
+    /// the collider that joined the world first being told first. A collider hidden by an
+    /// earlier reaction hears nothing more.
     void step(float seconds);
     /// The collider under a world point (a ray of zero length), if any; layerMask selects layers.
     Collider* overlapPoint(Vec2 world, unsigned layerMask = ~0u);
@@ -58,10 +74,13 @@ public:
 
 private:
     void follow(Collider& collider);
+    void followAll();
+    void buildFixture(Collider& collider);
     class ContactListener;
     std::unique_ptr<b2World> world_;
     std::unique_ptr<ContactListener> listener_;
     std::vector<Collider*> colliders_;
+    unsigned long long joined_ = 0;
 };
 
 }  // namespace dw::engine

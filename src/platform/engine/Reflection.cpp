@@ -1,6 +1,7 @@
 #include "platform/engine/Reflection.h"
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 #include "platform/engine/Audio.h"
@@ -12,20 +13,24 @@ namespace dw::engine {
 void Reflection::operation(std::string name, std::function<void()> run) {
     operations_.push_back({std::move(name), {Operation::Takes::Nothing, [run = std::move(run)](const OperationArg&) { run(); }}});
 }
+namespace {
+/// Runs `run` with the argument when it is of the kind the operation takes; otherwise nothing happens.
+template <class Arg, class Run>
+std::function<void(const OperationArg&)> taking(Run run) {
+    return [run = std::move(run)](const OperationArg& a) {
+        if (auto* value = std::get_if<Arg>(&a)) run(*value);
+    };
+}
+}  // namespace
+
 void Reflection::operationInt(std::string name, std::function<void(std::int32_t)> run) {
-    operations_.push_back({std::move(name), {Operation::Takes::Int, [run = std::move(run)](const OperationArg& a) {
-                                                 run(std::get<std::int32_t>(a));
-                                             }}});
+    operations_.push_back({std::move(name), {Operation::Takes::Int, taking<std::int32_t>(std::move(run))}});
 }
 void Reflection::operationBool(std::string name, std::function<void(bool)> run) {
-    operations_.push_back({std::move(name), {Operation::Takes::Bool, [run = std::move(run)](const OperationArg& a) {
-                                                 run(std::get<bool>(a));
-                                             }}});
+    operations_.push_back({std::move(name), {Operation::Takes::Bool, taking<bool>(std::move(run))}});
 }
 void Reflection::operationText(std::string name, std::function<void(const std::string&)> run) {
-    operations_.push_back({std::move(name), {Operation::Takes::Text, [run = std::move(run)](const OperationArg& a) {
-                                                 run(std::get<std::string>(a));
-                                             }}});
+    operations_.push_back({std::move(name), {Operation::Takes::Text, taking<std::string>(std::move(run))}});
 }
 
 const FieldRef* Reflection::findField(std::string_view name) const {
@@ -55,13 +60,21 @@ Overloaded(F...) -> Overloaded<F...>;
 
 std::string flag(bool b) { return b ? "true" : "false"; }
 
+// Each parse leaves `out` alone unless the whole text fits.
 bool parseInt(std::string_view text, std::int32_t& out) {
-    auto r = std::from_chars(text.data(), text.data() + text.size(), out);
-    return r.ec == std::errc{} && r.ptr == text.data() + text.size();
+    std::int32_t value = 0;
+    auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (r.ec != std::errc{} || r.ptr != text.data() + text.size()) return false;
+    out = value;
+    return true;
 }
+/// A finite real only: "nan" and "inf" would poison every sum they reach.
 bool parseFloat(std::string_view text, float& out) {
-    auto r = std::from_chars(text.data(), text.data() + text.size(), out);
-    return r.ec == std::errc{} && r.ptr == text.data() + text.size();
+    float value = 0;
+    auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (r.ec != std::errc{} || r.ptr != text.data() + text.size() || !std::isfinite(value)) return false;
+    out = value;
+    return true;
 }
 bool parseFlag(std::string_view text, bool& out) {
     if (text == "true") return out = true, true;

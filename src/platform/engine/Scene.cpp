@@ -1,7 +1,9 @@
 #include "platform/engine/Scene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
+#include <utility>
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
@@ -9,13 +11,28 @@
 
 namespace dw::engine {
 
+namespace {
+constexpr double kTimeSlack = 1e-9;  // frame times add up in floating point
+
+void destroyHandle(Sequence::Handle& handle) {
+    // Cleared first: the frame's locals may stop sequences again as they go.
+    if (auto h = std::exchange(handle, {})) h.destroy();
+}
+}  // namespace
+
 Scene::Scene(Engine& engine, std::string name, int buildIndex)
     : engine_(&engine), name_(std::move(name)), buildIndex_(buildIndex), physics_(std::make_unique<Physics>()) {}
 
 Scene::~Scene() {
     teardown();
-    for (auto& s : sequences_)
-        if (s->handle) s->handle.destroy();
+    for (auto& s : sequences_) destroyHandle(s->handle);
+}
+
+void Scene::build(const std::function<void(Scene&)>& builder) {
+    building_ = true;
+    builder(*this);
+    building_ = false;
+    wakeNewObjects();
 }
 
 Object& Scene::createObject(std::string name, Object* parent) {
@@ -38,30 +55,19 @@ Object* Scene::instantiate(std::string_view templateName, Object* parent) {
 }
 
 void Scene::wakeNewObjects() {
+    if (building_ || tornDown_) return;
     while (!newObjects_.empty()) {
         std::vector<Object*> batch;
         batch.swap(newObjects_);
         for (Object* o : batch) o->awakePending_ = false;
-        for (Object* o : batch) {
-            if (o->destroyed_ || !o->activeInHierarchy()) continue;
-            auto& components = o->components_;
-            for (size_t i = 0; i < components.size(); ++i)
-                if (!components[i]->awoken_) {
-                    components[i]->awoken_ = true;
-                    components[i]->awake();
-                }
-            for (size_t i = 0; i < components.size(); ++i) {
-                Component& c = *components[i];
-                if (c.enabledHookCalled_ || !o->activeInHierarchy()) continue;
-                c.enabledHookCalled_ = true;
-                c.onEnable();
-                if (!c.started_) queueStart(c);
-            }
-        }
+        for (Object* o : batch)
+            if (o->activeInHierarchy()) o->enableComponents();
     }
 }
 
 void Scene::destroy(Object& object, double delay) {
+    if (&object.scene() != this) return;
+    if (!(delay > 0)) delay = 0;  // also a delay that is not a number
     destroys_.push_back({object.weak_from_this(), engine_->time() + delay});
 }
 
@@ -100,6 +106,7 @@ Camera* Scene::mainCamera() const {
 }
 
 void Scene::runPendingStarts() {
+    wakeNewObjects();
     while (!pendingStarts_.empty()) {
         std::vector<Component*> batch;
         batch.swap(pendingStarts_);
@@ -112,6 +119,8 @@ void Scene::runPendingStarts() {
 }
 
 namespace {
+// Objects made during the walk join from the next one; objects are only freed at the end
+// of the frame, so the pointers stay good while hooks hide, show or destroy them.
 template <class Hook>
 void forEachLiveComponent(const std::vector<std::shared_ptr<Object>>& objects, Hook hook) {
     size_t count = objects.size();
@@ -127,6 +136,18 @@ void forEachLiveComponent(const std::vector<std::shared_ptr<Object>>& objects, H
 }
 }  // namespace
 
+template <class Hook>
+void Scene::forEachEnabledComponent(Hook hook) {
+    size_t count = objects_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Object* o = objects_[i].get();
+        for (size_t j = 0; j < o->components_.size(); ++j) {
+            Component& c = *o->components_[j];
+            if (c.enabledHookCalled_ && o->activeInHierarchy()) hook(c);
+        }
+    }
+}
+
 void Scene::fixedUpdate() {
     forEachLiveComponent(objects_, [](Component& c) { c.fixedUpdate(); });
 }
@@ -135,14 +156,15 @@ void Scene::update() {
     forEachLiveComponent(objects_, [](Component& c) { c.update(); });
 }
 
+// Application events reach every enabled component, started or not.
 void Scene::sendApplicationPause(bool paused) {
-    forEachLiveComponent(objects_, [&](Component& c) { c.onApplicationPause(paused); });
+    forEachEnabledComponent([&](Component& c) { c.onApplicationPause(paused); });
 }
 void Scene::sendApplicationFocus(bool focused) {
-    forEachLiveComponent(objects_, [&](Component& c) { c.onApplicationFocus(focused); });
+    forEachEnabledComponent([&](Component& c) { c.onApplicationFocus(focused); });
 }
 void Scene::sendApplicationQuit() {
-    forEachLiveComponent(objects_, [](Component& c) { c.onApplicationQuit(); });
+    forEachEnabledComponent([](Component& c) { c.onApplicationQuit(); });
 }
 
 // ---- timed sequences ----
@@ -164,16 +186,16 @@ void Scene::arm(RunningSequence& s) {
 }
 
 bool Scene::readyToResume(RunningSequence& s) {
-    constexpr double kSlack = 1e-9;  // frame times add up in floating point
+    if (engine_->frameCount() <= s.frame) return false;  // every wait lasts into a later frame
     const WaitRequest& request = s.handle.promise().request;
-    if (std::holds_alternative<wait::GameSeconds>(request)) return engine_->time() + kSlack >= s.until;
-    if (std::holds_alternative<wait::RealSeconds>(request)) return engine_->realtime() + kSlack >= s.until;
-    if (auto* until = std::get_if<wait::Until>(&request)) return until->done();
-    return engine_->frameCount() > s.frame;
+    if (std::holds_alternative<wait::GameSeconds>(request)) return engine_->time() + kTimeSlack >= s.until;
+    if (std::holds_alternative<wait::RealSeconds>(request)) return engine_->realtime() + kTimeSlack >= s.until;
+    if (auto* until = std::get_if<wait::Until>(&request)) return !until->done || until->done();
+    return true;
 }
 
 void Scene::resumeSequences() {
-    size_t count = sequences_.size();
+    size_t count = sequences_.size();  // sequences started now wait for a later frame anyway
     for (size_t i = 0; i < count; ++i) {
         RunningSequence* s = sequences_[i].get();
         if (s->cancelled || !s->handle || s->handle.done() || !readyToResume(*s)) continue;
@@ -181,9 +203,8 @@ void Scene::resumeSequences() {
         s->handle.resume();
         resuming_ = nullptr;
         if (s->cancelled || s->handle.done()) {
-            s->handle.destroy();
-            s->handle = {};
             s->cancelled = true;
+            destroyHandle(s->handle);
         } else {
             arm(*s);
         }
@@ -192,27 +213,28 @@ void Scene::resumeSequences() {
 }
 
 void Scene::dropFinishedSequences() {
-    std::erase_if(sequences_, [&](const std::unique_ptr<RunningSequence>& s) {
-        if (s.get() == resuming_) return false;
-        if (!s->cancelled && s->handle && !s->handle.done()) return false;
-        if (s->handle) s->handle.destroy();
-        return true;
-    });
+    std::vector<Sequence::Handle> finished;
+    for (auto& s : sequences_) {
+        if (s.get() == resuming_ || (!s->cancelled && s->handle && !s->handle.done())) continue;
+        s->cancelled = true;
+        if (s->handle) finished.push_back(std::exchange(s->handle, {}));
+    }
+    std::erase_if(sequences_, [&](const std::unique_ptr<RunningSequence>& s) { return s->cancelled && s.get() != resuming_; });
+    // Destroyed once the list is whole again: a sequence's locals may start new sequences.
+    for (Sequence::Handle h : finished) h.destroy();
 }
 
 void Scene::stopSequencesOf(const Component& owner) {
-    for (auto& s : sequences_) {
-        if (s->owner != &owner || s->cancelled) continue;
-        s->cancelled = true;
-        if (s.get() != resuming_ && s->handle) {
-            s->handle.destroy();
-            s->handle = {};
-        }
+    for (size_t i = 0; i < sequences_.size(); ++i) {
+        RunningSequence& s = *sequences_[i];
+        if (s.owner != &owner || s.cancelled) continue;
+        s.cancelled = true;
+        if (&s != resuming_) destroyHandle(s.handle);  // a running one ends at its next wait
     }
 }
 
 void Scene::stopSequencesOfObject(const Object& object) {
-    for (auto& c : object.components()) stopSequencesOf(*c);
+    for (size_t i = 0; i < object.components().size(); ++i) stopSequencesOf(*object.components()[i]);
 }
 
 void Scene::forgetComponent(const Component& component) {
@@ -231,36 +253,39 @@ void Scene::destroyNow(Object& object) {
     if (object.destroyed_) return;
     if (object.activeInHierarchy()) {
         // Deactivating first gives every active object in the tree its onDisable.
-        bool wasActive = true;
         object.activeSelf_ = false;
-        object.propagateActivation(wasActive);
+        object.propagateActivation(true);
     }
     std::vector<Object*> tree;
     collectTree(object, tree);
     for (Object* o : tree) o->destroyed_ = true;
     for (Object* o : tree)
-        for (auto& c : o->components_) {
-            forgetComponent(*c);
-            if (c->awoken_) c->onDestroy();
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            forgetComponent(c);
+            if (c.awoken_) c.onDestroy();
         }
     if (object.parent_) std::erase(object.parent_->children_, &object);
     object.parent_ = nullptr;
 }
 
 void Scene::endOfFrame() {
+    wakeNewObjects();
     dropFinishedSequences();
     bool destroyedAny = false;
+    // Destroy hooks may ask for more destroys: those that are due go in this same pass.
     for (size_t i = 0; i < destroys_.size(); ++i) {
-        if (destroys_[i].at > engine_->time() + 1e-9) continue;
-        if (auto object = destroys_[i].object.lock()) {
+        if (destroys_[i].at > engine_->time() + kTimeSlack) continue;
+        ObjectRef due = std::exchange(destroys_[i].object, {});
+        if (auto object = due.lock()) {
             destroyNow(*object);
             destroyedAny = true;
         }
-        destroys_[i].object.reset();
     }
     std::erase_if(destroys_, [](const PendingDestroy& d) { return d.object.expired(); });
     if (destroyedAny) {
         dropFinishedSequences();
+        std::erase_if(newObjects_, [](const Object* o) { return o->destroyed_; });
         std::erase_if(objects_, [](const std::shared_ptr<Object>& o) { return o->destroyed_; });
     }
 }
@@ -277,22 +302,23 @@ void Scene::teardown() {
             o->activeSelf_ = true;
         }
     }
-    for (auto& s : sequences_) {
-        s->cancelled = true;
-        if (s->handle && s.get() != resuming_) {
-            s->handle.destroy();
-            s->handle = {};
-        }
+    for (size_t i = 0; i < sequences_.size(); ++i) {
+        RunningSequence& s = *sequences_[i];
+        s.cancelled = true;
+        if (&s != resuming_) destroyHandle(s.handle);
     }
     for (size_t i = 0; i < objects_.size(); ++i) {
         Object* o = objects_[i].get();
+        if (o->destroyed_) continue;
         o->destroyed_ = true;
-        for (auto& c : o->components_)
-            if (c->awoken_) c->onDestroy();
+        for (size_t j = 0; j < o->components_.size(); ++j)
+            if (o->components_[j]->awoken_) o->components_[j]->onDestroy();
     }
     pendingStarts_.clear();
+    newObjects_.clear();
+    destroys_.clear();
+    physics_.reset();  // while the colliders it points at still exist
     objects_.clear();
-    physics_.reset();
 }
 
 }  // namespace dw::engine

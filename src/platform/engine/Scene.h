@@ -2,6 +2,7 @@
 // A loaded scene: its objects, the sequences they own, and its physics world. Objects are
 // created during the scene's build (or a template's instantiation) and woken together once
 // the build is complete, so references between them are set before any awake runs.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,12 +29,16 @@ public:
     Engine& engine() const { return *engine_; }
     Physics& physics() { return *physics_; }
 
-    /// Creates an object; it wakes with the next wakeNewObjects (the end of the build or
-    /// instantiation that created it).
+    /// Runs the builder, then wakes every object it made, together.
+    void build(const std::function<void(Scene&)>& builder);
+    /// Creates an object; it wakes with the next wakeNewObjects: the end of the build or
+    /// instantiation that created it, else the next phase of the frame.
     Object& createObject(std::string name, Object* parent = nullptr);
-    /// Creates an instance of a registered template, as a child of `parent` when given, and wakes it.
+    /// Creates an instance of a registered template, as a child of `parent` when given, and wakes
+    /// it (during a build: with the rest of the build).
     Object* instantiate(std::string_view templateName, Object* parent = nullptr);
     /// Runs awake and enable of every object created since the last call, in creation order.
+    /// Nothing wakes while the scene is being built or torn down.
     void wakeNewObjects();
 
     /// Destroys the object and its children at the end of this frame, or after `delay`
@@ -47,8 +52,9 @@ public:
     std::vector<T*> componentsOfType() const {
         std::vector<T*> found;
         for (auto& o : objects_)
-            for (auto& c : o->components())
-                if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+            if (!o->isDestroyed())
+                for (auto& c : o->components())
+                    if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
         return found;
     }
     /// Components whose type name matches, on any object of the scene.
@@ -65,8 +71,9 @@ public:
     void sendApplicationPause(bool paused);
     void sendApplicationFocus(bool focused);
     void sendApplicationQuit();
-    /// Disables and destroys every object, ending every sequence.
+    /// Disables every active object, then destroys every object, ending every sequence.
     void teardown();
+    bool isTornDown() const { return tornDown_; }
 
     // Used by Component and Object.
     void addSequence(Component& owner, Sequence::Handle handle);
@@ -84,6 +91,8 @@ private:
         bool armed = false;
         bool cancelled = false;
     };
+    template <class Hook>
+    void forEachEnabledComponent(Hook hook);
     bool readyToResume(RunningSequence& s);
     void arm(RunningSequence& s);
     void destroyNow(Object& object);
@@ -104,6 +113,7 @@ private:
     };
     std::vector<PendingDestroy> destroys_;
     std::unique_ptr<Physics> physics_;
+    bool building_ = false;
     bool tornDown_ = false;
 };
 

@@ -37,14 +37,23 @@ std::vector<Widget*> visibleWidgets(const Scene& scene) {
     return widgets;
 }
 
-Button* buttonAt(const Scene& scene, Vec2 canvasPoint) {
+namespace {
+/// The topmost button or panel under the point: text, images and sliders let a press through.
+Widget* coverAt(const Scene& scene, Vec2 canvasPoint) {
     auto widgets = visibleWidgets(scene);
     for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
         if (!(*it)->rect.contains(canvasPoint)) continue;
-        if (auto* button = dynamic_cast<Button*>(*it)) return button->interactable ? button : nullptr;
-        if (dynamic_cast<Panel*>(*it)) return nullptr;  // a panel covers what lies beneath it
+        if (dynamic_cast<Button*>(*it) || dynamic_cast<Panel*>(*it)) return *it;
     }
     return nullptr;
 }
+}  // namespace
+
+Button* buttonAt(const Scene& scene, Vec2 canvasPoint) {
+    auto* button = dynamic_cast<Button*>(coverAt(scene, canvasPoint));  // a panel covers what lies beneath it
+    return button && button->interactable ? button : nullptr;
+}
+
+bool pointerBlockedByUi(const Scene& scene, Vec2 canvasPoint) { return coverAt(scene, canvasPoint) != nullptr; }
 
 }  // namespace dw::engine

@@ -79,5 +79,8 @@ public:
 std::vector<Widget*> visibleWidgets(const class Scene& scene);
 /// The topmost interactable button under a canvas point, if any.
 Button* buttonAt(const class Scene& scene, Vec2 canvasPoint);
+/// True when a visible button or panel lies under a canvas point, so a press there is the
+/// user interface's and does not reach the world beneath.
+bool pointerBlockedByUi(const class Scene& scene, Vec2 canvasPoint);
 
 }  // namespace dw::engine

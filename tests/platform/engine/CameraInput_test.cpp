@@ -56,6 +56,7 @@ protected:
             });
         });
         log.only({"sees"});
+        log.take();
     }
 };
 

@@ -32,22 +32,22 @@ TEST_F(ChurnTest, AnObjectBuiltDuringAnUpdateWakesThatFrameAndStartsTheNext) {
                                  "Built.start", "Spawner.update", "Wall.update", "Built.update"}));
 }
 
-TEST_F(ChurnTest, InstancesMadeInEveryHookOfEveryFrameJoinFromTheirNextFrame) {
+TEST_F(ChurnTest, InstancesMadeInFixedStepsAndUpdatesStartBeforeTheirFirstUpdate) {
     registerSpark();
     Recorder* spawner = nullptr;
     open([&](Scene& s) { spawner = &recorded(s, "Spawner"); });
     auto spawn = [&] { scene().instantiate("Spark"); };
-    spawner->then("fixedUpdate", spawn).then("update", spawn).then("trigger", spawn);
-    Collider::circle(spawner->object(), 1.0f);
+    spawner->then("fixedUpdate", spawn).then("update", spawn);
+    Collider::circle(spawner->object(), 1.0f);  // every spark lands on it
     log.only({"start", "update"});
+    log.take();
     frames(1, Engine::kFixedStep);
-    // The fixed step made one spark (its trigger touched the spawner: one more), the update another.
-    EXPECT_EQ(log.take(), (Lines{"Spawner.start", "Spawner.update"}));
+    EXPECT_EQ(log.take(), (Lines{"Spawner.start", "Spark.start", "Spawner.update", "Spark.update"}));
     frames(1, Engine::kFixedStep);
-    EXPECT_EQ(log.take(), (Lines{"Spark.start", "Spark.start", "Spark.start", "Spawner.update", "Spark.update",
-                                 "Spark.update", "Spark.update"}));
+    EXPECT_EQ(log.take(), (Lines{"Spark.start", "Spark.start", "Spawner.update", "Spark.update", "Spark.update",
+                                 "Spark.update"}));
     frames(20, Engine::kFixedStep);
-    EXPECT_EQ(scene().objects().size(), 1u + 3 * 22);
+    EXPECT_EQ(scene().objects().size(), 1u + 2 * 22);
 }
 
 TEST_F(ChurnTest, AnUpdateMayDestroyAnyObjectIncludingItselfAndItsParent) {
@@ -87,7 +87,7 @@ TEST_F(ChurnTest, HidingAnObjectMidStepKeepsItOutOfTheRestOfTheStep) {
         late->object().setActive(true);
     });
     frames(2, Engine::kFixedStep);
-    EXPECT_EQ(log.take(), (Lines{"First.fixedUpdate", "First.update",  // Second hidden; Late not started
+    EXPECT_EQ(log.take(), (Lines{"First.fixedUpdate", "First.update", "Late.update",  // Second hidden
                                  "First.fixedUpdate", "Second.fixedUpdate", "Late.fixedUpdate", "First.update",
                                  "Second.update", "Late.update"}));
 }
@@ -138,7 +138,7 @@ TEST_F(ChurnTest, AnAwakeMayAddComponentsToItsObject) {
         body.then("awake", [&die, this] { die.addComponent<Recorder>(log, "Added"); });
     });
     frames(1);
-    EXPECT_EQ(log.take(), (Lines{"Body.awake", "Added.awake", "Added.enable", "Body.enable", "Body.start", "Added.start",
+    EXPECT_EQ(log.take(), (Lines{"Body.awake", "Added.awake", "Added.enable", "Body.enable", "Added.start", "Body.start",
                                  "Body.update", "Added.update"}));
 }
 
@@ -174,14 +174,18 @@ TEST_F(ChurnTest, ATriggerReactionMayBringNewCollidersIntoTheWorld) {
         Object& rover = s.createObject("Rover");
         Collider::circle(rover, 0.5f);
     });
-    mine->then("trigger", [&] {
-        if (scene().objects().size() < 40) scene().instantiate("Spark");
-    });
+    mine->then("trigger", [&] { scene().instantiate("Spark"); });
     log.only({"trigger"});
+    log.take();
     frames(10, Engine::kFixedStep);
-    // Each spark appears on top of the mine, the rover and every spark before it.
-    EXPECT_GT(log.lines().size(), 10u);
-    EXPECT_EQ(scene().objects().size(), 40u);
+    // Each spark lands on the mine, which makes the next one in the step after.
+    Lines heardByMine;
+    for (const std::string& line : log.lines())
+        if (line.starts_with("Mine.")) heardByMine.push_back(line);
+    Lines expected{"Mine.trigger(Rover)"};
+    expected.insert(expected.end(), 9, "Mine.trigger(Spark)");
+    EXPECT_EQ(heardByMine, expected);
+    EXPECT_EQ(scene().objects().size(), 12u);
 }
 
 }  // namespace

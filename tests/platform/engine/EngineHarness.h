@@ -19,7 +19,8 @@ namespace dw::engine::test {
 
 using Lines = std::vector<std::string>;
 
-/// What happened, in order. `only` keeps the hooks a test is about.
+/// What happened, in order. `only` keeps the hooks a test is about; fixed updates, which most
+/// frames carry, are only kept when asked for.
 class Log {
 public:
     void add(std::string line) {
@@ -27,7 +28,8 @@ public:
         // "trigger" and "step".
         std::string hook = line.substr(line.find('.') + 1);
         hook = hook.substr(0, hook.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"));
-        if (keep_.empty() || keep_.contains(hook)) lines_.push_back(std::move(line));
+        bool kept = keep_.empty() ? hook != "fixedUpdate" : keep_.contains(hook);
+        if (kept) lines_.push_back(std::move(line));
     }
     void only(std::set<std::string> hooks) { keep_ = std::move(hooks); }
     const Lines& lines() const { return lines_; }

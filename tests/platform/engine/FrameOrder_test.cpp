@@ -16,6 +16,7 @@ Sequence noteEachFrame(Recorder* who) {
 }
 
 TEST_F(FrameOrderTest, FixedStepsAndTheirTriggersComeFirstThenInputThenUpdateThenSequencesThenDestroys) {
+    log.only({"fixedUpdate", "no", "sees", "trigger", "update", "sequence", "disable", "destroy"});
     Recorder *walker = nullptr, *wall = nullptr, *doomed = nullptr;
     open([&](Scene& s) {
         walker = &recorded(s, "Walker");

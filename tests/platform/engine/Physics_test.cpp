@@ -21,6 +21,7 @@ protected:
             if (enemy->object().position().x < 0) walk(1);  // it stops at the wall
         });
         log.only({"trigger"});
+        log.take();
     }
     void walk(float dx) {
         Object& o = enemy->object();

@@ -176,8 +176,8 @@ TEST_F(SceneTest, PauseFocusAndQuitReachEveryActiveComponent) {
         recorded(s, "HiddenPanel").object().setActive(false);
         recorded(s, "Notifications");
     });
-    engine.openFirstScene(1);
     log.only({"pause", "resume", "focus", "blur", "quit", "disable", "destroy"});
+    engine.openFirstScene(1);
     engine.pause(true);
     engine.focus(false);
     frames(1);
@@ -204,6 +204,7 @@ TEST_F(SceneTest, QuitFromInsideAnUpdateFinishesTheFrameFirst) {
         button.then("update", [&] { engine.quit(); });
     });
     log.only({"update", "quit", "disable", "destroy"});
+    log.take();
     frames(1);
     EXPECT_EQ(log.take(), (Lines{"QuitButton.update", "Board.update", "QuitButton.quit", "Board.quit",
                                  "QuitButton.disable", "Board.disable", "QuitButton.destroy", "Board.destroy"}));

@@ -257,7 +257,7 @@ TEST_F(SequenceTest, ASequenceThatQuitsTheGameFinishesItsStepAndTheSceneCloses) 
     owner.startSequence(quitThenWait(&owner));
     frames(3);
     EXPECT_EQ(log.take(),
-              (Lines{"Owner.step went on after quitting", "Owner.quit", "Owner.disable", "Owner.ended", "Owner.destroy"}));
+              (Lines{"Owner.step went on after quitting", "Owner.quit", "Owner.ended", "Owner.disable", "Owner.destroy"}));
     EXPECT_TRUE(engine.hasQuit());
     EXPECT_EQ(engine.currentScene(), nullptr);
 }
