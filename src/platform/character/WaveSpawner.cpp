@@ -77,6 +77,12 @@ void WaveSpawner::reportWaveEnd(const WavePlan& plan, bool lastOfLevel) {
     if (plan.boss && onBossWaveEnd) onBossWaveEnd("boss wave of level " + std::to_string(level) + " is over");
 }
 
+// A wait of game time that a restart cuts short.
+auto WaveSpawner::waitOrRestart(double seconds) {
+    double until = engine().time() + seconds - 1e-9;
+    return engine::waitUntil([this, until] { return restart_ || engine().time() >= until; });
+}
+
 engine::Sequence WaveSpawner::PlayLevels() {
     for (;;) {
         restart_ = false;
@@ -90,7 +96,7 @@ engine::Sequence WaveSpawner::PlayLevels() {
             wave = static_cast<std::int32_t>(w + 1);
             spawnedInWave = 0;
             for (int i = 0; i < current.enemies && !restart_; ++i) {
-                if (i > 0) co_await engine::waitSeconds(current.spacing);
+                if (i > 0) co_await waitOrRestart(current.spacing);
                 if (restart_) break;
                 SpawnEnemy(current.boss);
                 ++spawnedInWave;
@@ -100,7 +106,7 @@ engine::Sequence WaveSpawner::PlayLevels() {
             if (restart_) break;
             bool last = w + 1 == plan.waves.size();
             reportWaveEnd(current, last);
-            if (!last) co_await engine::waitSeconds(layout_.waveGap);
+            if (!last) co_await waitOrRestart(layout_.waveGap);
         }
     }
 }

@@ -59,6 +59,7 @@ public:
 
 private:
     engine::Sequence PlayLevels();
+    auto waitOrRestart(double seconds);
     void loadLayout();
     int currentLevelNumber() const;
     void reportWaveEnd(const WavePlan& plan, bool lastOfLevel);

@@ -1,0 +1,84 @@
+// Reading the wave layout: good files, and every kind of bad one named by where it is wrong.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+
+#include "platform/character/WaveLayout.h"
+
+namespace dw::character::test {
+namespace {
+
+std::variant<WaveLayout, content::LoadProblem> parse(const std::string& text) { return WaveLayout::parse(text, "waves.json"); }
+
+TEST(WaveLayoutFile, ReadsLevelsWavesAndSettings) {
+    auto read = parse(R"({"levelStartDelay": 0.5, "waveGap": 4, "bossHealthMultiplier": 20, "comment": "two levels",
+        "levels": [{"waves": [{"enemies": 3, "spacing": 1.25}]},
+                   {"waves": [{"enemies": 2}, {"enemies": 1, "spacing": 0, "boss": true}]}]})");
+    ASSERT_TRUE(std::holds_alternative<WaveLayout>(read)) << content::describe(std::get<content::LoadProblem>(read));
+    const auto& layout = std::get<WaveLayout>(read);
+    EXPECT_EQ(layout.levelStartDelay, 0.5);
+    EXPECT_EQ(layout.waveGap, 4);
+    EXPECT_EQ(layout.bossHealthMultiplier, 20);
+    ASSERT_EQ(layout.levels.size(), 2u);
+    EXPECT_EQ(layout.levels[0].waves[0], (WavePlan{3, 1.25, false}));
+    EXPECT_EQ(layout.levels[1].waves[0].spacing, WavePlan{}.spacing);  // left out: the default
+    EXPECT_TRUE(layout.levels[1].waves[1].boss);
+}
+
+TEST(WaveLayoutFile, LevelsRepeatInACycle) {
+    WaveLayout layout = WaveLayout::builtIn();
+    const int cycle = static_cast<int>(layout.levels.size());
+    EXPECT_EQ(&layout.level(1), &layout.level(1 + cycle));
+    EXPECT_EQ(&layout.level(3), &layout.level(3 + 7 * cycle));
+    EXPECT_EQ(&layout.level(0), &layout.level(1));
+}
+
+TEST(WaveLayoutFile, TheBuiltInLayoutBringsABossAtTheEndOfEveryFifthLevel) {
+    WaveLayout layout = WaveLayout::builtIn();
+    for (int level = 1; level <= 20; ++level) {
+        const LevelPlan& plan = layout.level(level);
+        ASSERT_FALSE(plan.waves.empty());
+        bool bossLast = plan.waves.back().boss;
+        EXPECT_EQ(bossLast, level % 5 == 0) << "level " << level;
+        for (size_t w = 0; w + 1 < plan.waves.size(); ++w) EXPECT_FALSE(plan.waves[w].boss) << "level " << level;
+    }
+}
+
+struct BadLayout {
+    const char* text;
+    const char* where;  // what the problem names
+};
+
+class BrokenWaveLayout : public ::testing::TestWithParam<BadLayout> {};
+
+TEST_P(BrokenWaveLayout, IsRejectedNamingTheFault) {
+    auto read = parse(GetParam().text);
+    ASSERT_TRUE(std::holds_alternative<content::LoadProblem>(read)) << GetParam().text;
+    std::string message = content::describe(std::get<content::LoadProblem>(read));
+    EXPECT_NE(message.find("waves.json"), std::string::npos) << message;
+    EXPECT_NE(message.find(GetParam().where), std::string::npos) << message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, BrokenWaveLayout,
+    ::testing::Values(BadLayout{R"({"levels": [)", "line 1"}, BadLayout{"[1, 2]", "must be an object"},
+                      BadLayout{"{}", "levels"}, BadLayout{R"({"levels": []})", "levels"},
+                      BadLayout{R"({"levels": [{"waves": []}]})", "levels[0].waves"},
+                      BadLayout{R"({"levels": [{}]})", "levels[0].waves"},
+                      BadLayout{R"({"levels": [{"waves": [{"spacing": 1}]}]})", "levels[0].waves[0].enemies"},
+                      BadLayout{R"({"levels": [{"waves": [{"enemies": 0}]}]})", "levels[0].waves[0].enemies"},
+                      BadLayout{R"({"levels": [{"waves": [{"enemies": 2.5}]}]})", "levels[0].waves[0].enemies"},
+                      BadLayout{R"({"levels": [{"waves": [{"enemies": 100000}]}]})", "levels[0].waves[0].enemies"},
+                      BadLayout{R"({"levels": [{"waves": [{"enemies": 1, "spacing": -1}]}]})", "levels[0].waves[0].spacing"},
+                      BadLayout{R"({"levels": [{"waves": [{"enemies": 1, "boss": "yes"}]}]})", "levels[0].waves[0].boss"},
+                      BadLayout{R"({"levels": [{"waves": [{"enemies": 1, "speed": 3}]}]})", "levels[0].waves[0].speed"},
+                      BadLayout{R"({"levels": [{"waves": [{"enemies": 1}], "bonus": 1}]})", "levels[0].bonus"},
+                      BadLayout{R"({"waveGap": "long", "levels": [{"waves": [{"enemies": 1}]}]})", "waveGap"},
+                      BadLayout{R"({"bossHealthMultiplier": 0.5, "levels": [{"waves": [{"enemies": 1}]}]})", "bossHealthMultiplier"},
+                      BadLayout{R"({"levelStartDelay": 1e999, "levels": [{"waves": [{"enemies": 1}]}]})", "malformed"},
+                      BadLayout{R"({"waveGap": 1, "waveGap": 2, "levels": [{"waves": [{"enemies": 1}]}]})", "given twice"},
+                      BadLayout{R"({"speed": 2, "levels": [{"waves": [{"enemies": 1}]}]})", "speed"}));
+
+}  // namespace
+}  // namespace dw::character::test
