@@ -1,9 +1,14 @@
 #include "upgrades/ArmyBulletLevel.h"
 
 #include "platform/character/DamageOnTouch.h"
+#include "platform/engine/Object.h"
 #include "upgrades/UpgradeArmy.h"
 
 namespace dw {
+
+void ArmyBulletLevel::awake() {
+    if (!damageOnTouch) damageOnTouch = object().getComponent<character::DamageOnTouch>();
+}
 
 void ArmyBulletLevel::onEnable() {
     const GuardedInt* damage = UpgradeArmy::damageOf(armyId);

@@ -15,8 +15,9 @@ class ArmyBulletLevel : public engine::Component {
     DW_COMPONENT(ArmyBulletLevel)
 public:
     std::int32_t armyId = 0;                            ///< army type of the unit, 1 to 4
-    character::DamageOnTouch* damageOnTouch = nullptr;  ///< the unit's damage dealer
+    character::DamageOnTouch* damageOnTouch = nullptr;  ///< found on the object when not set
 
+    void awake() override;
     void onEnable() override;
     void reflect(engine::Reflection& r) override;
 };

@@ -1,9 +1,14 @@
 #include "upgrades/ArmyHealthLevel.h"
 
 #include "platform/character/Health.h"
+#include "platform/engine/Object.h"
 #include "upgrades/UpgradeArmy.h"
 
 namespace dw {
+
+void ArmyHealthLevel::awake() {
+    if (!health) health = object().getComponent<character::Health>();
+}
 
 void ArmyHealthLevel::onEnable() {
     const GuardedInt* hitPoints = UpgradeArmy::hitPointsOf(armyId);

@@ -16,8 +16,9 @@ class ArmyHealthLevel : public engine::Component {
     DW_COMPONENT(ArmyHealthLevel)
 public:
     std::int32_t armyId = 0;              ///< army type of the unit, 1 to 4
-    character::Health* health = nullptr;  ///< the unit's health, on the same template
+    character::Health* health = nullptr;  ///< the unit's health; found on the object when not set
 
+    void awake() override;
     void onEnable() override;
     void reflect(engine::Reflection& r) override;
 };

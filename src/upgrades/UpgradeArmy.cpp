@@ -83,8 +83,9 @@ void UpgradeArmy::CheckArmy4Level() { checkLevel(4); }
 
 // --- Upgrades ------------------------------------------------------------------------
 
+// A type whose prices could not be read (a broken asset) is never sold: its prices read 0.
 bool UpgradeArmy::canUpgrade(const ArmyType& chosen) {
-    return chosen.level < kLevelLimit && chosen.cards >= chosen.cardPrice &&
+    return pricesKnown(chosen.tables, "nextLevelArmyCard", "nextLevelArmyGem") && chosen.level < kLevelLimit && chosen.cards >= chosen.cardPrice &&
            ResourcesControllerState::gem >= chosen.gemPrice;
 }
 

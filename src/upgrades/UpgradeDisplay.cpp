@@ -41,6 +41,10 @@ std::int32_t lookUp(const content::XPComponent* tables, std::string_view table, 
     return tables ? tables->GetInt(table, level) : 0;
 }
 
+bool pricesKnown(const content::XPComponent* tables, std::string_view cardTable, std::string_view gemTable) {
+    return tables && tables->tables().has(cardTable) && tables->tables().has(gemTable);
+}
+
 bool experienceReached(const content::XPComponent* tables, std::int32_t level, std::int32_t experience) {
     // Without thresholds (a broken asset) a lookup would read 0 and level up on every check.
     if (!tables || !tables->tables().has("XP")) return false;

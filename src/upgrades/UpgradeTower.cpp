@@ -16,25 +16,29 @@ using namespace upgrades;
 UpgradeTower::Track UpgradeTower::track(TrackId id) {
     switch (id) {
         case TrackId::Damage:
-            return {id, WordIDs::Damage, "damageLevel", "currentDamageCard", kDamageLimit, damageLevel,
+            return {id, WordIDs::Damage, "damageLevel", "currentDamageCard", kDamageLimit, XPComponentDamage,
+                    "nextLevelDamageCard", "nextLevelDamageGem", damageLevel,
                     currentDamageCard, nextLevelDamageCard, nextLevelDamageGem, damageLevelText, damageCardText,
                     damageFill, damageGemText, damageText, errorDamage, iconDamage};
         case TrackId::AttackSpeed:
             return {id, WordIDs::AttackSpeed, "attackSpeedLevel", "currentSpeedCard", kAttackSpeedLimit,
-                    attackSpeedLevel, currentSpeedCard, nextLevelSpeedCard, nextLevelSpeedGem, speedLevelText,
+                    XPComponentAttackSpeed, "nextLevelSpeedCard", "nextLevelSpeedGem", attackSpeedLevel, currentSpeedCard, nextLevelSpeedCard, nextLevelSpeedGem, speedLevelText,
                     speedCardText, speedFill, speedGemText, speedText, errorAttackSpeed, iconAttackSpeed};
         case TrackId::Bullet:
-            return {id, WordIDs::Bulletpershot, "bulletLevel", "currentBulletCard", kBulletLimit, bulletLevel,
+            return {id, WordIDs::Bulletpershot, "bulletLevel", "currentBulletCard", kBulletLimit, XPComponentBullet,
+                    "nextLevelBulletCard", "nextLevelBulletGem", bulletLevel,
                     currentBulletCard, nextLevelBulletCard, nextLevelBulletGem, bulletLevelText, bulletCardText,
                     bulletFill, bulletGemText, bulletText, errorBullet, iconBullet};
         case TrackId::Builder:
-            return {id, WordIDs::BuilderLevel, "builderLevel", "currentBuilderCard", kBuilderLimit, builderLevel,
+            return {id, WordIDs::BuilderLevel, "builderLevel", "currentBuilderCard", kBuilderLimit, XPComponentBuilder,
+                    "nextLevelBuilderCard", "nextLevelBuilderGem", builderLevel,
                     currentBuilderCard, nextLevelBuilderCard, nextLevelBuilderGem, builderLevelText, builderCardText,
                     builderFill, builderGemText, builderText, errorBuilder, iconBuilder};
         case TrackId::Income:
             break;
     }
-    return {TrackId::Income, WordIDs::OfflineEarnings, "incomeLevel", "currentIncomeCard", kIncomeLimit, incomeLevel,
+    return {TrackId::Income, WordIDs::OfflineEarnings, "incomeLevel", "currentIncomeCard", kIncomeLimit, XPComponentIncome,
+            "nextLevelIncomeCard", "nextLevelIncomeGem", incomeLevel,
             currentIncomeCard, nextLevelIncomeCard, nextLevelIncomeGem, incomeLevelText, incomeCardText, incomeFill,
             incomeGemText, incomeText, errorIncome, iconIncome};
 }
@@ -131,8 +135,9 @@ void UpgradeTower::BulletUpgrade() { upgrade(TrackId::Bullet); }
 void UpgradeTower::BuilderUpgrade() { upgrade(TrackId::Builder); }
 void UpgradeTower::IncomeUpgrade() { upgrade(TrackId::Income); }
 
+// A track whose prices could not be read (a broken asset) is never sold: its prices read 0.
 bool UpgradeTower::canUpgrade(const Track& track) {
-    return track.level < track.limit && track.cards >= track.cardPrice &&
+    return pricesKnown(track.tables, track.cardTable, track.gemTable) && track.level < track.limit && track.cards >= track.cardPrice &&
            ResourcesControllerState::gem >= track.gemPrice;
 }
 

@@ -118,6 +118,9 @@ private:
         const char* levelKey;
         const char* cardsKey;
         std::int32_t limit;
+        content::XPComponent* tables;
+        const char* cardTable;
+        const char* gemTable;
         GuardedInt& level;
         GuardedInt& cards;
         GuardedInt& cardPrice;
