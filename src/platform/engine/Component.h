@@ -1,16 +1,21 @@
 #pragma once
 // The base of everything attached to an object. When each hook runs:
 //   awake        once, when the object first becomes active in its scene (at scene load or
-//                instantiation, after the whole scene or template has been built)
+//                instantiation, after the whole scene or template has been built; an object
+//                made with createObject during a frame wakes by the end of that frame)
 //   onEnable     after awake, and each time the object becomes active again
-//   start        once, before the first update the component takes part in, after every
-//                awake/enable of the same scene load
+//   start        once, before the first fixed step or update the component takes part in,
+//                after every awake/enable of the same scene load
 //   fixedUpdate  every fixed step (0.02 s of game time; none while the time scale is 0)
 //   update       once per frame, after the fixed steps and the input
 //   onDisable    when the object is deactivated, destroyed, or its scene torn down
-//   onDestroy    when the object is destroyed (at the end of the frame) or its scene torn down
-// Timed sequences started with startSequence end with their owner's destruction or with the
-// deactivation of its object.
+//   onDestroy    when the object is destroyed (at the end of the frame) or its scene torn
+//                down; only for a component that woke
+//   onTriggerEnter and the application events reach components of active objects; trigger
+//                contacts only started ones
+// Objects live until the end of the frame they are destroyed in, so a pointer taken during
+// a frame stays good for that frame. Timed sequences started with startSequence end with
+// their owner's destruction or with the deactivation of its object (before its onDisable).
 #include <memory>
 #include <string_view>
 

@@ -7,7 +7,8 @@
 //   3. input (events queued since the last frame)
 //   4. update
 //   5. timed sequences resume
-//   6. end of frame: destroys that are due, then a requested scene load
+//   6. end of frame: objects made during the frame wake, destroys that are due, then a
+//      quit or a requested scene load
 // Game time = real time × time scale.
 #include <cstdint>
 #include <deque>

@@ -54,6 +54,7 @@ Collider::Geometry Collider::currentGeometry() const {
 
 Physics::Physics() : world_(std::make_unique<b2World>(b2Vec2(0, 0))), listener_(std::make_unique<ContactListener>()) {
     world_->SetContactListener(listener_.get());
+    world_->SetContinuousPhysics(false);  // bodies are placed, never swept: nothing to catch between steps
 }
 
 Physics::~Physics() {

@@ -77,6 +77,11 @@ Object* Scene::find(std::string_view name) const {
     return nullptr;
 }
 
+bool Scene::holds(const Object* object) const {
+    return object && std::any_of(objects_.begin(), objects_.end(),
+                                 [&](const std::shared_ptr<Object>& o) { return o.get() == object && !o->destroyed_; });
+}
+
 std::vector<Object*> Scene::findWithTag(std::string_view tag) const {
     std::vector<Object*> found;
     for (auto& o : objects_)
@@ -198,7 +203,14 @@ void Scene::resumeSequences() {
     size_t count = sequences_.size();  // sequences started now wait for a later frame anyway
     for (size_t i = 0; i < count; ++i) {
         RunningSequence* s = sequences_[i].get();
-        if (s->cancelled || !s->handle || s->handle.done() || !readyToResume(*s)) continue;
+        if (s->cancelled || !s->handle || s->handle.done()) continue;
+        if (!s->owner->object().activeInHierarchy()) {
+            // Only a sequence started before its object first woke can get here unstopped.
+            s->cancelled = true;
+            destroyHandle(s->handle);
+            continue;
+        }
+        if (!readyToResume(*s)) continue;
         resuming_ = s;
         s->handle.resume();
         resuming_ = nullptr;

@@ -46,6 +46,9 @@ public:
     void destroy(Object& object, double delay = 0);
 
     Object* find(std::string_view name) const;
+    /// True while the object belongs to this scene and is not destroyed: a stored pointer
+    /// may be checked before use.
+    bool holds(const Object* object) const;
     std::vector<Object*> findWithTag(std::string_view tag) const;  ///< active objects only
     int countActiveWithTag(std::string_view tag) const;
     template <class T>

@@ -12,6 +12,7 @@ bool Button::press() {
     std::string_view type = std::string_view(binding).substr(0, dot);
     std::string_view operation = std::string_view(binding).substr(dot + 1);
     Component* component = nullptr;
+    if (target && !scene().holds(target)) return false;  // its object is gone
     if (target) component = target->findComponent(type);
     else if (auto found = scene().componentsNamed(type); !found.empty()) component = found.front();
     if (!component) return false;

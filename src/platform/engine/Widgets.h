@@ -52,6 +52,7 @@ public:
 
 /// A button bound to "Component.Operation"; pressing it invokes that operation on the
 /// component of that type on `target` (or, when no target is set, the first in the scene).
+/// A target destroyed since presses nothing.
 class Button : public Widget {
     DW_COMPONENT(Button)
 public:

@@ -88,6 +88,23 @@ INSTANTIATE_TEST_SUITE_P(
                       PressCase{"PurseCollect", false, true, false, {}},
                       PressCase{"", false, true, false, {}}));
 
+TEST_F(DispatchTest, AButtonWhoseTargetWasDestroyedPressesNothing) {
+    Button* button = nullptr;
+    Object* second = nullptr;
+    open([&](Scene& s) {
+        second = &s.createObject("Second");
+        second->addComponent<Purse>(log, "SecondPurse");
+        button = &s.createObject("Button").addComponent<Button>();
+        button->binding = "Purse.Collect";
+        button->target = second;
+    });
+    scene().destroy(*second);
+    frames(1);
+    log.take();
+    EXPECT_FALSE(button->press());
+    EXPECT_TRUE(log.lines().empty());
+}
+
 /// A canvas with a button at (100,100)-(200,150) and a cover over part of the screen.
 class PointerTest : public DispatchTest {
 protected:

@@ -191,6 +191,17 @@ TEST_F(SequenceTest, ASequenceOnAnInactiveObjectIsDropped) {
     EXPECT_EQ(log.take(), (Lines{"Owner.step1 at frame 0", "Owner.ended"}));
 }
 
+TEST_F(SequenceTest, ASequenceStartedWhileTheSceneIsBuiltEndsIfTheObjectStartsHidden) {
+    log.only({"step", "ended"});
+    open([&](Scene& s) {
+        Recorder& owner = recorded(s, "Owner");
+        owner.startSequence(steps(&owner, wait::NextFrame{}, 5));
+        owner.object().setActive(false);
+    });
+    frames(3);
+    EXPECT_EQ(log.take(), (Lines{"Owner.step1 at frame 0", "Owner.ended"}));
+}
+
 Sequence hideSelfThenWait(Recorder* who) {
     EndNote end{who};
     co_await waitNextFrame();
