@@ -53,7 +53,7 @@ void PointerRouter::cancel() {
 engine::Button* PointerRouter::liveButton() const {
     if (owner_ != Owner::Button) return nullptr;
     auto object = buttonObject_.lock();
-    if (!object || object->isDestroyed()) return nullptr;
+    if (!object || object->isDestroyed() || !object->activeInHierarchy()) return nullptr;
     return button_;
 }
 
