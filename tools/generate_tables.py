@@ -62,10 +62,11 @@ def tower_attack_speed():
 
 def tower_bullet():
     count = 10
-    # Projectiles per shot: 1 at level 1, 6 at level 10, one more every other level.
-    # Few levels and a strong effect, so prices grow by 60 % a level.
+    # Projectiles per shot: one more with every level, 1 at level 1 to 10 at level 10, so
+    # no upgrade is bought for nothing. Few levels and a strong effect (the second bullet
+    # doubles a turret's damage, later ones add less and less), so prices grow by 60 % a level.
     return count, {
-        "bullet": [1 + nearest(steps(l) * 5 / 9) for l in levels(count)],
+        "bullet": [1 + steps(l) for l in levels(count)],
         "nextLevelBulletCard": [nearest(5 * 1.6 ** steps(l)) for l in levels(count)],
         "nextLevelBulletGem": [nearest(20 * 1.6 ** steps(l)) for l in levels(count)],
     }

@@ -24,8 +24,10 @@ namespace {
 
 using content::WordIDs;
 
+constexpr Color kScreenColor{20, 24, 40, 255};
 constexpr Color kRowColor{34, 40, 64, 255};
 constexpr Color kBackdrop{0, 0, 0, 150};
+constexpr Color kBoxColor{28, 34, 56, 255};
 constexpr Color kUpgradeColor{40, 150, 70, 255};
 constexpr float kSmall = 20;
 constexpr float kNormal = 24;
@@ -42,7 +44,7 @@ content::XPComponent* makeTables(Scene& scene, Object& owner, std::string name, 
 }
 
 Object* makeMarker(Scene& scene, Object* parent, std::string name, Rect rect) {
-    Object& marker = makeImage(scene, parent, std::move(name), rect, "alarm").object();
+    Object& marker = makeImage(scene, parent, std::move(name), rect, "star").object();
     marker.setActive(false);
     return &marker;
 }
@@ -51,7 +53,7 @@ Object* makeMarker(Scene& scene, Object* parent, std::string name, Rect rect) {
 /// and a box with a title. Starts hidden.
 Object& makeModal(Scene& scene, std::string name, Rect box, std::string title) {
     Object& modal = makePanel(scene, nullptr, name, {0, 0, 540, 960}, kBackdrop).object();
-    makePanel(scene, &modal, name + "Box", box);
+    makePanel(scene, &modal, name + "Box", box, kBoxColor);
     makeText(scene, &modal, name + "Title", {box.x, box.y + 16, box.w, 44}, std::move(title), 32);
     modal.setActive(false);
     return modal;
@@ -90,6 +92,7 @@ struct TowerRow {
     const char* name;
     WordIDs word;
     std::string_view asset;
+    const char* picture;
     engine::Text* UpgradeTower::*levelText;
     engine::Text* UpgradeTower::*cardText;
     engine::Slider* UpgradeTower::*fill;
@@ -102,20 +105,20 @@ struct TowerRow {
 };
 
 const std::array<TowerRow, 5> kTowerRows{{
-    {"Damage", WordIDs::Damage, content::towerDamageTables, &UpgradeTower::damageLevelText,
+    {"Damage", WordIDs::Damage, content::towerDamageTables, "projectile", &UpgradeTower::damageLevelText,
      &UpgradeTower::damageCardText, &UpgradeTower::damageFill, &UpgradeTower::damageGemText, &UpgradeTower::damageText,
      &UpgradeTower::errorDamage, &UpgradeTower::iconDamage, "DamageUpgrade", "DamagePopUpClose"},
-    {"AttackSpeed", WordIDs::AttackSpeed, content::towerAttackSpeedTables, &UpgradeTower::speedLevelText,
+    {"AttackSpeed", WordIDs::AttackSpeed, content::towerAttackSpeedTables, "energy", &UpgradeTower::speedLevelText,
      &UpgradeTower::speedCardText, &UpgradeTower::speedFill, &UpgradeTower::speedGemText, &UpgradeTower::speedText,
      &UpgradeTower::errorAttackSpeed, &UpgradeTower::iconAttackSpeed, "AttackSpeedUpgrade", "AttackSpeedPopUpClose"},
-    {"Bullet", WordIDs::Bulletpershot, content::towerBulletTables, &UpgradeTower::bulletLevelText,
+    {"Bullet", WordIDs::Bulletpershot, content::towerBulletTables, "bullet", &UpgradeTower::bulletLevelText,
      &UpgradeTower::bulletCardText, &UpgradeTower::bulletFill, &UpgradeTower::bulletGemText, &UpgradeTower::bulletText,
      &UpgradeTower::errorBullet, &UpgradeTower::iconBullet, "BulletUpgrade", "BulletPopUpClose"},
-    {"Builder", WordIDs::BuilderLevel, content::towerBuilderTables, &UpgradeTower::builderLevelText,
+    {"Builder", WordIDs::BuilderLevel, content::towerBuilderTables, "die0", &UpgradeTower::builderLevelText,
      &UpgradeTower::builderCardText, &UpgradeTower::builderFill, &UpgradeTower::builderGemText,
      &UpgradeTower::builderText, &UpgradeTower::errorBuilder, &UpgradeTower::iconBuilder, "BuilderUpgrade",
      "BuilderPopUpClose"},
-    {"Income", WordIDs::OfflineEarnings, content::towerIncomeTables, &UpgradeTower::incomeLevelText,
+    {"Income", WordIDs::OfflineEarnings, content::towerIncomeTables, "gold", &UpgradeTower::incomeLevelText,
      &UpgradeTower::incomeCardText, &UpgradeTower::incomeFill, &UpgradeTower::incomeGemText, &UpgradeTower::incomeText,
      &UpgradeTower::errorIncome, &UpgradeTower::iconIncome, "IncomeUpgrade", "IncomePopUpClose"},
 }};
@@ -128,7 +131,7 @@ content::XPComponent* UpgradeTower::*const kTowerTables[5] = {
 void buildTowerRow(Scene& scene, Object& screen, UpgradeTower& tower, const TowerRow& row, float top) {
     Object& panel = makePanel(scene, &screen, std::string(row.name) + "Row", {12, top, 516, 124}, kRowColor).object();
     const std::string name = row.name;
-    makeImage(scene, &panel, name + "Picture", {24, top + 14, 64, 64}, std::string{row.asset});
+    makeImage(scene, &panel, name + "Picture", {24, top + 14, 64, 64}, row.picture);
     makeText(scene, &panel, name + "Name", {100, top + 8, 270, 34}, wordOf(scene, row.word), kNormal,
              engine::Text::Align::Left);
     makeText(scene, &panel, name + "LevelLabel", {100, top + 46, 70, 28}, "Level", kSmall, engine::Text::Align::Left);
@@ -172,6 +175,7 @@ void buildTowerScreen(Scene& scene, MainSceneParts& parts, Object& controllers, 
         tower.*kTowerTables[i] = makeTables(scene, controllers, std::string("XPComponent") + kTowerRows[i].name,
                                             std::string{kTowerRows[i].asset});
     Object& screen = *parts.upgradeScreen;
+    if (auto* panel = screen.getComponent<engine::Panel>()) panel->color = kScreenColor;  // the board does not show through
     makeText(scene, &screen, "TowerTitle", {20, 76, 300, 44}, "Tower", 34, engine::Text::Align::Left);
     makeImage(scene, &screen, "TowerGemIcon", {344, 82, 32, 32}, "gem");
     for (size_t i = 0; i < kTowerRows.size(); ++i)
@@ -287,7 +291,7 @@ Object& buildArmyScreen(Scene& scene, Object& controllers, UpgradeArmy& army) {
     for (int number = 1; number <= 4; ++number)
         army.*kArmyCards[static_cast<size_t>(number - 1)].tables =
             makeTables(scene, controllers, "XPComponentArmy" + std::to_string(number), content::armyTables(number));
-    Object& screen = makePanel(scene, nullptr, "ArmyScreen", {0, 64, 540, 896}).object();
+    Object& screen = makePanel(scene, nullptr, "ArmyScreen", {0, 64, 540, 896}, kScreenColor).object();
     makeText(scene, &screen, "ArmyTitle", {20, 76, 300, 44}, "Army", 34, engine::Text::Align::Left);
     for (int number = 1; number <= 4; ++number) {
         float x = number % 2 == 1 ? 20.0f : 280.0f;
