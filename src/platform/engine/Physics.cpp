@@ -19,8 +19,10 @@ bool onLayer(const Collider& c, unsigned mask) { return (mask >> (c.object().lay
 float radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.0f; }
 }  // namespace
 
-class Physics::ContactListener : public b2ContactListener {
+// Only pairs with a trigger in them matter to the game: the rest never become contacts.
+class Physics::ContactListener : public b2ContactListener, public b2ContactFilter {
 public:
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override { return colliderOf(a)->isTrigger || colliderOf(b)->isTrigger; }
     void BeginContact(b2Contact* contact) override {
         began.emplace_back(colliderOf(contact->GetFixtureA()), colliderOf(contact->GetFixtureB()));
     }
@@ -54,6 +56,7 @@ Collider::Geometry Collider::currentGeometry() const {
 
 Physics::Physics() : world_(std::make_unique<b2World>(b2Vec2(0, 0))), listener_(std::make_unique<ContactListener>()) {
     world_->SetContactListener(listener_.get());
+    world_->SetContactFilter(listener_.get());
     world_->SetContinuousPhysics(false);  // bodies are placed, never swept: nothing to catch between steps
 }
 
