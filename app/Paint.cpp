@@ -13,9 +13,14 @@ int segmentsFor(float radius) { return std::clamp(static_cast<int>(radius * 1.5f
 
 SDL_Vertex vertex(SDL_FPoint p, SDL_Color c) { return SDL_Vertex{p, c, SDL_FPoint{0, 0}}; }
 
+/// Opaque shapes need no blending, which a software renderer pays for on every pixel.
+void blendFor(SDL_Renderer* renderer, unsigned char alpha) {
+    SDL_SetRenderDrawBlendMode(renderer, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
 void draw(SDL_Renderer* renderer, const std::vector<SDL_Vertex>& vertices) {
     if (vertices.empty()) return;
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    blendFor(renderer, vertices.front().color.a);
     SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
 }
 }  // namespace
@@ -30,7 +35,7 @@ engine::Color shade(engine::Color color, float factor) {
 }
 
 void rect(SDL_Renderer* renderer, SDL_FRect area, engine::Color color) {
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    blendFor(renderer, color.a);
     SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
     SDL_RenderFillRectF(renderer, &area);
 }

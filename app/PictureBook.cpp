@@ -198,6 +198,16 @@ void paintTile(SDL_Renderer* r, const Frame& f, Color colour) {
     paint::roundedRect(r, f.part(0.08f, 0.08f, 0.84f, 0.84f), f.size(0.14f), colour);
 }
 
+/// The renderer's own pixel format with alpha, so drawing a picture needs no conversion.
+Uint32 textureFormatOf(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0)
+        for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+            if (SDL_ISPIXELFORMAT_ALPHA(info.texture_formats[i]) && !SDL_ISPIXELFORMAT_FOURCC(info.texture_formats[i]))
+                return info.texture_formats[i];
+    return SDL_PIXELFORMAT_ARGB8888;
+}
+
 /// Where the pips of a face showing `value` (1 to 6) stand, as shares of the face.
 std::vector<SDL_FPoint> pipsOf(int value) {
     constexpr float a = 0.27f, m = 0.5f, z = 0.73f;
@@ -213,7 +223,10 @@ std::vector<SDL_FPoint> pipsOf(int value) {
 }  // namespace
 
 PictureBook::PictureBook(SDL_Renderer* renderer, TextCache& text)
-    : renderer_(renderer), text_(text), canPaintTextures_(SDL_RenderTargetSupported(renderer) == SDL_TRUE) {}
+    : renderer_(renderer),
+      text_(text),
+      canPaintTextures_(SDL_RenderTargetSupported(renderer) == SDL_TRUE),
+      format_(textureFormatOf(renderer)) {}
 
 PictureBook::~PictureBook() {
     for (auto& [k, p] : painted_) SDL_DestroyTexture(p.texture);
@@ -295,7 +308,7 @@ SDL_Texture* PictureBook::painted(std::string_view picture, int width, int heigh
         return it->second.texture;
     }
     int w = std::min(width * kSupersample, kLargestTexture), h = std::min(height * kSupersample, kLargestTexture);
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_TARGET, w, h);
     if (texture) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
@@ -324,7 +337,8 @@ void PictureBook::draw(std::string_view picture, SDL_FRect area, float degrees, 
     }
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, tint.a);
-    SDL_RenderCopyExF(renderer_, texture, nullptr, &area, degrees, nullptr, SDL_FLIP_NONE);
+    if (degrees == 0) SDL_RenderCopyF(renderer_, texture, nullptr, &area);  // the common case, and cheaper
+    else SDL_RenderCopyExF(renderer_, texture, nullptr, &area, degrees, nullptr, SDL_FLIP_NONE);
 }
 
 void PictureBook::endFrame() {

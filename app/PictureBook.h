@@ -48,6 +48,7 @@ private:
     SDL_Renderer* renderer_;
     TextCache& text_;
     bool canPaintTextures_;
+    Uint32 format_;
     std::map<std::string, Painted, std::less<>> painted_;
     std::uint64_t frame_ = 0;
 };

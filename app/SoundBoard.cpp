@@ -49,6 +49,10 @@ bool SoundBoard::open(std::ostream& report) {
         return false;
     }
     subsystemStarted_ = true;
+    if (SDL_GetNumAudioDevices(0) == 0) {  // -1 means the driver cannot tell: then try to open one
+        report << "dicewall: no sound device found; playing silently\n";
+        return false;
+    }
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         report << "dicewall: no sound device (" << Mix_GetError() << "); playing silently\n";
         return false;
