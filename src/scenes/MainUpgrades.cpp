@@ -1,5 +1,5 @@
 // The tower and army upgrade screens of the main scene. Both are opened from buttons in the
-// bottom row of the HUD through a PopUpOpen (which stops the game while a screen is open)
+// bottom row of the HUD, left of the buy button, through a PopUpOpen (which stops the game while a screen is open)
 // and closed by the screen's own close button. The components behind them sit on an
 // object that is always active, so their starts run with the scene's, before the board
 // restores the saved dice: a saved die's weapon is enabled with the upgraded values.
@@ -73,12 +73,15 @@ Object& makeNotice(Scene& scene, std::string name, std::string title, std::strin
     return notice;
 }
 
-/// A HUD button whose PopUpOpen opens `screen`; the screen's close button closes it again.
-Object& makeOpenButton(Scene& scene, MainSceneParts& parts, std::string name, Rect rect, std::string label,
-                       Object& screen, engine::AudioSource* click) {
-    auto& button = makeButton(scene, parts.hud, name, rect, std::move(label), "PopUpOpen.OpenMenu");
+/// A square HUD button with a picture and a caption whose PopUpOpen opens `screen`; the
+/// screen's close button closes it again.
+Object& makeOpenButton(Scene& scene, MainSceneParts& parts, std::string name, Rect rect, std::string caption,
+                       std::string picture, Object& screen, engine::AudioSource* click) {
+    auto& button = makeButton(scene, parts.hud, name, rect, "", "PopUpOpen.OpenMenu");
     Object& opener = button.object();
     button.target = &opener;
+    makeImage(scene, &opener, name + "Picture", {rect.x + rect.w / 2 - 18, rect.y + 6, 36, 36}, std::move(picture));
+    makeText(scene, &opener, name + "Caption", {rect.x, rect.y + 42, rect.w, 24}, std::move(caption), 18);
     auto& open = opener.addComponent<PopUpOpen>();
     open.menu = &screen;
     open.closeSound = click;
@@ -319,11 +322,14 @@ void buildUpgradeScreens(Scene& scene, MainSceneParts& parts) {
     buildTowerPopUps(scene, tower);
     buildArmyPopUps(scene, army);
 
-    Object& towerButton =
-        makeOpenButton(scene, parts, "TowerButton", {14, 800, 124, 60}, "Tower", *parts.upgradeScreen, click);
-    Object& armyButton = makeOpenButton(scene, parts, "ArmyButton", {146, 800, 124, 60}, "Army", armyScreen, click);
-    tower.iconAlarm = makeMarker(scene, &towerButton, "TowerAlarm", {114, 792, 28, 28});
-    army.iconAlarm = makeMarker(scene, &armyButton, "ArmyAlarm", {246, 792, 28, 28});
+    // Beside the buy button: the bottom row of cells reaches down to y 860, and a button
+    // over a cell would take the presses meant for the die on it.
+    Object& towerButton = makeOpenButton(scene, parts, "TowerButton", {6, 872, 78, 76}, "Tower", "wall",
+                                         *parts.upgradeScreen, click);
+    Object& armyButton =
+        makeOpenButton(scene, parts, "ArmyButton", {88, 872, 78, 76}, "Army", "army1", armyScreen, click);
+    tower.iconAlarm = makeMarker(scene, &towerButton, "TowerAlarm", {62, 866, 26, 26});
+    army.iconAlarm = makeMarker(scene, &armyButton, "ArmyAlarm", {144, 866, 26, 26});
 }
 
 }  // namespace dw::scenes

@@ -22,6 +22,8 @@ const ArmyType kTypes[] = {
     {4, "Prometheus", "0.9 s", &UpgradeArmy::XPComponentArmy4},
 };
 
+void PrintTo(const ArmyType& type, std::ostream* os) { *os << type.name; }
+
 /// "army3Level", "currentArmy3Card": a field of type `n` with its digit in place.
 std::string field(const char* before, int n, const char* after) {
     return std::string("UpgradeArmy.") + before + std::to_string(n) + after;
@@ -164,6 +166,8 @@ const Refusal kRefusals[] = {
     {"AtTheLimit", true, 0, 0, "notGems"},
     {"AtTheLimitAndCardsShort", true, -1, 100, "notCard"},
 };
+
+void PrintTo(const Refusal& refusal, std::ostream* os) { *os << refusal.name; }
 
 class ArmyRefusalTest : public ::testing::TestWithParam<std::tuple<ArmyType, Refusal>> {};
 

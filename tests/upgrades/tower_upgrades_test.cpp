@@ -59,6 +59,8 @@ const Track kIncome{"Income", "IncomeUpgrade", "IncomeRefresh", "incomeLevel", "
 
 const Track* const kTracks[] = {&kDamage, &kAttackSpeed, &kBullet, &kBuilder, &kIncome};
 
+void PrintTo(const Track* track, std::ostream* os) { *os << track->name; }
+
 std::string on(const std::string& field) { return "UpgradeTower." + field; }
 
 /// Small tables for a track: cards 4, 6, 9 and gems 7, 11, 15 for levels 1, 2, 3 (and
@@ -138,6 +140,8 @@ const Refusal kRefusals[] = {
     {"AtTheLimit", true, 0, 0, false},
     {"AtTheLimitAndCardsShort", true, -1, 100, true},
 };
+
+void PrintTo(const Refusal& refusal, std::ostream* os) { *os << refusal.name; }
 
 class RefusalTest : public ::testing::TestWithParam<std::tuple<const Track*, Refusal>> {};
 
@@ -271,6 +275,8 @@ struct ValueCase {
     const char* published;       ///< the class-wide value computed from it, if any
     const char* publishedValue;
 };
+
+void PrintTo(const ValueCase& value, std::ostream* os) { *os << value.name; }
 
 class ValueTextTest : public ::testing::TestWithParam<ValueCase> {};
 
