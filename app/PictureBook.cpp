@@ -341,6 +341,11 @@ void PictureBook::draw(std::string_view picture, SDL_FRect area, float degrees, 
     else SDL_RenderCopyExF(renderer_, texture, nullptr, &area, degrees, nullptr, SDL_FLIP_NONE);
 }
 
+void PictureBook::forgetTextures() {
+    for (auto& [k, p] : painted_) SDL_DestroyTexture(p.texture);
+    painted_.clear();
+}
+
 void PictureBook::endFrame() {
     if (++frame_ % kSweepEvery != 0) return;
     for (auto it = painted_.begin(); it != painted_.end();) {

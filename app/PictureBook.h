@@ -29,6 +29,8 @@ public:
     void draw(std::string_view picture, SDL_FRect area, float degrees = 0, engine::Color tint = {});
     /// Lets go of pictures unused for a while; call once a frame.
     void endFrame();
+    /// Lets go of every picture (the graphics device was reset and they are lost).
+    void forgetTextures();
 
     /// The colour a name stands for where no picture is drawn for it.
     static engine::Color colourOf(std::string_view name);

@@ -44,6 +44,11 @@ float labelBottom(const engine::Button& button) {
 
 Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer), text_(renderer), pictures_(renderer, text_) {}
 
+void Renderer::forgetTextures() {
+    text_.forgetTextures();
+    pictures_.forgetTextures();
+}
+
 SDL_FRect Renderer::pixels(engine::Rect canvas) const {
     engine::Rect r = box_.toPixels(canvas);
     return {r.x, r.y, r.w, r.h};

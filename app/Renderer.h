@@ -31,6 +31,8 @@ public:
 
     /// Draws one frame into the back buffer; `heldButton` is drawn pressed.
     void draw(const engine::Scene* scene, const engine::Button* heldButton = nullptr);
+    /// Drops every kept texture; they are made again as needed (after a graphics device reset).
+    void forgetTextures();
     /// The fit of the canvas in the frame last drawn.
     const Letterbox& letterbox() const { return box_; }
     /// Writes the frame last drawn (before it is shown) to a PNG file, atomically; false,

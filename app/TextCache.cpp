@@ -158,6 +158,11 @@ void TextCache::draw(std::string_view text, SDL_FRect area, const Style& style) 
     }
 }
 
+void TextCache::forgetTextures() {
+    for (auto& [k, l] : lines_) SDL_DestroyTexture(l.texture);
+    lines_.clear();
+}
+
 void TextCache::endFrame() {
     if (++frame_ % kSweepEvery != 0) return;
     sweep(lines_, frame_, [](LineTexture& l) { SDL_DestroyTexture(l.texture); });

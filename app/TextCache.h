@@ -44,6 +44,8 @@ public:
     SDL_Texture* line(std::string_view text, int pixelSize, bool bold, int& width, int& height);
     /// Lets go of textures unused for a while; call once a frame.
     void endFrame();
+    /// Lets go of every texture (the graphics device was reset and they are lost).
+    void forgetTextures();
 
 private:
     struct Layout {

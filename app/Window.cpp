@@ -234,6 +234,8 @@ bool Window::handle(const SDL_Event& event, Game& game, bool interactive) {
         case SDL_KEYDOWN:
             if (interactive) handleKey(event.key, game);
             return false;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET: renderer_->forgetTextures(); return false;
         default: return interactive && handlePointer(event, game);
     }
 }
