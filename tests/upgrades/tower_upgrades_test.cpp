@@ -239,7 +239,8 @@ TEST(Builder, StoredExperienceRaisesTheLevelAtStartByOneOnlyAndInMemoryOnly) {
     int pastTwo = static_cast<int>(tables->GetValue("XP", 2));
     ASSERT_LE(tables->GetValue("XP", 1), pastTwo);
     h.store().setInt("builderXP", pastTwo);
-    h.restart();
+    h.restart();  // a new scene: its own level-table components
+    tables = h.component<UpgradeTower>().XPComponentBuilder;
     EXPECT_EQ(h.read("UpgradeTower.builderLevel"), "2");
     EXPECT_EQ(h.read("store:builderLevel"), "missing");
     EXPECT_EQ(h.read("UpgradeTower.builderText"), std::to_string(tables->GetInt("builder", 2) + 1) + " lvl");
