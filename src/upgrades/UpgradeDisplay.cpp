@@ -41,13 +41,17 @@ std::int32_t lookUp(const content::XPComponent* tables, std::string_view table, 
     return tables ? tables->GetInt(table, level) : 0;
 }
 
+bool hasTable(const content::XPComponent* tables, std::string_view table) {
+    return tables && tables->tables().has(table);
+}
+
 bool pricesKnown(const content::XPComponent* tables, std::string_view cardTable, std::string_view gemTable) {
-    return tables && tables->tables().has(cardTable) && tables->tables().has(gemTable);
+    return hasTable(tables, cardTable) && hasTable(tables, gemTable);
 }
 
 bool experienceReached(const content::XPComponent* tables, std::int32_t level, std::int32_t experience) {
     // Without thresholds (a broken asset) a lookup would read 0 and level up on every check.
-    if (!tables || !tables->tables().has("XP")) return false;
+    if (!hasTable(tables, "XP")) return false;
     return tables->GetValue("XP", level) <= static_cast<double>(experience);
 }
 

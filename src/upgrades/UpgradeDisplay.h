@@ -36,6 +36,8 @@ std::string word(const engine::Engine& engine, content::WordIDs id);
 
 /// A table's entry at `level`, truncated toward zero; 0 when the track has no tables.
 std::int32_t lookUp(const content::XPComponent* tables, std::string_view table, std::int32_t level);
+/// True when the component holds the named table.
+bool hasTable(const content::XPComponent* tables, std::string_view table);
 /// True when both price tables of a track could be read.
 bool pricesKnown(const content::XPComponent* tables, std::string_view cardTable, std::string_view gemTable);
 /// The experience rule: true when the "XP" threshold of `level` is at most `experience`

@@ -92,8 +92,10 @@ void UpgradeTower::AttackSpeedRefresh() {
     nextLevelSpeedGem = lookUp(XPComponentAttackSpeed, "nextLevelSpeedGem", attackSpeedLevel);
 }
 
+// Without its table (a broken asset) the track would read 0 bullets and every turret would
+// fall silent: it fires its one projectile instead.
 void UpgradeTower::BulletRefresh() {
-    bullet = lookUp(XPComponentBullet, "bullet", bulletLevel);
+    bullet = hasTable(XPComponentBullet, "bullet") ? lookUp(XPComponentBullet, "bullet", bulletLevel) : 1;
     nextLevelBulletCard = lookUp(XPComponentBullet, "nextLevelBulletCard", bulletLevel);
     nextLevelBulletGem = lookUp(XPComponentBullet, "nextLevelBulletGem", bulletLevel);
 }

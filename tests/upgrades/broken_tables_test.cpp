@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/character/ProjectileWeapon.h"
 #include "platform/content/TableLibrary.h"
 #include "support/TempDir.h"
 #include "upgrades/UpgradeArmy.h"
@@ -104,6 +105,18 @@ expect ResourcesController.gem 1000
 call UpgradeArmy.NotGemsClose
 call UpgradeArmy.Army1Upgrade
 expect UpgradeArmy.army1XP 1)");
+}
+
+TEST(BrokenTables, WithoutTheBulletTableTurretsStillFireOneProjectile) {
+    DamagedAssets assets;
+    assets.write("tower_bullet", "not a table");
+    Harness h;
+    ASSERT_NE(problemOf(h, "tower_bullet"), nullptr);
+    h.run("expect UpgradeTower.bullet 1\nexpect UpgradeTower.bulletText 1 bullet\ncall GameController.PlaceRandomItem");
+    int fired = -1;
+    for (auto* weapon : h.scene().componentsOfType<character::ProjectileWeapon>())
+        if (weapon->object().activeInHierarchy()) fired = weapon->projectilesPerShot;
+    EXPECT_EQ(fired, 1);
 }
 
 TEST(BrokenTables, WithoutItsThresholdsTheBuilderNeverLevelsUp) {
