@@ -193,30 +193,38 @@ void Window::scriptFrame(Game& game) {
 void Window::playInteractively(Game& game, std::optional<int> frames) {
     const double frameSeconds = 1.0 / refreshRate_;
     Uint64 last = SDL_GetPerformanceCounter();
-    for (int played = 0; !closed_ && (!frames || played < *frames);) {
+    for (int played = 0; !frames || played < *frames;) {
+        if (minimised_) SDL_WaitEventTimeout(nullptr, kMinimisedWaitMs);
         Uint64 frameStart = SDL_GetPerformanceCounter();
-        pumpEvents(game, true);
-        if (closed_) break;
-        if (minimised_) {  // a phone in the background runs no frames
-            SDL_WaitEventTimeout(nullptr, kMinimisedWaitMs);
-            last = SDL_GetPerformanceCounter();
-            continue;
-        }
-        double elapsed = std::min(secondsSince(last), kLongestFrame);
-        last = SDL_GetPerformanceCounter();
-        game.frame(elapsed);
-        if (!game.scene()) break;
-        show(game);
+        double elapsed = secondsSince(last);
+        last = frameStart;
+        Step result = step(game, elapsed);
+        if (result == Step::Ended) break;
+        if (result == Step::Idle) continue;
         ++played;
         double spare = frameSeconds - secondsSince(frameStart);  // vsync usually leaves none
         if (spare > 0.001) SDL_Delay(static_cast<Uint32>(spare * 1000));
     }
 }
 
+Window::Step Window::step(Game& game, double realSeconds) {
+    pumpEvents(game, true);
+    if (closed_) return Step::Ended;
+    if (minimised_) return Step::Idle;  // a phone in the background runs no frames
+    game.frame(std::clamp(realSeconds, 0.0, kLongestFrame));
+    if (!game.scene()) return Step::Ended;
+    show(game);
+    return Step::Played;
+}
+
+// Events left over when a press ends the taking stay queued for the next frame.
 void Window::pumpEvents(Game& game, bool interactive) {
+    SDL_PumpEvents();
     SDL_Event event;
-    while (SDL_PollEvent(&event))
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+        if (event.type == SDL_POLLSENTINEL) continue;  // a mark left by SDL's own polling, no event
         if (handle(event, game, interactive)) return;
+    }
 }
 
 bool Window::handle(const SDL_Event& event, Game& game, bool interactive) {
@@ -323,6 +331,15 @@ engine::Vec2 Window::canvasPoint(float windowX, float windowY) const {
     float sx = w > 0 ? static_cast<float>(pixelW) / static_cast<float>(w) : 1;
     float sy = h > 0 ? static_cast<float>(pixelH) / static_cast<float>(h) : 1;
     return Letterbox::fit(pixelW, pixelH).toCanvas({windowX * sx, windowY * sy});
+}
+
+engine::Vec2 Window::windowPoint(engine::Vec2 canvas) const {
+    int w = 0, h = 0, pixelW = 0, pixelH = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    SDL_GetRendererOutputSize(sdl_, &pixelW, &pixelH);
+    engine::Vec2 pixel = Letterbox::fit(pixelW, pixelH).toPixels(canvas);
+    return {pixelW > 0 ? pixel.x * static_cast<float>(w) / static_cast<float>(pixelW) : pixel.x,
+            pixelH > 0 ? pixel.y * static_cast<float>(h) / static_cast<float>(pixelH) : pixel.y};
 }
 
 void Window::show(Game& game) {

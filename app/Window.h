@@ -55,6 +55,14 @@ public:
     /// the exit code (the console's, when a script did not run through).
     int play(Game& game, const WindowOptions& options);
 
+    enum class Step { Played, Idle, Ended };
+    /// One frame of play: the window's events, then a frame of `realSeconds` (at most a
+    /// quarter of a second) drawn and shown. Idle while minimised (no frame runs); Ended once
+    /// the window is closed or the game has quit.
+    Step step(Game& game, double realSeconds);
+    /// Where a canvas point is drawn, in the window's own coordinates (as mouse events give them).
+    engine::Vec2 windowPoint(engine::Vec2 canvas) const;
+
 private:
     Window(SDL_Window* window, SDL_Renderer* renderer);
     int runScript(Game& game, const std::string& script);

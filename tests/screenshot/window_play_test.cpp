@@ -67,6 +67,7 @@ struct GameHome {
     std::filesystem::path save() const { return root.path() / "save"; }
     std::map<std::string, std::string> environment(const std::string& display) const {
         return {{"DISPLAY", display},
+                {"SDL_VIDEODRIVER", "x11"},
                 {"SDL_AUDIODRIVER", "dummy"},
                 {"XDG_CONFIG_HOME", (root.path() / "config").string()},
                 {"XDG_DATA_HOME", (root.path() / "data").string()}};
