@@ -271,7 +271,8 @@ void PictureBook::paintDie(int level, SDL_FRect area) {
     for (SDL_FPoint corner : std::vector<SDL_FPoint>{{0.2f, 0.2f}, {0.8f, 0.2f}, {0.2f, 0.8f}, {0.8f, 0.8f}})
         paint::circle(renderer_, face.at(corner.x, corner.y), face.size(0.05f), mark);
     int w = 0, h = 0;
-    SDL_Texture* numeral = text_.line(std::to_string(value), static_cast<int>(face.size(0.5f)), true, w, h);
+    float share = value < 10 ? 0.5f : 0.4f;  // two digits keep clear of the corner dots
+    SDL_Texture* numeral = text_.line(std::to_string(value), static_cast<int>(face.size(share)), true, w, h);
     if (!numeral) return;
     SDL_SetTextureColorMod(numeral, mark.r, mark.g, mark.b);
     SDL_SetTextureAlphaMod(numeral, 255);
