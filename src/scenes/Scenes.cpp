@@ -4,6 +4,7 @@
 #include "scenes/MainScene.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Templates.h"
+#include "services/BackToLoader.h"
 #include "services/LoadMainScene.h"
 
 namespace dw::scenes {
@@ -22,6 +23,9 @@ engine::SceneBuilder placeholder(std::string title) {
     return [title](Scene& scene) {
         scene.createObject("Main Camera").addComponent<engine::Camera>();
         makeText(scene, nullptr, "Title", {0, 420, 540, 80}, title, 48);
+        Object& exit = scene.createObject("Exit");
+        exit.addComponent<BackToLoader>();
+        makeButton(scene, nullptr, "ContinueButton", {170, 600, 200, 76}, "Continue", "BackToLoader.Continue", &exit);
     };
 }
 }  // namespace

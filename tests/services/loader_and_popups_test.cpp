@@ -55,3 +55,18 @@ TEST_F(PopUpFixture, ClosingResumesEvenIfSomethingElseStoppedTheGame) {
 
 }  // namespace
 }  // namespace dw::test
+
+namespace dw::test {
+namespace {
+
+TEST(Loader, AScenesWayOutLeadsBackThroughTheLoaderToTheMainScene) {
+    Harness h;
+    h.engine().loadScene("Chests");
+    h.frames(1);
+    ASSERT_EQ(h.read("scene"), "Chests");
+    h.run("call BackToLoader.Continue\nframes 1\nexpect scene Loader");
+    EXPECT_TRUE(h.game().runUntilScene("MainScene", 5));
+}
+
+}  // namespace
+}  // namespace dw::test
