@@ -1,5 +1,7 @@
 #include "PictureBook.h"
 
+#include "NameHash.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -20,15 +22,6 @@ constexpr int kLargestTexture = 2048;
 constexpr std::uint64_t kKeepFrames = 120;
 constexpr std::uint64_t kSweepEvery = 60;
 constexpr float kPi = std::numbers::pi_v<float>;
-
-std::uint32_t hashOf(std::string_view text) {
-    std::uint32_t hash = 2166136261u;  // FNV-1a
-    for (char c : text) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 16777619u;
-    }
-    return hash;
-}
 
 Color fromHsv(float hue, float saturation, float value) {
     float c = value * saturation;
@@ -87,7 +80,7 @@ void paintWall(SDL_Renderer* r, const Frame& f) {
             float left = std::max(x + gap / 2, f.area.x);
             float right = std::min(x + brickWidth - gap / 2, f.area.x + f.area.w);
             float bottom = std::min(y + brickHeight - gap / 2, f.area.y + f.area.h);
-            float tone = 0.88f + static_cast<float>(hashOf(std::to_string(row * 31 + column)) % 24u) / 100.0f;
+            float tone = 0.88f + static_cast<float>(nameHash(std::to_string(row * 31 + column)) % 24u) / 100.0f;
             paint::rect(r, {left, y + gap / 2, right - left, bottom - y - gap / 2}, paint::shade({172, 88, 62, 255}, tone));
         }
     }
@@ -233,7 +226,7 @@ PictureBook::~PictureBook() {
 }
 
 Color PictureBook::colourOf(std::string_view name) {
-    std::uint32_t h = hashOf(name);
+    std::uint32_t h = nameHash(name);
     return fromHsv(static_cast<float>(h % 360u), 0.5f + static_cast<float>((h >> 9) % 30u) / 100.0f, 0.85f);
 }
 

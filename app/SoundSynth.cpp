@@ -1,5 +1,7 @@
 #include "SoundSynth.h"
 
+#include "NameHash.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -18,18 +20,9 @@ Tone tone(Wave wave, float volume, std::vector<Note> notes) {
     return t;
 }
 
-std::uint32_t hashOf(std::string_view text) {
-    std::uint32_t hash = 2166136261u;  // FNV-1a
-    for (char c : text) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 16777619u;
-    }
-    return hash;
-}
-
 /// A short blip whose pitch, glide, length and timbre come from the name.
 Tone hashedTone(std::string_view clip) {
-    std::uint32_t h = hashOf(clip);
+    std::uint32_t h = nameHash(clip);
     float from = 260.0f + static_cast<float>(h % 900u);
     float glide = 0.6f + static_cast<float>((h >> 10) % 90u) / 100.0f;  // 0.6 to 1.5
     float seconds = 0.06f + static_cast<float>((h >> 17) % 15u) / 100.0f;
