@@ -3,7 +3,7 @@
 // their projectiles in flight, against the same board facing an empty field.
 #include <benchmark/benchmark.h>
 
-#include "Game.h"
+#include "BenchGame.h"
 #include "board/GameController.h"
 #include "board/Slot.h"
 #include "campaign/MovementEnemy.h"
@@ -19,13 +19,7 @@ constexpr int kHighestDie = 11;
 constexpr int kCells = 15;
 
 std::unique_ptr<dw::app::Game> defendedWall(int enemies) {
-    dw::app::GameOptions options;
-    options.seed = 1;
-    options.language = "en";
-    auto game = std::make_unique<dw::app::Game>(options);
-    game->start();
-    game->runUntilScene("MainScene");
-    game->frame();
+    auto game = dw::bench::gameInMainScene();
     auto& scene = *game->scene();
 
     // No waves of their own: the field holds exactly the enemies placed here.

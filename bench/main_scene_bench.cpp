@@ -1,20 +1,14 @@
 // One frame of the main scene, on an empty board and on a full one.
 #include <benchmark/benchmark.h>
 
-#include "Game.h"
+#include "BenchGame.h"
 #include "board/GameController.h"
 #include "board/Slot.h"
 
 namespace {
 
 std::unique_ptr<dw::app::Game> mainSceneGame(int dice) {
-    dw::app::GameOptions options;
-    options.seed = 1;
-    options.language = "en";
-    auto game = std::make_unique<dw::app::Game>(options);
-    game->start();
-    game->runUntilScene("MainScene");
-    game->frame();
+    auto game = dw::bench::gameInMainScene();
     auto* board = dw::GameController::instance;
     for (int cell = 0; cell < dice && board; ++cell) board->GetSlotById(cell)->CreateItem(cell % 12);
     return game;
