@@ -78,7 +78,7 @@ BUILDER_TOP = 6  # new dice are at most level 6 of 0..11, so merging still matte
 def tower_builder():
     count = 100
     # The die level of bought dice: 0 at level 1, 6 at level 100, each step coming a
-    # little later than the one before (level 12, 26, 43, 61, 80, 100).
+    # little later than the one before (level 12, 27, 43, 61, 80, 100).
     def builder(level):
         return int(math.floor(BUILDER_TOP * (steps(level) / (count - 1)) ** 0.8 + 1e-9))
 
