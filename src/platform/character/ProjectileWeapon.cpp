@@ -66,7 +66,9 @@ engine::Object* ProjectileWeapon::currentTarget() {
 }
 
 void ProjectileWeapon::fixedUpdate() {
-    cooldown_ -= engine().fixedDeltaTime();
+    // Only a weapon cooling down counts the step; a ready one carries no time into its
+    // next shot, so the shot after it still waits the full interval.
+    if (cooldown_ > 0) cooldown_ -= engine().fixedDeltaTime();
     if (cooldown_ > 1e-9) return;
     engine::Object* target = currentTarget();
     if (!target) {

@@ -94,6 +94,34 @@ TEST_P(WeaponInterval, WaitsTheSetTimeBetweenShots) {
 
 INSTANTIATE_TEST_SUITE_P(Intervals, WeaponInterval, ::testing::Values(1.0f, 0.5f, 0.25f, 0.1f, 0.0f, -1.0f));
 
+struct FirstGap {
+    float interval;
+    double idleSeconds;  // how long the weapon waited for a target before its first shot
+    friend void PrintTo(const FirstGap& g, std::ostream* out) { *out << g.interval << " s after " << g.idleSeconds << " s idle"; }
+};
+
+class FirstShotGap : public CharacterWorld, public ::testing::WithParamInterface<FirstGap> {};
+
+TEST_P(FirstShotGap, TheSecondShotComesAFullIntervalAfterTheFirst) {
+    const FirstGap& c = GetParam();
+    Health& walker = target("Walker", 0, 9, kEnemyLayer, 1 << 30);  // out of range at first
+    ProjectileWeapon& gun = turret(0, 0, 6, c.interval);
+    play(c.idleSeconds);
+    walker.object().setPosition({0, 4, 0});
+    std::vector<double> shotTimes;
+    for (int i = 0; i < 400 && shotTimes.size() < 2; ++i) {
+        int before = gun.shotsFired();
+        steps(1);
+        if (gun.shotsFired() != before) shotTimes.push_back(engine.time());
+    }
+    ASSERT_EQ(shotTimes.size(), 2u);
+    EXPECT_NEAR(shotTimes[1] - shotTimes[0], c.interval, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Intervals, FirstShotGap,
+                         ::testing::Values(FirstGap{1.0f, 0}, FirstGap{0.5f, 0}, FirstGap{2.0f, 0}, FirstGap{1.0f, 1},
+                                           FirstGap{0.5f, 2.5}));
+
 TEST_F(WeaponTest, FiresOnlyWhileATargetIsInRange) {
     Health& walker = target("Walker", 0, 9);
     ProjectileWeapon& gun = turret(0, 0, 6);
