@@ -242,7 +242,8 @@ void Console::addBuiltInCommands() {
     });
     addCommand("print", [](Console& c, const Line& l) {
         expectWords(l, 1, "print SELECTOR");
-        c.out() << l.words[0] << "=" << c.read(l.words[0]) << std::endl;
+        std::string value = c.read(l.words[0]);  // before any output: a selector that names nothing prints only its error
+        c.out() << l.words[0] << "=" << value << std::endl;
     });
     addCommand("expect", [](Console& c, const Line& l) {
         if (l.words.size() < 2) throw Error("usage: expect SELECTOR VALUE");

@@ -47,14 +47,14 @@ void GameController::update() {
 }
 
 void GameController::PlaceRandomItem() {
-    if (AllSlotsOccupied()) {
+    if (!AnyCellFreeForANewDie()) {
         play(soundNoPlaces);
         return;
     }
     Slot* picked = nullptr;
     do {
         picked = slots[static_cast<size_t>(engine().random().range(0, static_cast<int>(slots.size())))];
-    } while (picked->state != SlotState::Empty);
+    } while (!IsFreeForANewDie(*picked));
     if (ResourcesControllerState::gold < buildGold) {
         play(soundNoRessources);
         if (notRes) notRes->setActive(true);
@@ -156,6 +156,18 @@ void GameController::OnItemCarryFail() {
 Slot* GameController::GetSlotById(int id) {
     auto it = slotDictionary.find(id);
     return it == slotDictionary.end() ? nullptr : it->second;
+}
+
+// The cell a die was picked up from stays its own while the die is in hand: a die bought
+// there meanwhile would leave the carried one nowhere to go back to, and one of the two lost.
+bool GameController::IsFreeForANewDie(const Slot& slot) const {
+    return slot.state == SlotState::Empty && !(carryingItem && carryingItem->slotId == slot.id);
+}
+
+bool GameController::AnyCellFreeForANewDie() const {
+    for (const Slot* slot : slots)
+        if (IsFreeForANewDie(*slot)) return true;
+    return false;
 }
 
 bool GameController::AllSlotsOccupied() const {

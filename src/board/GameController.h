@@ -61,6 +61,8 @@ public:
     void reflect(engine::Reflection& r) override;
 
 private:
+    bool IsFreeForANewDie(const Slot& slot) const;
+    bool AnyCellFreeForANewDie() const;
     void PickUp(Slot& slot);
     void DropCarried();
     void StoreCarriedDieOnItsCell();

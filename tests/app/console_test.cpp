@@ -73,6 +73,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"set GameController.maxItem high", 2, "does not fit"},
                       BadLine{"app quit\nprint slot:0", 2, "line 2: the game is not running"}));
 
+TEST(Console, APrintThatNamesNothingPrintsOnlyItsError) {
+    Harness h;
+    std::string printed;
+    EXPECT_EQ(h.runExpectingCode("print slot:0\nprint Nobody.gold", &printed), 2);
+    EXPECT_EQ(printed, "slot:0=empty\nerror: line 2: no component 'Nobody' in scene MainScene\n");
+}
+
 TEST(Console, OperationsTakeTheirArgument) {
     Harness h;
     h.run("call Slot[Cell2].CreateItem 6\nexpect slot:2 6\nexpect Slot[Cell2].id 2");

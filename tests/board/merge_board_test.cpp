@@ -198,5 +198,26 @@ TEST(MergeBoard, ADieInHandIsNotLostWhenTheApplicationQuitsOrTheSceneIsLeft) {
     }
 }
 
+TEST(MergeBoard, BuyingWhileADieIsInHandKeepsItsCellForIt) {
+    Harness h;
+    // Every cell but 0 holds a die; the die of cell 0 is picked up, leaving only its cell empty.
+    for (int cell = 1; cell < 15; ++cell) h.store().setInt(Slot::keyOf(cell), 1);
+    h.store().setInt(Slot::keyOf(0), 6);
+    h.restart();
+    auto& board = h.component<GameController>();
+    engine::Vec3 cell0 = board.GetSlotById(0)->object().position();
+    h.run("pointer down " + std::to_string(cell0.x) + " " + std::to_string(cell0.y));
+    ASSERT_NE(board.carryingItem, nullptr);
+    h.run(R"(key space
+expect GameController.soundNoPlaces 1
+expect ResourcesController.gold 500
+expect GameController.buildGold 10
+expect slot:0 empty
+pointer up 0 7.5
+expect slot:0 6
+expect store:SaveItemSlot0 6)");
+    EXPECT_EQ(board.GetSlotById(0)->object().children().size(), 1u) << "one die object on the cell";
+}
+
 }  // namespace
 }  // namespace dw::test
