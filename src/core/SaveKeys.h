@@ -1,0 +1,129 @@
+#pragma once
+// Every value the game keeps between runs, named once: its key, its store (sealed
+// GuardedPrefs or the plain text Prefs), its type and its new-game default. Reads and
+// writes go through these records, so a misspelt key is a compile error rather than a
+// silent new value with its default.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/store/GuardedPrefs.h"
+
+namespace dw::keys {
+
+/// A sealed whole number.
+struct IntKey {
+    std::string_view name;
+    std::int32_t fallback;
+
+    std::int32_t read(store::GuardedPrefs& s) const { return s.getInt(name, fallback); }
+    void write(store::GuardedPrefs& s, std::int32_t value) const { s.setInt(name, value); }
+};
+
+/// A sealed flag.
+struct BoolKey {
+    std::string_view name;
+    bool fallback;
+
+    bool read(store::GuardedPrefs& s) const { return s.getBool(name, fallback); }
+    void write(store::GuardedPrefs& s, bool value) const { s.setBool(name, value); }
+};
+
+/// A plain text value (the two server-time stamps).
+struct TextKey {
+    std::string_view name;
+    std::string_view fallback;
+
+    std::string read(store::Prefs& s) const { return s.getString(name, fallback); }
+    void write(store::Prefs& s, std::string_view value) const { s.setString(name, value); }
+};
+
+/// A family of like values whose key carries a number: prefix + n + suffix
+/// ("army" 2 "Level", "SaveItemSlot" 17).
+template <typename Key>
+struct KeyFamily {
+    std::string_view prefix;
+    std::string_view suffix;
+    decltype(Key::fallback) fallback;
+    int first;  ///< the lowest number of the family
+    int count;  ///< how many members it has
+
+    std::string nameOf(int n) const { return std::string(prefix) + std::to_string(n) + std::string(suffix); }
+    /// Member n; its key string lives in `storage`, which must outlive the returned key.
+    Key at(int n, std::string& storage) const {
+        storage = nameOf(n);
+        return Key{storage, fallback};
+    }
+    auto read(store::GuardedPrefs& s, int n) const {
+        std::string name;
+        return at(n, name).read(s);
+    }
+    template <typename Value>
+    void write(store::GuardedPrefs& s, int n, Value value) const {
+        std::string name;
+        at(n, name).write(s, value);
+    }
+};
+using IntFamily = KeyFamily<IntKey>;
+using BoolFamily = KeyFamily<BoolKey>;
+
+// Balances.
+inline constexpr IntKey Gold{"Gold", 500};
+inline constexpr IntKey Gem{"Gem", 20};
+
+// Server-time stamps (plain text, layout yyyy-MM-dd-HH-mm-ss).
+inline constexpr TextKey ExitTime{"ExitTime", ""};
+inline constexpr TextKey StartTimeMissions{"StartTimeMissions", "2020-07-11-12-10-15"};
+
+// The board: the die price and one cell per number, 999999 marking an empty cell.
+inline constexpr std::int32_t kEmptyCell = 999999;
+inline constexpr IntKey buildGold{"buildGold", 10};
+inline constexpr IntFamily SaveItemSlot{"SaveItemSlot", "", kEmptyCell, 0, 1 << 16};
+
+// First-run guidance: the step to show next.
+inline constexpr IntKey Tutorial{"Tutorial", 1};
+
+// The campaign.
+inline constexpr IntKey CurrentLevel{"CurrentLevel", 1};
+inline constexpr IntKey levelDifficulty{"levelDifficulty", 1};
+
+// Tower tracks.
+inline constexpr IntKey damageLevel{"damageLevel", 1};
+inline constexpr IntKey attackSpeedLevel{"attackSpeedLevel", 1};
+inline constexpr IntKey bulletLevel{"bulletLevel", 1};
+inline constexpr IntKey builderLevel{"builderLevel", 1};
+inline constexpr IntKey incomeLevel{"incomeLevel", 1};
+inline constexpr IntKey builderXP{"builderXP", 0};
+inline constexpr IntKey currentDamageCard{"currentDamageCard", 0};
+inline constexpr IntKey currentSpeedCard{"currentSpeedCard", 0};
+inline constexpr IntKey currentBulletCard{"currentBulletCard", 0};
+inline constexpr IntKey currentBuilderCard{"currentBuilderCard", 0};
+inline constexpr IntKey currentIncomeCard{"currentIncomeCard", 0};
+
+// Army types 1 to 4.
+inline constexpr IntFamily armyLevel{"army", "Level", 1, 1, 4};
+inline constexpr IntFamily armyXP{"army", "XP", 0, 1, 4};
+inline constexpr IntFamily currentArmyCard{"currentArmy", "Card", 0, 1, 4};
+
+// Missions 1 to 6: progress counters, claims of this cycle, the mission level.
+inline constexpr IntFamily MissionProgressValue{"MissionProgressValue", "", 0, 1, 6};
+inline constexpr BoolFamily MissionCompleted{"MissionCompleted", "", false, 1, 6};
+inline constexpr IntKey missionLevel{"missionLevel", 1};
+inline constexpr IntKey missionXP{"missionXP", 0};
+
+// Mission stars and the two star chests.
+inline constexpr IntKey MissionStars{"MissionStars", 0};
+inline constexpr BoolFamily rewardOpen{"rewardOpen", "", false, 1, 2};
+
+// Battles: energy and the fight record; the battle energy a fight scene starts with
+// (read only, never written by the game).
+inline constexpr IntKey Energy{"Energy", 100};
+inline constexpr IntKey Winning{"Winning", 0};
+inline constexpr IntKey Losing{"Losing", 0};
+inline constexpr IntKey energyBattleInBattle{"energyBattle", 25};
+inline constexpr IntKey energyBattleInRaid{"energyBattle", 60};
+
+// Rewarded videos: energy videos watched this mission cycle.
+inline constexpr IntKey adsEnergy{"adsEnergy", 0};
+
+}  // namespace dw::keys
