@@ -6,6 +6,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "BrowserControls.h"
 #include "board/GameController.h"
 #include "board/Item.h"
 #include "board/Slot.h"
@@ -75,9 +76,14 @@ std::optional<FieldSelector> parseFieldSelector(const std::string& selector) {
 }
 }  // namespace
 
-Console::Console(Game& game, std::ostream& out) : game_(game), out_(out) { addBuiltInCommands(); }
+Console::Console(Game& game, std::ostream& out) : game_(game), out_(out) {
+    addBuiltInCommands();
+    addBrowserControls(*this);
+}
 
 void Console::addCommand(std::string name, Command command) { commands_[std::move(name)] = std::move(command); }
+
+void Console::addSelector(std::string prefix, SelectorReader reader) { selectors_[std::move(prefix)] = std::move(reader); }
 
 int Console::run(std::istream& script) {
     std::string text;
@@ -139,6 +145,9 @@ engine::Component& Console::component(const std::string& typeName, const std::st
 std::string Console::read(const std::string& selector) {
     if (selector == "scene") return scene().name();
     if (selector == "timescale") return shortest(game_.engine().timeScale());
+    if (auto colon = selector.find(':'); colon != std::string::npos)
+        if (auto it = selectors_.find(std::string_view(selector).substr(0, colon)); it != selectors_.end())
+            return it->second(*this, selector.substr(colon + 1));
     if (selector.rfind("store:", 0) == 0) {
         auto value = game_.store().peek(selector.substr(6));
         if (!value) return "missing";

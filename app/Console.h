@@ -32,6 +32,9 @@ public:
 
     /// Adds or replaces a command; later subsystems (server clock, adverts) slot in here.
     void addCommand(std::string name, Command command);
+    /// What "PREFIX:WHAT" selectors print: the reader gets WHAT and throws Error when it names nothing.
+    using SelectorReader = std::function<std::string(Console&, const std::string& what)>;
+    void addSelector(std::string prefix, SelectorReader reader);
     int run(std::istream& script);
     /// Runs one line; returns the exit code it calls for (0 to go on).
     int runLine(const std::string& text, int lineNumber);
@@ -54,6 +57,7 @@ private:
     Game& game_;
     std::ostream& out_;
     std::map<std::string, Command> commands_;
+    std::map<std::string, SelectorReader, std::less<>> selectors_;
 };
 
 }  // namespace dw::app

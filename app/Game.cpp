@@ -8,6 +8,10 @@
 
 namespace dw::app {
 
+std::string privacyPolicyAddress(const std::string& site) {
+    return services::pageAddress(site, "/privacy-policy/").value_or(site);
+}
+
 Game::Game(GameOptions options) : options_(std::move(options)) {
     registerClassValues();
     engine::ClassValues::instance().resetAll();
@@ -37,6 +41,8 @@ void Game::makeEngine() {
     services.audio = options_.audio;
     services.tables = &tables_;
     services.localisation = &localisation_;
+    services.browser = &browser();
+    services.privacyPolicy = privacyPolicyAddress(options_.privacySite);
     engine_ = options_.seed ? std::make_unique<engine::Engine>(services, *options_.seed)
                             : std::make_unique<engine::Engine>(services);
     scenes::registerGame(*engine_);

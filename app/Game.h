@@ -11,6 +11,7 @@
 #include "platform/content/Localisation.h"
 #include "platform/content/TableLibrary.h"
 #include "platform/engine/Engine.h"
+#include "platform/services/SystemBrowser.h"
 #include "platform/store/GuardedPrefs.h"
 
 namespace dw::app {
@@ -22,7 +23,13 @@ struct GameOptions {
     engine::AudioSink* audio = nullptr;
     std::ostream* report = nullptr;     ///< where save problems are told; stderr when none
     std::string language;               ///< "en", "ru", or empty for the system's locale
+    services::SystemBrowser* browser = nullptr;  ///< shows web pages; none: requests are only recorded
+    std::string privacySite;            ///< scheme and host of the privacy-policy page
 };
+
+/// The privacy-policy page on the server named by `site` (scheme and host); `site` as it
+/// is when it names no web server, so the request is refused and the player told.
+std::string privacyPolicyAddress(const std::string& site);
 
 class Game {
 public:
@@ -39,6 +46,10 @@ public:
     engine::Scene* scene() { return engine_ ? engine_->currentScene() : nullptr; }
     content::TableLibrary& tables() { return tables_; }
     content::Localisation& localisation() { return localisation_; }
+    /// Where web pages go: the options' browser, or one that only records the requests.
+    services::SystemBrowser& browser() { return options_.browser ? *options_.browser : recordingBrowser_; }
+    /// The browser that stands in when the options give none.
+    services::RecordingBrowser& recordingBrowser() { return recordingBrowser_; }
 
     /// Opens the loader scene, as a phone starts the application.
     void start();
@@ -57,6 +68,7 @@ private:
     store::SaveFiles save_;
     content::TableLibrary tables_;
     content::Localisation localisation_;
+    services::RecordingBrowser recordingBrowser_;
     std::unique_ptr<engine::Engine> engine_;
 };
 

@@ -134,12 +134,74 @@ void paintHeart(SDL_Renderer* r, const Frame& f) {
     paint::triangles(r, {f.at(0.08f, 0.44f), f.at(0.92f, 0.44f), f.at(0.5f, 0.92f)}, red);
 }
 
-void paintChest(SDL_Renderer* r, const Frame& f) {
-    paint::roundedRect(r, f.part(0.06f, 0.36f, 0.88f, 0.56f), f.size(0.06f), {132, 78, 36, 255});
-    paint::roundedRect(r, f.part(0.06f, 0.14f, 0.88f, 0.28f), f.size(0.1f), {168, 102, 50, 255});
-    paint::rect(r, f.part(0.43f, 0.14f, 0.14f, 0.78f), {236, 190, 60, 255});
-    paint::rect(r, f.part(0.06f, 0.40f, 0.88f, 0.06f), {236, 190, 60, 255});
-    paint::circle(r, f.at(0.5f, 0.5f), f.size(0.08f), {110, 70, 20, 255});
+/// The colours of a chest: "chest" (wood), "chestSilver", "chestEpic", "chestMagic".
+struct ChestColours {
+    Color body, lid, band, lock;
+};
+ChestColours chestColours(std::string_view picture) {
+    if (startsWith(picture, "chestSilver")) return {{112, 120, 134, 255}, {152, 160, 174, 255}, {232, 236, 244, 255}, {70, 76, 90, 255}};
+    if (startsWith(picture, "chestEpic")) return {{92, 48, 146, 255}, {128, 76, 188, 255}, {236, 190, 60, 255}, {60, 26, 96, 255}};
+    if (startsWith(picture, "chestMagic")) return {{24, 104, 116, 255}, {40, 156, 166, 255}, {255, 222, 96, 255}, {14, 64, 72, 255}};
+    return {{132, 78, 36, 255}, {168, 102, 50, 255}, {236, 190, 60, 255}, {110, 70, 20, 255}};
+}
+
+/// A chest, closed, or with its lid raised over a glowing inside when the name ends in "Open".
+void paintChest(SDL_Renderer* r, const Frame& f, std::string_view picture) {
+    ChestColours c = chestColours(picture);
+    bool open = picture.size() >= 4 && picture.substr(picture.size() - 4) == "Open";
+    if (open) {
+        paint::circle(r, f.at(0.5f, 0.36f), f.size(0.42f), {255, 214, 100, 170});
+        paint::circle(r, f.at(0.5f, 0.38f), f.size(0.28f), {255, 244, 190, 255});
+        paint::roundedRect(r, f.part(0.06f, 0.0f, 0.88f, 0.2f), f.size(0.1f), c.lid);
+        paint::rect(r, f.part(0.43f, 0.0f, 0.14f, 0.2f), c.band);
+        paint::rect(r, f.part(0.1f, 0.3f, 0.8f, 0.1f), {48, 28, 14, 255});
+    } else {
+        paint::roundedRect(r, f.part(0.06f, 0.14f, 0.88f, 0.28f), f.size(0.1f), c.lid);
+    }
+    paint::roundedRect(r, f.part(0.06f, 0.36f, 0.88f, 0.56f), f.size(0.06f), c.body);
+    paint::rect(r, f.part(0.43f, open ? 0.36f : 0.14f, 0.14f, open ? 0.56f : 0.78f), c.band);
+    paint::rect(r, f.part(0.06f, 0.40f, 0.88f, 0.06f), c.band);
+    paint::circle(r, f.at(0.5f, 0.5f), f.size(0.08f), c.lock);
+    if (startsWith(picture, "chestMagic"))
+        for (SDL_FPoint spark : {SDL_FPoint{0.16f, 0.62f}, SDL_FPoint{0.8f, 0.7f}, SDL_FPoint{0.3f, 0.82f}})
+            paint::circle(r, f.at(spark.x, spark.y), f.size(0.035f), {255, 250, 210, 255});
+}
+
+/// A sword: the damage of the tower's shots.
+void paintSword(SDL_Renderer* r, const Frame& f) {
+    paint::triangles(r, {f.at(0.43f, 0.14f), f.at(0.57f, 0.14f), f.at(0.5f, 0.02f)}, {226, 232, 240, 255});
+    paint::rect(r, f.part(0.43f, 0.14f, 0.14f, 0.54f), {206, 214, 226, 255});
+    paint::rect(r, f.part(0.49f, 0.14f, 0.04f, 0.54f), {240, 244, 250, 255});
+    paint::roundedRect(r, f.part(0.24f, 0.66f, 0.52f, 0.08f), f.size(0.03f), {236, 190, 60, 255});
+    paint::rect(r, f.part(0.45f, 0.74f, 0.1f, 0.16f), {120, 70, 34, 255});
+    paint::circle(r, f.at(0.5f, 0.93f), f.size(0.06f), {236, 190, 60, 255});
+}
+
+/// Three rounds side by side: projectiles per shot.
+void paintRounds(SDL_Renderer* r, const Frame& f) {
+    for (int i = 0; i < 3; ++i) {
+        float u = 0.14f + 0.26f * static_cast<float>(i);
+        paint::circle(r, f.at(u + 0.1f, 0.34f), f.size(0.1f), {200, 112, 60, 255});
+        paint::rect(r, f.part(u, 0.34f, 0.2f, 0.56f), {222, 180, 64, 255});
+        paint::rect(r, f.part(u, 0.82f, 0.2f, 0.08f), {176, 136, 40, 255});
+    }
+}
+
+/// A stopwatch: the time between the tower's shots.
+void paintStopwatch(SDL_Renderer* r, const Frame& f) {
+    paint::rect(r, f.part(0.42f, 0.04f, 0.16f, 0.12f), {170, 176, 190, 255});
+    paint::circle(r, f.at(0.5f, 0.56f), f.size(0.42f), {170, 176, 190, 255});
+    paint::circle(r, f.at(0.5f, 0.56f), f.size(0.34f), {250, 250, 246, 255});
+    paint::triangles(r, {f.at(0.47f, 0.58f), f.at(0.53f, 0.58f), f.at(0.66f, 0.32f)}, {220, 60, 60, 255});
+    paint::circle(r, f.at(0.5f, 0.57f), f.size(0.05f), {40, 40, 50, 255});
+}
+
+/// A coin with a rising arrow: the gold earned while away.
+void paintIncome(SDL_Renderer* r, const Frame& f) {
+    Frame coin{f.part(0.0f, 0.2f, 0.8f, 0.8f)};
+    paintCoin(r, coin);
+    paint::triangles(r, {f.at(0.58f, 0.3f), f.at(0.98f, 0.3f), f.at(0.78f, 0.02f)}, {70, 200, 90, 255});
+    paint::rect(r, f.part(0.72f, 0.3f, 0.12f, 0.26f), {70, 200, 90, 255});
 }
 
 void paintCard(SDL_Renderer* r, const Frame& f) {
@@ -285,7 +347,11 @@ void PictureBook::paint(std::string_view picture, SDL_FRect area) {
     else if (picture == "star") paintStar(renderer_, f);
     else if (picture == "energy") paintEnergy(renderer_, f);
     else if (picture == "heart") paintHeart(renderer_, f);
-    else if (startsWith(picture, "chest")) paintChest(renderer_, f);
+    else if (startsWith(picture, "chest")) paintChest(renderer_, f, picture);
+    else if (picture == "damage" || picture == "sword") paintSword(renderer_, f);
+    else if (picture == "bullets") paintRounds(renderer_, f);
+    else if (picture == "speed") paintStopwatch(renderer_, f);
+    else if (picture == "income") paintIncome(renderer_, f);
     else if (startsWith(picture, "card")) paintCard(renderer_, f);
     else if (startsWith(picture, "boss")) paintCreature(renderer_, f, colourOf(picture), true);
     else if (startsWith(picture, "enemy")) paintCreature(renderer_, f, colourOf(picture), false);

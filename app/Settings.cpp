@@ -37,6 +37,10 @@ Settings defaultSettings() {
     return s;
 }
 
+std::string privacySite(const Settings& settings) {
+    return settings.privacyUrl.empty() ? settings.timeEndpoint : settings.privacyUrl;
+}
+
 bool readSettingsFile(const std::filesystem::path& file, Settings& settings, std::ostream& report) {
     std::ifstream in(file);
     if (!in) return true;
@@ -69,6 +73,7 @@ bool readSettingsFile(const std::filesystem::path& file, Settings& settings, std
             if (value != "fake" && value != "none" && value != "instant") problem(line, "adverts must be fake, instant or none");
             read.adverts = value;
         } else if (key == "store_key") read.storeKey = value;
+        else if (key == "privacy_url") read.privacyUrl = value;
         else problem(line, "unknown setting '" + key + "'");
     }
     if (ok) settings = read;

@@ -14,6 +14,7 @@
 #include "SoundBoard.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
+#include "platform/services/DesktopBrowser.h"
 
 namespace dw::app {
 
@@ -80,6 +81,9 @@ WindowRun runWindowed(const Settings& settings, const WindowOptions& options) {
     gameOptions.seed = options.seed;
     gameOptions.language = settings.language;
     gameOptions.audio = &sound;
+    services::DesktopBrowser browser;
+    gameOptions.browser = &browser;
+    gameOptions.privacySite = privacySite(settings);
     Game game(gameOptions);
     game.start();
     run.exitCode = window->play(game, options);

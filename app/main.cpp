@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     using namespace dw::app;
     CLI::App cli{"dicewall: a merge-dice tower-defence game"};
     std::string settingsFile = defaultSettingsFile().string();
-    std::string dataDir, language, script, timeEndpoint, adverts;
+    std::string dataDir, language, script, timeEndpoint, adverts, privacyUrl;
     std::optional<std::uint32_t> seed;
     std::optional<int> frames;
     std::string screenshot;
@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
     cli.add_option("--language", language, "en or ru (default: the system's locale)")->check(CLI::IsMember({"en", "ru"}));
     cli.add_flag("--mute", mute, "play no sound");
     cli.add_option("--time-endpoint", timeEndpoint, "scheme and host of the game's time server");
+    cli.add_option("--privacy-url", privacyUrl, "scheme and host of the privacy-policy page (default: the time server's)");
     cli.add_option("--adverts", adverts, "rewarded videos: fake, instant or none")->check(CLI::IsMember({"fake", "instant", "none"}));
     cli.add_option("--frames", frames, "with the window: close it after N frames (after the script, if any)")
         ->check(CLI::PositiveNumber);
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     if (mute) settings.sound = false;
     if (!timeEndpoint.empty()) settings.timeEndpoint = timeEndpoint;
     if (!adverts.empty()) settings.adverts = adverts;
+    if (!privacyUrl.empty()) settings.privacyUrl = privacyUrl;
 
     HeadlessOptions options;
     options.seed = seed;

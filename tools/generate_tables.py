@@ -1,17 +1,20 @@
 #!/usr/bin/env python3
-"""Writes the level tables of dicewall's upgrade tracks, army types and enemies.
+"""Writes the level tables of dicewall's upgrade tracks, army types and enemies, and the
+cards of its chests.
 
 Each asset in assets/tables/ is one JSON object of named tables; entry i of a table is
 the value at level i + 1. The shapes are described in assets/tables/README.md; change
-them here, run this script and commit the script and the files together.
+them here, run this script and commit the script and the files together. The chests'
+cards go to assets/chests.json (see CHEST_RICHNESS below).
 
-    python3 tools/generate_tables.py            # rewrite assets/tables/*.json
+    python3 tools/generate_tables.py            # rewrite assets/tables/*.json and assets/chests.json
     python3 tools/generate_tables.py --check    # fail if a committed file is stale
 
 Standard library only.
 """
 
 import argparse
+import json
 import math
 import pathlib
 import sys
@@ -159,6 +162,86 @@ def assets():
     yield "enemy", enemy()
 
 
+# --- Chests -----------------------------------------------------------------------------
+#
+# Every card of a chest is a fixed amount of one thing: tower cards of one track, cards of
+# one army type, gold, gems or energy (a bundle gives cards of every track or type). The
+# amounts are a base amount times the chest's richness, so a dearer chest gives more per
+# card as well as more cards: per gem spent, silver gives a third more than lucky, and
+# epic and magic two thirds more.
+CHEST_RICHNESS = {"BossChest": 1, "SilverChest": 2, "EpicChest": 3, "MagicChest": 5}
+
+# Base amounts, for the lucky chest that every boss pays. Early upgrades ask 2 to 5 cards
+# of their track (bullets 5), so two tower cards of 3 buy about one tower upgrade a boss;
+# later levels ask more, and the bought chests and fights make up the rest.
+TOWER_CARDS = 3
+ARMY_CARDS = 3
+BUNDLE_CARDS = 1   # of every track or type at once
+GOLD = 500         # a level reward is 100 gold a difficulty: a card is worth a few levels early on
+GEMS = 5           # never near a chest's price, so chests do not pay for themselves
+ENERGY = 5         # half a fight's entry
+
+# Each track's picture, as the tower screen shows it.
+TOWER_TRACKS = [("damage", "damage"), ("attackSpeed", "speed"), ("bullet", "bullets"),
+                ("builder", "die0"), ("income", "income")]
+
+
+def tower_cards(m):
+    return [{"grant": "CardReward", "picture": picture, track: TOWER_CARDS * m} for track, picture in TOWER_TRACKS]
+
+
+def army_cards(m):
+    return [{"grant": "CardArmy", "picture": f"army{t}", f"army{t}": ARMY_CARDS * m} for t in sorted(ARMY)]
+
+
+def currency_cards(m):
+    return [{"grant": "CardRewardGold", "picture": "gold", "gold": GOLD * m},
+            {"grant": "CardRewardGem", "picture": "gem", "gem": GEMS * m},
+            {"grant": "CardRewardEnergy", "picture": "energy", "energy": ENERGY * m}]
+
+
+def bundle_cards(m):
+    tower = {"grant": "CardReward", "picture": "wall"}
+    tower.update({track: BUNDLE_CARDS * m for track, _ in TOWER_TRACKS})
+    army_bundle = {"grant": "CardArmy", "picture": "army"}
+    army_bundle.update({f"army{t}": BUNDLE_CARDS * m for t in sorted(ARMY)})
+    return [tower, army_bundle]
+
+
+def chests():
+    """Each chest's slots, each a list of cards one is drawn from. Tower cards come first and
+    most often (the campaign needs them), army cards for the fights, and the last slot now
+    and then pays gold, gems or energy instead."""
+    def slots(name):
+        m = CHEST_RICHNESS[name]
+        mixed = army_cards(m) + currency_cards(m)
+        return {
+            "BossChest": [tower_cards(m), tower_cards(m), mixed],
+            "SilverChest": [tower_cards(m), tower_cards(m), army_cards(m), mixed],
+            "EpicChest": [tower_cards(m), tower_cards(m), army_cards(m), army_cards(m) + bundle_cards(m), mixed],
+            "MagicChest": [tower_cards(m), tower_cards(m), tower_cards(m) + bundle_cards(m), army_cards(m),
+                           army_cards(m) + bundle_cards(m), mixed],
+        }[name]
+    return {name: slots(name) for name in CHEST_RICHNESS}
+
+
+def render_chests(content):
+    lines = ["{",
+             '  "comment": "Written by tools/generate_tables.py: change the script, not this file. '
+             'Each chest lists its slots; each slot the cards one is drawn from.",']
+    names = list(content)
+    for index, name in enumerate(names):
+        lines.append(f'  "{name}": [')
+        slot_texts = []
+        for cards in content[name]:
+            body = ",\n      ".join(json.dumps(card) for card in cards)
+            slot_texts.append(f"    [\n      {body}\n    ]")
+        lines.append(",\n".join(slot_texts))
+        lines.append("  ]" + ("," if index + 1 < len(names) else ""))
+    lines.append("}")
+    return "\n".join(lines) + "\n"
+
+
 def render(tables):
     lines = ["{"]
     names = list(tables)
@@ -179,17 +262,20 @@ def main():
     parser.add_argument("--check", action="store_true", help="compare with the files instead of writing them")
     args = parser.parse_args()
 
-    stale = []
+    files = []
     for name, (count, tables) in assets():
         for table, values in tables.items():
             assert len(values) == count, f"{name}: {table} has {len(values)} levels, not {count}"
-        path = args.out / f"{name}.json"
-        text = render(tables)
+        files.append((args.out / f"{name}.json", render(tables)))
+    files.append((args.out.parent / "chests.json", render_chests(chests())))
+
+    stale = []
+    for path, text in files:
         if args.check:
             if not path.exists() or path.read_text(encoding="utf-8") != text:
                 stale.append(path)
         else:
-            args.out.mkdir(parents=True, exist_ok=True)
+            path.parent.mkdir(parents=True, exist_ok=True)
             path.write_text(text, encoding="utf-8")
     if stale:
         for path in stale:

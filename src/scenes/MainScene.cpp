@@ -25,6 +25,7 @@ void buildMainScene(Scene& scene) {
     buildMenus(scene, parts);
     // The tower screen starts before the board, so saved dice fire with the upgraded values.
     buildUpgradeScreens(scene, parts);
+    buildChestShop(scene, parts);
     buildBoard(scene, parts);
     buildCampaign(scene, parts);
 }

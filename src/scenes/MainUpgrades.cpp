@@ -108,20 +108,20 @@ struct TowerRow {
 };
 
 const std::array<TowerRow, 5> kTowerRows{{
-    {"Damage", WordIDs::Damage, content::towerDamageTables, "projectile", &UpgradeTower::damageLevelText,
+    {"Damage", WordIDs::Damage, content::towerDamageTables, "damage", &UpgradeTower::damageLevelText,
      &UpgradeTower::damageCardText, &UpgradeTower::damageFill, &UpgradeTower::damageGemText, &UpgradeTower::damageText,
      &UpgradeTower::errorDamage, &UpgradeTower::iconDamage, "DamageUpgrade", "DamagePopUpClose"},
-    {"AttackSpeed", WordIDs::AttackSpeed, content::towerAttackSpeedTables, "energy", &UpgradeTower::speedLevelText,
+    {"AttackSpeed", WordIDs::AttackSpeed, content::towerAttackSpeedTables, "speed", &UpgradeTower::speedLevelText,
      &UpgradeTower::speedCardText, &UpgradeTower::speedFill, &UpgradeTower::speedGemText, &UpgradeTower::speedText,
      &UpgradeTower::errorAttackSpeed, &UpgradeTower::iconAttackSpeed, "AttackSpeedUpgrade", "AttackSpeedPopUpClose"},
-    {"Bullet", WordIDs::Bulletpershot, content::towerBulletTables, "bullet", &UpgradeTower::bulletLevelText,
+    {"Bullet", WordIDs::Bulletpershot, content::towerBulletTables, "bullets", &UpgradeTower::bulletLevelText,
      &UpgradeTower::bulletCardText, &UpgradeTower::bulletFill, &UpgradeTower::bulletGemText, &UpgradeTower::bulletText,
      &UpgradeTower::errorBullet, &UpgradeTower::iconBullet, "BulletUpgrade", "BulletPopUpClose"},
     {"Builder", WordIDs::BuilderLevel, content::towerBuilderTables, "die0", &UpgradeTower::builderLevelText,
      &UpgradeTower::builderCardText, &UpgradeTower::builderFill, &UpgradeTower::builderGemText,
      &UpgradeTower::builderText, &UpgradeTower::errorBuilder, &UpgradeTower::iconBuilder, "BuilderUpgrade",
      "BuilderPopUpClose"},
-    {"Income", WordIDs::OfflineEarnings, content::towerIncomeTables, "gold", &UpgradeTower::incomeLevelText,
+    {"Income", WordIDs::OfflineEarnings, content::towerIncomeTables, "income", &UpgradeTower::incomeLevelText,
      &UpgradeTower::incomeCardText, &UpgradeTower::incomeFill, &UpgradeTower::incomeGemText, &UpgradeTower::incomeText,
      &UpgradeTower::errorIncome, &UpgradeTower::iconIncome, "IncomeUpgrade", "IncomePopUpClose"},
 }};

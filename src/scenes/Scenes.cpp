@@ -1,6 +1,7 @@
 #include "scenes/Scenes.h"
 
 #include "platform/engine/Camera.h"
+#include "scenes/ChestsScene.h"
 #include "scenes/MainScene.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Templates.h"
@@ -35,7 +36,7 @@ void registerGame(engine::Engine& engine) {
     engine.registerScene("MainScene", 1, buildMainScene);
     engine.registerScene("Battle", 2, placeholder("Battle"));
     engine.registerScene("Raid", 3, placeholder("Raid"));
-    engine.registerScene("Chests", 4, placeholder("Chests"));
+    registerChestsScene(engine);
     registerBoardTemplates(engine);
 }
 

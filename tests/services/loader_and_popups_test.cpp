@@ -61,9 +61,9 @@ namespace {
 
 TEST(Loader, AScenesWayOutLeadsBackThroughTheLoaderToTheMainScene) {
     Harness h;
-    h.engine().loadScene("Chests");
+    h.engine().loadScene("Battle");
     h.frames(1);
-    ASSERT_EQ(h.read("scene"), "Chests");
+    ASSERT_EQ(h.read("scene"), "Battle");
     h.run("call BackToLoader.Continue\nframes 1\nexpect scene Loader");
     EXPECT_TRUE(h.game().runUntilScene("MainScene", 5));
 }

@@ -33,6 +33,9 @@ namespace dw::content {
 class TableLibrary;
 class Localisation;
 }  // namespace dw::content
+namespace dw::services {
+class SystemBrowser;
+}  // namespace dw::services
 
 namespace dw::engine {
 
@@ -66,6 +69,8 @@ struct EngineServices {
     AudioSink* audio = nullptr;
     content::TableLibrary* tables = nullptr;       ///< the level tables of the assets
     content::Localisation* localisation = nullptr;  ///< the current language's words
+    services::SystemBrowser* browser = nullptr;     ///< shows web pages; none: pages cannot be shown
+    std::string privacyPolicy{};                    ///< address of the maker's privacy-policy page
 };
 
 class Engine {

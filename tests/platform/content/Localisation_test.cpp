@@ -42,6 +42,14 @@ TEST(WordIDsNames, AreTheSpellingsTheLanguageFilesUse) {
         {WordIDs::Destroy, "Destroy"}, {WordIDs::enemies, "enemies"},   {WordIDs::bosses, "bosses"},
         {WordIDs::Build, "Build"},     {WordIDs::dices, "dices"},       {WordIDs::Merge, "Merge"},
         {WordIDs::Collect, "Collect"}, {WordIDs::Gold, "Gold"},         {WordIDs::Gems, "Gems"},
+        {WordIDs::ChestShop, "ChestShop"}, {WordIDs::Shop, "Shop"}, {WordIDs::LuckyChest, "LuckyChest"},
+        {WordIDs::SilverChest, "SilverChest"}, {WordIDs::EpicChest, "EpicChest"}, {WordIDs::MagicChest, "MagicChest"},
+        {WordIDs::NotEnoughGems, "NotEnoughGems"}, {WordIDs::GemsFromPlay, "GemsFromPlay"}, {WordIDs::NotEnoughGold, "NotEnoughGold"},
+        {WordIDs::GoldBuysDice, "GoldBuysDice"}, {WordIDs::PrivacyPolicy, "PrivacyPolicy"}, {WordIDs::NoBrowser, "NoBrowser"},
+        {WordIDs::BrowserFailed, "BrowserFailed"}, {WordIDs::NotWebAddress, "NotWebAddress"}, {WordIDs::PageIsAt, "PageIsAt"},
+        {WordIDs::Claim, "Claim"}, {WordIDs::Continue, "Continue"}, {WordIDs::Close, "Close"},
+        {WordIDs::OK, "OK"}, {WordIDs::NoChestToOpen, "NoChestToOpen"}, {WordIDs::Cards, "Cards"},
+        {WordIDs::TowerCards, "TowerCards"}, {WordIDs::ArmyCards, "ArmyCards"}, {WordIDs::Energy, "Energy"},
     };
     ASSERT_EQ(spelled.size(), wordCount);
     for (const auto& [word, name] : spelled) {

@@ -1,0 +1,7 @@
+#include "chests/CardRewardEnergy.h"
+
+namespace dw {
+
+void CardRewardEnergy::reflect(engine::Reflection& r) { reflectAs(r, "energy", "allEnergy"); }
+
+}  // namespace dw

@@ -1,0 +1,42 @@
+#include "chests/ChestCreate.h"
+
+#include <array>
+
+#include "platform/engine/Engine.h"
+
+namespace dw {
+
+void ChestCreate::start() {
+    startSequence(Wait());
+    engine().setTimeScale(1);
+}
+
+engine::Sequence ChestCreate::Wait() {
+    co_await engine::waitRealSeconds(kShowChestSeconds);
+    const std::array<engine::Object*, 4> chests{chest1, chest2, chest3, chest4};
+    const std::int32_t number = LevelManagerState::chest;
+    if (number >= 1 && number <= 4 && chests[static_cast<size_t>(number - 1)]) {
+        chests[static_cast<size_t>(number - 1)]->setActive(true);
+    } else if (continueButton) {
+        continueButton->setActive(true);
+    }
+}
+
+void ChestCreate::MainScene() {
+    if (leaving_) return;
+    leaving_ = true;
+    auto loader = engine().sceneNameAt(0);
+    if (loader) engine().loadSceneAsync(*loader);
+}
+
+void ChestCreate::reflect(engine::Reflection& r) {
+    r.field("chest1", &chest1);
+    r.field("chest2", &chest2);
+    r.field("chest3", &chest3);
+    r.field("chest4", &chest4);
+    r.field("continueButton", &continueButton);
+    r.field("assetProblem", &assetProblem);
+    r.operation("MainScene", [this] { MainScene(); });
+}
+
+}  // namespace dw

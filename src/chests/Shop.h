@@ -1,0 +1,65 @@
+#pragma once
+// The chest shop, a panel of the main scene opened and closed through its PopUpOpen (the
+// game stands still while it is open). A chest bought takes its price from the gems at once
+// and stores the new balance, records the chest's number and goes to the chest scene; too
+// few gems show the error notice and change nothing. Prices are set when the panel starts.
+// The terms button shows the maker's privacy policy in the player's browser; when no browser
+// can show it, a notice gives the address instead.
+#include "core/GameState.h"
+#include "platform/engine/Component.h"
+
+namespace dw {
+
+namespace engine {
+class AudioSource;
+class Text;
+}  // namespace engine
+namespace services {
+enum class BrowserOutcome;
+}
+
+class Shop : public engine::Component {
+    DW_COMPONENT(Shop)
+public:
+    static constexpr std::int32_t kLuckyChestPrice = 70;
+    static constexpr std::int32_t kSilverChestPrice = 140;
+    static constexpr std::int32_t kEpicChestPrice = 210;
+    static constexpr std::int32_t kMagicChestPrice = 420;
+
+    GuardedInt luckyChest{0};
+    GuardedInt silverChest{0};
+    GuardedInt epicChest{0};
+    GuardedInt magicChest{0};
+    engine::Text* luckyChestText = nullptr;
+    engine::Text* silverChestText = nullptr;
+    engine::Text* epicChestText = nullptr;
+    engine::Text* magicChestText = nullptr;
+    engine::Object* errorPopUp = nullptr;    ///< the gems are short
+    engine::Object* goldPopUp = nullptr;     ///< a second notice, hidden by GoldClosePopUp; the shop never shows it
+    engine::Object* browserPopUp = nullptr;  ///< no browser could show the privacy policy
+    engine::Text* browserText = nullptr;         ///< why the page is not shown
+    engine::Text* browserAddressText = nullptr;  ///< the page's address, for the player to open it themselves
+    engine::AudioSource* buyOk = nullptr;
+    engine::AudioSource* errorSound = nullptr;
+
+    void RefreshPrice();
+    void BuyLuckyChest();
+    void BuySilverChest();
+    void BuyEpicChest();
+    void BuyMagicChest();
+    void ClosePopUp();
+    void GoldClosePopUp();
+    void TermsButton();
+    void BrowserClosePopUp();
+
+    void start() override;
+    void update() override;
+    void reflect(engine::Reflection& r) override;
+
+private:
+    void Buy(std::int32_t chestNumber, std::int32_t price);
+    void tellBrowserProblem(services::BrowserOutcome outcome, const std::string& address);
+    bool bought_ = false;  ///< a chest was bought and the scene is being left: nothing more is sold
+};
+
+}  // namespace dw

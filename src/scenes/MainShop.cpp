@@ -1,0 +1,120 @@
+// The chest shop of the main scene: four chests for gems, each a button with its picture,
+// name, number of cards and price. It opens from the chest button in the HUD's bottom row
+// through a PopUpOpen (the game stands still while it is open) and closes with its own
+// close button; a chest bought leaves for the chest scene.
+#include <string>
+
+#include "chests/ChestContent.h"
+#include "chests/Shop.h"
+#include "core/ResourcesController.h"
+#include "platform/content/Localisation.h"
+#include "scenes/ChestsScene.h"
+#include "scenes/MainScene.h"
+#include "scenes/SceneKit.h"
+#include "services/PopUpOpen.h"
+
+namespace dw::scenes {
+
+namespace {
+
+using content::WordIDs;
+
+constexpr Color kScreenColor{20, 24, 40, 255};
+constexpr Color kChestColor{46, 40, 78, 255};
+constexpr Color kBackdrop{0, 0, 0, 150};
+constexpr Color kBoxColor{28, 34, 56, 255};
+constexpr Color kQuietColor{52, 58, 84, 255};
+
+std::string wordOf(Scene& scene, WordIDs id) {
+    if (const content::Localisation* words = scene.engine().services().localisation) return words->text(id);
+    return std::string{content::wordName(id)};
+}
+
+struct ShopChest {
+    WordIDs name;
+    const char* buy;
+    engine::Text* Shop::*priceText;
+};
+const ShopChest kShopChests[4] = {
+    {WordIDs::LuckyChest, "Shop.BuyLuckyChest", &Shop::luckyChestText},
+    {WordIDs::SilverChest, "Shop.BuySilverChest", &Shop::silverChestText},
+    {WordIDs::EpicChest, "Shop.BuyEpicChest", &Shop::epicChestText},
+    {WordIDs::MagicChest, "Shop.BuyMagicChest", &Shop::magicChestText},
+};
+
+/// Chest `number` on sale: a button with the chest, its name, its cards and its price.
+void buildChestOnSale(Scene& scene, Object& screen, Shop& shop, int number, float x, float y) {
+    const ShopChest& chest = kShopChests[number - 1];
+    const std::string name = "ShopChest" + std::to_string(number);
+    auto& button = makeButton(scene, &screen, name, {x, y, 240, 300}, "", chest.buy, &screen);
+    button.color = kChestColor;
+    Object& face = button.object();
+    makeImage(scene, &face, name + "Picture", {x + 50, y + 14, 140, 140}, chestPicture(number));
+    makeText(scene, &face, name + "Name", {x + 8, y + 160, 224, 36}, wordOf(scene, chest.name), 24);
+    makeText(scene, &face, name + "Cards", {x + 8, y + 198, 224, 28},
+             std::to_string(ChestContent::slotsOf(number)) + " " + wordOf(scene, WordIDs::Cards), 20);
+    makeImage(scene, &face, name + "GemIcon", {x + 70, y + 238, 34, 34}, "gem");
+    shop.*chest.priceText =
+        &makeText(scene, &face, name + "Price", {x + 110, y + 234, 110, 40}, "0", 30, engine::Text::Align::Left);
+}
+
+/// A hidden notice over the whole canvas: a title, up to two lines and an OK button bound to `close`.
+Object& buildNotice(Scene& scene, std::string name, WordIDs title, std::string line, std::string close, Object& screen,
+                    engine::Text** lineText = nullptr, engine::Text** secondLine = nullptr) {
+    Object& notice = makePanel(scene, nullptr, name, {0, 0, 540, 960}, kBackdrop).object();
+    makePanel(scene, &notice, name + "Box", {50, 340, 440, 290}, kBoxColor);
+    makeText(scene, &notice, name + "Title", {50, 356, 440, 44}, wordOf(scene, title), 30);
+    auto& text = makeText(scene, &notice, name + "Line", {70, 410, 400, 70}, std::move(line), 22);
+    if (lineText) *lineText = &text;
+    if (secondLine) *secondLine = &makeText(scene, &notice, name + "Line2", {60, 484, 420, 40}, "", 20);
+    makeButton(scene, &notice, name + "Close", {190, 546, 160, 60}, wordOf(scene, WordIDs::OK), std::move(close), &screen);
+    notice.setActive(false);
+    return notice;
+}
+
+/// The chest button of the HUD's bottom row, right of the buy button; its PopUpOpen opens the shop.
+Object& buildShopButton(Scene& scene, MainSceneParts& parts, Object& screen, engine::AudioSource* click) {
+    const Rect rect{374, 872, 78, 76};
+    auto& button = makeButton(scene, parts.hud, "ShopButton", rect, "", "PopUpOpen.OpenMenu");
+    Object& opener = button.object();
+    button.target = &opener;
+    makeImage(scene, &opener, "ShopButtonPicture", {rect.x + rect.w / 2 - 20, rect.y + 4, 40, 40}, chestPicture(1));
+    makeText(scene, &opener, "ShopButtonCaption", {rect.x, rect.y + 42, rect.w, 24}, wordOf(scene, WordIDs::Shop), 18);
+    auto& open = opener.addComponent<PopUpOpen>();
+    open.menu = &screen;
+    open.closeSound = click;
+    return opener;
+}
+
+}  // namespace
+
+void buildChestShop(Scene& scene, MainSceneParts& parts) {
+    Object& screen = *parts.chestShop;
+    if (auto* panel = screen.getComponent<engine::Panel>()) panel->color = kScreenColor;  // the board does not show through
+    auto& shop = screen.addComponent<Shop>();
+    shop.buyOk = &makeSound(scene, "buyOk");
+    shop.errorSound = &makeSound(scene, "error");
+    engine::AudioSource* click = &makeSound(scene, "click");
+
+    makeImage(scene, &screen, "ShopGoldIcon", {40, 80, 32, 32}, "gold");
+    makeImage(scene, &screen, "ShopGemIcon", {340, 80, 32, 32}, "gem");
+    makeText(scene, &screen, "ShopTitle", {0, 126, 540, 50}, wordOf(scene, WordIDs::ChestShop), 36);
+    for (int number = 1; number <= 4; ++number)
+        buildChestOnSale(scene, screen, shop, number, number % 2 == 1 ? 20.0f : 280.0f, number <= 2 ? 190.0f : 506.0f);
+
+    auto& terms = makeButton(scene, &screen, "TermsButton", {20, 824, 500, 40}, wordOf(scene, WordIDs::PrivacyPolicy),
+                             "Shop.TermsButton", &screen);
+    terms.color = kQuietColor;
+    Object& opener = buildShopButton(scene, parts, screen, click);
+    makeButton(scene, &screen, "ChestShopClose", {190, 880, 160, 60}, wordOf(scene, WordIDs::Close), "PopUpOpen.CloseMenu",
+               &opener);
+
+    shop.errorPopUp = &buildNotice(scene, "ShopNotEnoughGems", WordIDs::NotEnoughGems, wordOf(scene, WordIDs::GemsFromPlay),
+                                   "Shop.ClosePopUp", screen);
+    shop.goldPopUp = &buildNotice(scene, "ShopNotEnoughGold", WordIDs::NotEnoughGold, wordOf(scene, WordIDs::GoldBuysDice),
+                                  "Shop.GoldClosePopUp", screen);
+    shop.browserPopUp = &buildNotice(scene, "ShopNoBrowser", WordIDs::PrivacyPolicy, "", "Shop.BrowserClosePopUp", screen,
+                                     &shop.browserText, &shop.browserAddressText);
+}
+
+}  // namespace dw::scenes
