@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/GameState.h"
+#include "core/SaveKeys.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 
@@ -24,7 +25,7 @@ class GameController : public engine::Component {
 public:
     static inline GameController* instance = nullptr;  ///< the current scene's board; none between scenes
 
-    static constexpr std::int32_t kFirstDiePrice = 10;
+    static constexpr std::int32_t kFirstDiePrice = keys::buildGold.fallback;
     static constexpr std::int32_t kPriceStep = 2;
 
     GuardedInt buildGold{kFirstDiePrice};
