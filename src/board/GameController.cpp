@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "board/GameResources.h"
+#include "board/DiePictures.h"
 #include "board/Item.h"
 #include "board/Slot.h"
 #include "core/ResourcesController.h"
@@ -23,7 +23,7 @@ void play(engine::AudioSource* sound) {
 
 void GameController::awake() {
     instance = this;
-    Utils::InitResources();
+    DiePictures::InitResources(engine().services().tables);
 }
 
 void GameController::start() {

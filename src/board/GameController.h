@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "board/DieLevels.h"
 #include "core/GameState.h"
 #include "core/SaveKeys.h"
 #include "platform/engine/Component.h"
@@ -30,7 +31,7 @@ public:
 
     GuardedInt buildGold{kFirstDiePrice};
     engine::Text* buildGoldText = nullptr;
-    int maxItem = 11;  ///< two dice merge only while their level is below this
+    int maxItem = kTopDieLevel;  ///< two dice merge only while their level is below this
     engine::Object* notRes = nullptr;
     ResourcesController* resourcesController = nullptr;
     engine::AudioSource* soundCreateItem = nullptr;
