@@ -21,8 +21,6 @@ using content::WordIDs;
 
 constexpr Color kScreenColor{20, 24, 40, 255};
 constexpr Color kChestColor{46, 40, 78, 255};
-constexpr Color kBackdrop{0, 0, 0, 150};
-constexpr Color kBoxColor{28, 34, 56, 255};
 constexpr Color kQuietColor{52, 58, 84, 255};
 
 std::string wordOf(Scene& scene, WordIDs id) {
@@ -58,17 +56,16 @@ void buildChestOnSale(Scene& scene, Object& screen, Shop& shop, int number, floa
         &makeText(scene, &face, name + "Price", {x + 110, y + 234, 110, 40}, "0", 30, engine::Text::Align::Left);
 }
 
-/// A hidden notice over the whole canvas: a title, up to two lines and an OK button bound to `close`.
+/// A hidden notice on the pop-up stack: a title, a line, maybe a second one, and an OK button bound to `close`.
 Object& buildNotice(Scene& scene, std::string name, WordIDs title, std::string line, std::string close, Object& screen,
                     engine::Text** lineText = nullptr, engine::Text** secondLine = nullptr) {
-    Object& notice = makePanel(scene, nullptr, name, {0, 0, 540, 960}, kBackdrop).object();
-    makePanel(scene, &notice, name + "Box", {50, 340, 440, 290}, kBoxColor);
-    makeText(scene, &notice, name + "Title", {50, 356, 440, 44}, wordOf(scene, title), 30);
-    auto& text = makeText(scene, &notice, name + "Line", {70, 410, 400, 70}, std::move(line), 22);
+    Object& notice = makePopUp(scene, name, {50, 340, 440, 290}, wordOf(scene, title));
+    auto& text = makeText(scene, &notice, name + "Line", {70, 404, 400, 76}, std::move(line), 22);
     if (lineText) *lineText = &text;
     if (secondLine) *secondLine = &makeText(scene, &notice, name + "Line2", {60, 484, 420, 40}, "", 20);
-    makeButton(scene, &notice, name + "Close", {190, 546, 160, 60}, wordOf(scene, WordIDs::OK), std::move(close), &screen);
-    notice.setActive(false);
+    auto& ok = makeButton(scene, &notice, name + "Close", {190, 546, 160, 60}, wordOf(scene, WordIDs::OK), std::move(close),
+                          &screen);
+    joinPopUps(notice, &ok);
     return notice;
 }
 
@@ -106,11 +103,12 @@ void buildChestShop(Scene& scene, MainSceneParts& parts) {
                              "Shop.TermsButton", &screen);
     terms.color = kQuietColor;
     Object& opener = buildShopButton(scene, parts, screen, click);
-    makeButton(scene, &screen, "ChestShopClose", {190, 880, 160, 60}, wordOf(scene, WordIDs::Close), "PopUpOpen.CloseMenu",
-               &opener);
+    joinPopUps(screen, &makeButton(scene, &screen, "ChestShopClose", {190, 880, 160, 60}, wordOf(scene, WordIDs::Close),
+                                   "PopUpOpen.CloseMenu", &opener));
 
     shop.errorPopUp = &buildNotice(scene, "ShopNotEnoughGems", WordIDs::NotEnoughGems, wordOf(scene, WordIDs::GemsFromPlay),
                                    "Shop.ClosePopUp", screen);
+    joinPopUps(*shop.errorPopUp).fadesAfter(kNoticeSeconds + 0.6f);  // a line to read
     shop.goldPopUp = &buildNotice(scene, "ShopNotEnoughGold", WordIDs::NotEnoughGold, wordOf(scene, WordIDs::GoldBuysDice),
                                   "Shop.GoldClosePopUp", screen);
     shop.browserPopUp = &buildNotice(scene, "ShopNoBrowser", WordIDs::PrivacyPolicy, "", "Shop.BrowserClosePopUp", screen,

@@ -20,6 +20,8 @@ public:
     DesktopBrowser& operator=(const DesktopBrowser&) = delete;
 
     std::optional<BrowserOutcome> takeLateFailure() override;
+    /// Openers started and not yet collected by takeLateFailure().
+    int running() const { return static_cast<int>(running_.size()); }
 
 protected:
     BrowserOutcome show(const std::string& address) override;

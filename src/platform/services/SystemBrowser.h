@@ -52,12 +52,18 @@ std::optional<std::string> pageAddress(std::string_view base, std::string_view p
 class RecordingBrowser : public SystemBrowser {
 public:
     void answerWith(BrowserOutcome outcome) { answer_ = outcome; }
+    /// How many checked addresses reached the (pretended) opener.
+    int shown() const { return shown_; }
 
 protected:
-    BrowserOutcome show(const std::string&) override { return answer_; }
+    BrowserOutcome show(const std::string&) override {
+        ++shown_;
+        return answer_;
+    }
 
 private:
     BrowserOutcome answer_ = BrowserOutcome::Opening;
+    int shown_ = 0;
 };
 
 }  // namespace dw::services

@@ -1,0 +1,146 @@
+// The chest shop: four chests for gems, opened from the HUD through its PopUpOpen. A
+// purchase stores the smaller gem balance before the chest scene is loaded; too few gems
+// show the error notice and change nothing. The terms button asks the browser for the
+// privacy policy.
+#include "chests/Shop.h"
+#include "support/Harness.h"
+#include "support/TempDir.h"
+
+namespace dw::test {
+namespace {
+
+void openShop(Harness& h) { h.run("call PopUpOpen[ShopButton].OpenMenu\nframes 1\nexpect timescale 0"); }
+
+TEST(ChestShop, ShowsTheFourPrices) {
+    Harness h;
+    openShop(h);
+    h.run(R"(expect Shop.luckyChestText 70
+expect Shop.silverChestText 140
+expect Shop.epicChestText 210
+expect Shop.magicChestText 420
+expect Shop.errorPopUp false
+expect Shop.goldPopUp false)");
+}
+
+TEST(ChestShop, SixtyNineGemsBuyNoLuckyChest) {
+    Harness h;
+    openShop(h);
+    h.run(R"(set ResourcesController.gem 69
+call Shop.BuyLuckyChest
+expect Shop.errorPopUp true
+expect Shop.errorSound 1
+expect Shop.buyOk 0
+frames 1
+expect scene MainScene
+expect timescale 0
+expect ResourcesController.gem 69
+call Shop.ClosePopUp
+expect Shop.errorPopUp false)");
+}
+
+TEST(ChestShop, SeventyGemsBuyTheLuckyChestAndTheBalanceIsStoredBeforeTheChestScene) {
+    Harness h;
+    openShop(h);
+    h.run(R"(set ResourcesController.gem 70
+call Shop.BuyLuckyChest
+expect store:Gem 0
+expect timescale 1
+expect LevelManager.chest 1
+expect Shop.buyOk 1
+expect scene MainScene
+frames 1
+expect scene Chests)");
+}
+
+struct PurchaseCase {
+    const char* buy;
+    int chest;
+    int price;
+};
+
+class EveryPurchase : public ::testing::TestWithParam<PurchaseCase> {};
+
+TEST_P(EveryPurchase, RecordsItsChestWhateverWasThereAndTakesItsPrice) {
+    const PurchaseCase& c = GetParam();
+    Harness h;
+    openShop(h);
+    h.run("set LevelManager.chest 9\nset ResourcesController.gem 1000\ncall Shop." + std::string(c.buy));
+    EXPECT_EQ(h.read("LevelManager.chest"), std::to_string(c.chest));
+    EXPECT_EQ(h.read("store:Gem"), std::to_string(1000 - c.price));
+}
+
+INSTANTIATE_TEST_SUITE_P(Chests, EveryPurchase,
+                         ::testing::Values(PurchaseCase{"BuyLuckyChest", 1, 70}, PurchaseCase{"BuySilverChest", 2, 140},
+                                           PurchaseCase{"BuyEpicChest", 3, 210}, PurchaseCase{"BuyMagicChest", 4, 420}),
+                         [](const auto& param) { return std::string(param.param.buy); });
+
+// The scene is replaced at the end of the frame: a double tap once paid twice for one chest.
+TEST(ChestShop, ADoubleTapBuysOneChest) {
+    Harness h;
+    openShop(h);
+    h.run(R"(set ResourcesController.gem 500
+call Shop.BuyLuckyChest
+call Shop.BuyMagicChest
+expect store:Gem 430
+expect ResourcesController.gem 430
+expect LevelManager.chest 1
+expect Shop.buyOk 1
+frames 1
+expect scene Chests)");
+}
+
+TEST(ChestShop, APurchaseSurvivesARestartDuringTheChest) {
+    TempDir data;
+    Harness h(Harness::onDisk(data.path()));
+    openShop(h);
+    h.run("set ResourcesController.gem 300\ncall Shop.BuyEpicChest\nframes 1\nexpect scene Chests");
+    h.restart();
+    EXPECT_EQ(h.read("ResourcesController.gem"), "90");
+}
+
+Harness::Options withPrivacySite(std::string site) {
+    Harness::Options options;
+    options.privacySite = std::move(site);
+    return options;
+}
+
+TEST(ChestShop, TheTermsButtonAsksTheBrowserForThePrivacyPolicyOfTheSiteSetting) {
+    Harness h(withPrivacySite("https://maker.example:8443/old/page?x=1"));
+    openShop(h);
+    h.run(R"(expect browser:last none
+call Shop.TermsButton
+expect browser:last https://maker.example:8443/privacy-policy/
+expect browser:requests 1
+expect Shop.browserPopUp false)");
+    EXPECT_EQ(h.game().recordingBrowser().shown(), 1);
+}
+
+TEST(ChestShop, NoBrowserIsANoticeWithTheAddress) {
+    Harness h(withPrivacySite("http://127.0.0.1:8080"));
+    openShop(h);
+    h.run(R"(browser missing
+call Shop.TermsButton
+expect Shop.browserPopUp true
+expect Shop.browserAddressText http://127.0.0.1:8080/privacy-policy/
+expect Shop.errorSound 1
+call Shop.BrowserClosePopUp
+expect Shop.browserPopUp false)");
+    EXPECT_EQ(h.read("Shop.browserText"), "No web browser was found. The page is at:");
+}
+
+class NotAWebSite : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(NotAWebSite, IsNeverHandedToTheBrowser) {
+    Harness h(withPrivacySite(GetParam()));
+    openShop(h);
+    h.run("call Shop.TermsButton\nexpect Shop.browserPopUp true");
+    EXPECT_EQ(h.game().recordingBrowser().shown(), 0);
+    EXPECT_EQ(h.read("Shop.browserText"), "This is not a web address:");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sites, NotAWebSite,
+                         ::testing::Values("", "file:///etc/passwd", "javascript:alert(1)", "ftp://maker.example",
+                                           "--help", "maker.example"));
+
+}  // namespace
+}  // namespace dw::test
