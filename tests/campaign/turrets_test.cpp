@@ -6,7 +6,9 @@
 #include "campaign/MovementEnemy.h"
 #include "platform/character/DamageOnTouch.h"
 #include "scenes/CampaignTemplates.h"
+#include "platform/content/XPComponent.h"
 #include "upgrades/BulletLevel.h"
+#include "upgrades/UpgradeTower.h"
 
 namespace dw::test {
 namespace {
@@ -57,6 +59,29 @@ TEST(Turrets, TheShotIntervalIsTheTowerAttackSpeed) {
     int first = weaponOf(die).shotsFired();
     h.wait(2);
     EXPECT_EQ(weaponOf(die).shotsFired() - first, 4);
+}
+
+// Bought on the tower screen, a faster attack speed shortens the real time between the
+// shots of a die placed afterwards.
+TEST(Turrets, AnAttackSpeedUpgradeShortensTheTimeBetweenShots) {
+    Harness h;
+    quietField(h);
+    auto& tower = h.component<UpgradeTower>();
+    tower.XPComponentAttackSpeed->useTables(content::LevelTables::fromTables(
+        {{"attackSpeed", {0, 50}}, {"nextLevelSpeedCard", {1, 1}}, {"nextLevelSpeedGem", {1, 1}}}));
+    h.run("call UpgradeTower.AttackSpeedRefresh\nexpect UpgradeTower.attackSpeedPercent 1");
+    enemyAt(h, 0, 2).getComponent<character::Health>()->SetHealth(1 << 30);
+    auto shotsInTwoSecondsAfterTheFirst = [&](Item& die) {
+        h.wait(0.02);
+        int first = weaponOf(die).shotsFired();
+        h.wait(2);
+        return weaponOf(die).shotsFired() - first;
+    };
+    EXPECT_EQ(shotsInTwoSecondsAfterTheFirst(placeDie(h, 2, 0)), 2);
+
+    h.run("set UpgradeTower.currentSpeedCard 1\nset ResourcesController.gem 1\ncall UpgradeTower.AttackSpeedUpgrade");
+    h.run("expect UpgradeTower.attackSpeedLevel 2");
+    EXPECT_EQ(shotsInTwoSecondsAfterTheFirst(placeDie(h, 3, 0)), 4);
 }
 
 TEST(Turrets, BeforeTheTowerValuesExistADieFiresNothingAndNeverRunsAway) {
