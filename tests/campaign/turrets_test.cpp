@@ -134,7 +134,7 @@ TEST(Turrets, AProjectileFiredAfterADamageUpgradeDealsTheHigherDamage) {
 
 TEST(Turrets, AHigherDieOutshootsTheTwoDiceMergedIntoIt) {
     Harness h;
-    for (int level = 1; level < 12; ++level) {
+    for (int level = 1; level < kDieLevels; ++level) {
         auto lower = turretAt(h.engine(), level - 1), higher = turretAt(h.engine(), level);
         EXPECT_GE(higher.baseDamage, 2 * lower.baseDamage) << "die level " << level;
         EXPECT_GE(higher.range, lower.range) << "die level " << level;
