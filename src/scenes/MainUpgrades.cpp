@@ -26,8 +26,6 @@ using content::WordIDs;
 
 constexpr Color kScreenColor{20, 24, 40, 255};
 constexpr Color kRowColor{34, 40, 64, 255};
-constexpr Color kBackdrop{0, 0, 0, 150};
-constexpr Color kBoxColor{28, 34, 56, 255};
 constexpr Color kUpgradeColor{40, 150, 70, 255};
 constexpr float kSmall = 20;
 constexpr float kNormal = 24;
@@ -49,14 +47,9 @@ Object* makeMarker(Scene& scene, Object* parent, std::string name, Rect rect) {
     return &marker;
 }
 
-/// A modal pop-up: a backdrop over the whole canvas, so nothing beneath can be pressed,
-/// and a box with a title. Starts hidden.
+/// A pop-up box with a title, on the pop-up stack (so nothing beneath can be pressed). Starts hidden.
 Object& makeModal(Scene& scene, std::string name, Rect box, std::string title) {
-    Object& modal = makePanel(scene, nullptr, name, {0, 0, 540, 960}, kBackdrop).object();
-    makePanel(scene, &modal, name + "Box", box, kBoxColor);
-    makeText(scene, &modal, name + "Title", {box.x, box.y + 16, box.w, 44}, std::move(title), 32);
-    modal.setActive(false);
-    return modal;
+    return makePopUp(scene, std::move(name), box, std::move(title));
 }
 
 void addLine(Scene& scene, Object& modal, std::string name, Rect rect, std::string text) {
@@ -69,7 +62,8 @@ Object& makeNotice(Scene& scene, std::string name, std::string title, std::strin
     Object& notice = makeModal(scene, name, {70, 360, 400, 250}, std::move(title));
     addLine(scene, notice, name + "Line1", {70, 430, 400, 34}, std::move(line1));
     addLine(scene, notice, name + "Line2", {70, 466, 400, 34}, std::move(line2));
-    makeButton(scene, &notice, name + "Close", {190, 530, 160, 60}, "OK", std::move(close), &screen);
+    auto& ok = makeButton(scene, &notice, name + "Close", {190, 530, 160, 60}, "OK", std::move(close), &screen);
+    joinPopUps(notice, &ok).fadesAfter(kNoticeSeconds + 0.6f);  // two lines to read
     return notice;
 }
 
@@ -85,53 +79,17 @@ Object& makeOpenButton(Scene& scene, MainSceneParts& parts, std::string name, Re
     auto& open = opener.addComponent<PopUpOpen>();
     open.menu = &screen;
     open.closeSound = click;
-    makeButton(scene, &screen, screen.name() + "Close", {190, 868, 160, 60}, "Close", "PopUpOpen.CloseMenu", &opener);
+    joinPopUps(screen, &makeButton(scene, &screen, screen.name() + "Close", {190, 868, 160, 60}, "Close",
+                                   "PopUpOpen.CloseMenu", &opener));
     return opener;
 }
 
 // --- The tower screen ----------------------------------------------------------------
 
-struct TowerRow {
-    const char* name;
-    WordIDs word;
-    std::string_view asset;
-    const char* picture;
-    engine::Text* UpgradeTower::*levelText;
-    engine::Text* UpgradeTower::*cardText;
-    engine::Slider* UpgradeTower::*fill;
-    engine::Text* UpgradeTower::*gemText;
-    engine::Text* UpgradeTower::*valueText;
-    Object* UpgradeTower::*notEnoughCards;
-    Object* UpgradeTower::*marker;
-    const char* upgrade;
-    const char* closeNotice;
-};
-
-const std::array<TowerRow, 5> kTowerRows{{
-    {"Damage", WordIDs::Damage, content::towerDamageTables, "projectile", &UpgradeTower::damageLevelText,
-     &UpgradeTower::damageCardText, &UpgradeTower::damageFill, &UpgradeTower::damageGemText, &UpgradeTower::damageText,
-     &UpgradeTower::errorDamage, &UpgradeTower::iconDamage, "DamageUpgrade", "DamagePopUpClose"},
-    {"AttackSpeed", WordIDs::AttackSpeed, content::towerAttackSpeedTables, "energy", &UpgradeTower::speedLevelText,
-     &UpgradeTower::speedCardText, &UpgradeTower::speedFill, &UpgradeTower::speedGemText, &UpgradeTower::speedText,
-     &UpgradeTower::errorAttackSpeed, &UpgradeTower::iconAttackSpeed, "AttackSpeedUpgrade", "AttackSpeedPopUpClose"},
-    {"Bullet", WordIDs::Bulletpershot, content::towerBulletTables, "bullet", &UpgradeTower::bulletLevelText,
-     &UpgradeTower::bulletCardText, &UpgradeTower::bulletFill, &UpgradeTower::bulletGemText, &UpgradeTower::bulletText,
-     &UpgradeTower::errorBullet, &UpgradeTower::iconBullet, "BulletUpgrade", "BulletPopUpClose"},
-    {"Builder", WordIDs::BuilderLevel, content::towerBuilderTables, "die0", &UpgradeTower::builderLevelText,
-     &UpgradeTower::builderCardText, &UpgradeTower::builderFill, &UpgradeTower::builderGemText,
-     &UpgradeTower::builderText, &UpgradeTower::errorBuilder, &UpgradeTower::iconBuilder, "BuilderUpgrade",
-     "BuilderPopUpClose"},
-    {"Income", WordIDs::OfflineEarnings, content::towerIncomeTables, "gold", &UpgradeTower::incomeLevelText,
-     &UpgradeTower::incomeCardText, &UpgradeTower::incomeFill, &UpgradeTower::incomeGemText, &UpgradeTower::incomeText,
-     &UpgradeTower::errorIncome, &UpgradeTower::iconIncome, "IncomeUpgrade", "IncomePopUpClose"},
-}};
-
-content::XPComponent* UpgradeTower::*const kTowerTables[5] = {
-    &UpgradeTower::XPComponentDamage, &UpgradeTower::XPComponentAttackSpeed, &UpgradeTower::XPComponentBullet,
-    &UpgradeTower::XPComponentBuilder, &UpgradeTower::XPComponentIncome};
+using TowerTrack = UpgradeTower::TrackRecord;
 
 /// One track: picture, name, level, value, card progress, and the upgrade button with its gem price.
-void buildTowerRow(Scene& scene, Object& screen, UpgradeTower& tower, const TowerRow& row, float top) {
+void buildTowerRow(Scene& scene, Object& screen, UpgradeTower& tower, const TowerTrack& row, float top) {
     Object& panel = makePanel(scene, &screen, std::string(row.name) + "Row", {12, top, 516, 124}, kRowColor).object();
     const std::string name = row.name;
     makeImage(scene, &panel, name + "Picture", {24, top + 14, 64, 64}, row.picture);
@@ -146,7 +104,7 @@ void buildTowerRow(Scene& scene, Object& screen, UpgradeTower& tower, const Towe
     tower.*row.cardText = &makeText(scene, &panel, name + "CardText", {100, top + 84, 264, 28}, "0/0", kSmall);
 
     auto& upgrade = makeButton(scene, &panel, name + "Upgrade", {380, top + 14, 136, 96}, "",
-                               std::string("UpgradeTower.") + row.upgrade, &tower.object());
+                               std::string("UpgradeTower.") + row.name + "Upgrade", &tower.object());
     upgrade.color = kUpgradeColor;
     makeText(scene, &upgrade.object(), name + "UpgradeLabel", {380, top + 22, 136, 32}, "Upgrade", kNormal);
     makeImage(scene, &upgrade.object(), name + "GemIcon", {400, top + 66, 28, 28}, "gem");
@@ -160,29 +118,28 @@ void buildTowerPopUps(Scene& scene, UpgradeTower& tower) {
     tower.textUpgrade = &makeText(scene, &done, "TowerUpgradeName", {70, 410, 400, 40}, "", 28);
     makeText(scene, &done, "TowerUpgradeLevelLabel", {70, 456, 400, 30}, "Level", kSmall);
     tower.textLevelUpgrade = &makeText(scene, &done, "TowerUpgradeLevel", {70, 486, 400, 50}, "", 40);
-    makeButton(scene, &done, "TowerUpgradeDoneClose", {190, 552, 160, 60}, "OK", "UpgradeTower.ClosePopUp",
-               &tower.object());
+    joinPopUps(done, &makeButton(scene, &done, "TowerUpgradeDoneClose", {190, 552, 160, 60}, "OK",
+                                 "UpgradeTower.ClosePopUp", &tower.object()));
     tower.popUp = &done;
 
     tower.notRes = &makeNotice(scene, "TowerNotEnoughGems", "Can't upgrade", "Not enough gems,", "or the highest level",
                                "UpgradeTower.NotResClose", tower.object());
-    for (const TowerRow& row : kTowerRows)
+    for (const TowerTrack& row : UpgradeTower::trackRecords())
         tower.*row.notEnoughCards =
             &makeNotice(scene, std::string("NotEnough") + row.name + "Cards", "Not enough cards",
                         "Win " + wordOf(scene, row.word) + " cards", "from chests",
-                        std::string("UpgradeTower.") + row.closeNotice, tower.object());
+                        std::string("UpgradeTower.") + row.name + "PopUpClose", tower.object());
 }
 
 void buildTowerScreen(Scene& scene, MainSceneParts& parts, Object& controllers, UpgradeTower& tower) {
-    for (size_t i = 0; i < kTowerRows.size(); ++i)
-        tower.*kTowerTables[i] = makeTables(scene, controllers, std::string("XPComponent") + kTowerRows[i].name,
-                                            std::string{kTowerRows[i].asset});
+    const auto& tracks = UpgradeTower::trackRecords();
+    for (const TowerTrack& track : tracks)
+        tower.*track.tables = makeTables(scene, controllers, std::string("XPComponent") + track.name, std::string{track.asset});
     Object& screen = *parts.upgradeScreen;
     if (auto* panel = screen.getComponent<engine::Panel>()) panel->color = kScreenColor;  // the board does not show through
     makeText(scene, &screen, "TowerTitle", {20, 76, 300, 44}, "Tower", 34, engine::Text::Align::Left);
     makeImage(scene, &screen, "TowerGemIcon", {344, 82, 32, 32}, "gem");
-    for (size_t i = 0; i < kTowerRows.size(); ++i)
-        buildTowerRow(scene, screen, tower, kTowerRows[i], 132 + static_cast<float>(i) * 136);
+    for (size_t i = 0; i < tracks.size(); ++i) buildTowerRow(scene, screen, tower, tracks[i], 132 + static_cast<float>(i) * 136);
 }
 
 // --- The army screen -----------------------------------------------------------------
@@ -255,7 +212,8 @@ void buildArmyInfo(Scene& scene, UpgradeArmy& army) {
     makeImage(scene, &upgrade.object(), "ArmyInfoGemIcon", {140, 696, 30, 30}, "gem");
     army.armyGemText = &makeText(scene, &upgrade.object(), "ArmyInfoGemText", {176, 692, 120, 36}, "0", 28,
                                  engine::Text::Align::Left);
-    makeButton(scene, &info, "ArmyInfoClose", {340, 640, 130, 100}, "Close", "UpgradeArmy.InfoClose", &army.object());
+    joinPopUps(info, &makeButton(scene, &info, "ArmyInfoClose", {340, 640, 130, 100}, "Close", "UpgradeArmy.InfoClose",
+                                 &army.object()));
 }
 
 /// The four army levels, shown afresh each time the upgrade-done pop-up opens.
@@ -280,8 +238,8 @@ void buildArmyPopUps(Scene& scene, UpgradeArmy& army) {
     makeText(scene, &done, "ArmyUpgradeLevelLabel", {50, 400, 440, 30}, "Level", kSmall);
     army.textLevelUpgrade = &makeText(scene, &done, "ArmyUpgradeLevel", {50, 428, 440, 50}, "", 40);
     buildArmyLevels(scene, done, 490);
-    makeButton(scene, &done, "ArmyUpgradeDoneClose", {190, 590, 160, 60}, "OK", "UpgradeArmy.ClosePopUp",
-               &army.object());
+    joinPopUps(done, &makeButton(scene, &done, "ArmyUpgradeDoneClose", {190, 590, 160, 60}, "OK",
+                                 "UpgradeArmy.ClosePopUp", &army.object()));
     army.popUp = &done;
 
     army.notCard = &makeNotice(scene, "ArmyNotEnoughCards", "Not enough cards", "Win cards of this unit",
