@@ -84,6 +84,7 @@ private:
     std::unique_ptr<ContactListener> listener_;
     std::vector<Collider*> colliders_;
     unsigned long long joined_ = 0;
+    bool newContacts_ = false;  ///< a body was placed or made since the pairs were last found
 };
 
 }  // namespace dw::engine
