@@ -6,6 +6,7 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -14,6 +15,16 @@
 #include "Game.h"
 
 namespace dw::app {
+
+/// A script's lines: a file read whole within bounds (a regular file of at most
+/// files::kMaxInputBytes), or standard input for "-". `lines` is null, and `problem` says
+/// why, when the file cannot be used.
+struct ScriptSource {
+    std::unique_ptr<std::istream> file;
+    std::istream* lines = nullptr;
+    std::string problem;
+};
+ScriptSource openScript(const std::string& path);
 
 class Console {
 public:
@@ -44,6 +55,8 @@ public:
     /// What "PREFIX:WHAT" selectors print: the reader gets WHAT and throws Error when it names nothing.
     using SelectorReader = std::function<std::string(Console&, const std::string& what)>;
     void addSelector(std::string prefix, SelectorReader reader);
+    /// Runs the script's lines in order; a line longer than files::kMaxLineLength ends it
+    /// as a LineError. A byte-order mark before the first line is skipped.
     int run(std::istream& script);
     /// Runs one line; returns the exit code it calls for (Ran to go on).
     int runLine(const std::string& text, int lineNumber);
