@@ -19,11 +19,9 @@ int runHeadless(const Settings& settings, const HeadlessOptions& options) {
         }
         script = &file;
     }
-    GameOptions gameOptions;
-    gameOptions.dataDir = settings.dataDir;
-    gameOptions.storeKey = settings.storeKey;
+    GameOptions gameOptions = gameOptionsFrom(settings);
     gameOptions.seed = options.seed;
-    gameOptions.language = settings.language;
+    makeDeterministic(gameOptions);
     Game game(gameOptions);
     game.start();
     Console console(game, std::cout);

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "platform/engine/Physics.h"
+#include "platform/web/WebClient.h"
 
 namespace dw::engine {
 
@@ -123,6 +124,7 @@ void Engine::frame(double realSeconds) {
         scene_->runPendingStarts();
         scene_->update();
         scene_->resumeSequences();
+        if (services_.web) services_.web->poll();
         scene_->endOfFrame();
         if (!quitPending_) runDueLoad();
     }
