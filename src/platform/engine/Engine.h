@@ -10,6 +10,9 @@
 //      sequence in a later frame)
 //   6. end of frame: objects made during the frame wake, destroys that are due, then a
 //      quit or a requested scene load
+//   7. the frame's store writes are committed to the save in one transaction
+// Pause, focus changes, quit and scene changes commit at once too, so a kill of the game
+// leaves the save as it was at the end of some frame, with every action whole.
 // Game time = real time × time scale.
 #include <cstdint>
 #include <deque>
@@ -29,6 +32,7 @@
 namespace dw::store {
 class GuardedPrefs;
 class Prefs;
+class SaveFrame;
 }  // namespace dw::store
 namespace dw::content {
 class TableLibrary;
@@ -70,6 +74,7 @@ struct EngineServices {
     AudioSink* audio = nullptr;
     content::TableLibrary* tables = nullptr;       ///< the level tables of the assets
     content::Localisation* localisation = nullptr;  ///< the current language's words
+    store::SaveFrame* saveFrame = nullptr;          ///< commits the stores' writes; none: they are not committed
     web::WebClient* web = nullptr;                  ///< web requests, polled once a frame
     std::string timeEndpoint{};  ///< scheme, host and port of the time server; empty: none
     std::int32_t missionCycleSeconds = 86400;  ///< length of a mission cycle, server seconds
@@ -155,6 +160,7 @@ private:
     void runFixedSteps();
     void runDueLoad();
     void finishQuit();
+    void commitSave();
 
     EngineServices services_;
     Random random_;
