@@ -2,6 +2,8 @@
 
 #include "platform/files/InputFile.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <ostream>
 #include <sstream>
@@ -24,6 +26,13 @@ std::string trim(std::string_view s) {
     return std::string(s.substr(first, last - first + 1));
 }
 
+std::optional<double> parseSeconds(const std::string& v) {
+    double value = 0;
+    auto r = std::from_chars(v.data(), v.data() + v.size(), value);
+    if (r.ec != std::errc{} || r.ptr != v.data() + v.size() || !(value >= 0.1 && value <= 100 * 86400)) return std::nullopt;
+    return value;
+}
+
 std::optional<bool> parseFlag(const std::string& v) {
     if (v == "true" || v == "on" || v == "yes" || v == "1") return true;
     if (v == "false" || v == "off" || v == "no" || v == "0") return false;
@@ -38,10 +47,6 @@ Settings defaultSettings() {
     Settings s;
     s.dataDir = defaultDataDir();
     return s;
-}
-
-std::string privacySite(const Settings& settings) {
-    return settings.privacyUrl.empty() ? settings.timeEndpoint : settings.privacyUrl;
 }
 
 SettingsFile readSettingsFile(const std::filesystem::path& file, Settings& settings, std::ostream& report) {
@@ -87,6 +92,16 @@ SettingsFile readSettingsFile(const std::filesystem::path& file, Settings& setti
             read.adverts = value;
         } else if (key == "store_key") read.storeKey = value;
         else if (key == "privacy_url") read.privacyUrl = value;
+        else if (key == "web_timeout" || key == "web_connect_timeout") {
+            auto seconds = parseSeconds(value);
+            if (!seconds || *seconds > 600) problem(line, key + " must be a number of seconds from 0.1 to 600");
+            else (key == "web_timeout" ? read.webTimeout : read.webConnectTimeout) = *seconds;
+        } else if (key == "mission_cycle") {
+            auto seconds = parseSeconds(value);
+            if (!seconds || *seconds < 1 || *seconds > 100 * 86400 || *seconds != std::floor(*seconds))
+                problem(line, "mission_cycle must be a whole number of seconds from 1 to 8640000");
+            else read.missionCycle = static_cast<std::int32_t>(*seconds);
+        }
         else problem(line, "unknown setting '" + key + "'");
     }
     if (ok) settings = read;

@@ -18,12 +18,11 @@ struct Settings {
     std::string timeEndpoint;        ///< scheme and host of the game's web server
     std::string adverts = "fake";    ///< how rewarded videos behave on the desktop
     std::string storeKey;            ///< sealing key of the save in hex; empty: the installation's key file
-    std::string privacyUrl;          ///< scheme and host of the privacy-policy page; empty: the time endpoint's
+    std::string privacyUrl;          ///< scheme and host of the privacy-policy page; empty: the time server's
+    double webTimeout = 10;          ///< seconds a web request may take in all
+    double webConnectTimeout = 5;    ///< seconds to reach a web server
+    std::int32_t missionCycle = 86400;  ///< seconds of server time in a mission cycle
 };
-
-/// Scheme and host of the server with the privacy-policy page: `privacy_url` when set,
-/// else the game's own web server (the time endpoint), which serves the page too.
-std::string privacySite(const Settings& settings);
 
 Settings defaultSettings();
 std::filesystem::path defaultSettingsFile();

@@ -62,15 +62,11 @@ WindowRun runWindowed(const Settings& settings, const WindowOptions& options) {
     if (!window) return run;
     run.opened = true;
     SoundBoard sound(settings.sound, std::cout);
-    GameOptions gameOptions;
-    gameOptions.dataDir = settings.dataDir;
-    gameOptions.storeKey = settings.storeKey;
+    GameOptions gameOptions = gameOptionsFrom(settings);
     gameOptions.seed = options.seed;
-    gameOptions.language = settings.language;
     gameOptions.audio = &sound;
     services::DesktopBrowser browser;
     gameOptions.browser = &browser;
-    gameOptions.privacySite = privacySite(settings);
     Game game(gameOptions);
     game.start();
     run.exitCode = window->play(game, options);

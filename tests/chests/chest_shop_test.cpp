@@ -144,3 +144,19 @@ INSTANTIATE_TEST_SUITE_P(Sites, NotAWebSite,
 
 }  // namespace
 }  // namespace dw::test
+
+namespace dw::test {
+namespace {
+
+// With no privacy_url the page is the game's own web server's, like the time.
+TEST(ChestShop, ThePrivacyPolicyIsOnTheTimeServerUnlessASiteIsSet) {
+    Harness::Options options;
+    options.timeEndpoint = "";  // the game's own server on a free loopback port
+    Harness h(options);
+    h.run("call PopUpOpen[ShopButton].OpenMenu\ncall Shop.TermsButton");
+    EXPECT_EQ(h.read("browser:last"), h.game().timeEndpoint() + "/privacy-policy/");
+    EXPECT_EQ(h.read("browser:last").rfind("http://127.0.0.1:", 0), 0u) << h.read("browser:last");
+}
+
+}  // namespace
+}  // namespace dw::test

@@ -11,6 +11,8 @@ Harness::Harness(Options options) : options_(std::move(options)) {
     gameOptions.language = "en";
     gameOptions.report = &out_;
     gameOptions.privacySite = options_.privacySite;
+    gameOptions.timeEndpoint = options_.timeEndpoint;
+    app::makeDeterministic(gameOptions);
     game_ = std::make_unique<app::Game>(gameOptions);
     console_ = std::make_unique<app::Console>(*game_, out_);
     game_->start();
