@@ -6,6 +6,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "ServiceConsole.h"
 #include "board/GameController.h"
 #include "board/Item.h"
 #include "board/Slot.h"
@@ -75,7 +76,10 @@ std::optional<FieldSelector> parseFieldSelector(const std::string& selector) {
 }
 }  // namespace
 
-Console::Console(Game& game, std::ostream& out) : game_(game), out_(out) { addBuiltInCommands(); }
+Console::Console(Game& game, std::ostream& out) : game_(game), out_(out) {
+    addBuiltInCommands();
+    addServiceCommands(*this);
+}
 
 void Console::addCommand(std::string name, Command command) { commands_[std::move(name)] = std::move(command); }
 

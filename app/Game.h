@@ -11,6 +11,7 @@
 #include "platform/content/Localisation.h"
 #include "platform/content/TableLibrary.h"
 #include "platform/engine/Engine.h"
+#include "platform/services/DesktopAdverts.h"
 #include "platform/store/GuardedPrefs.h"
 
 namespace dw::app {
@@ -22,6 +23,8 @@ struct GameOptions {
     engine::AudioSink* audio = nullptr;
     std::ostream* report = nullptr;     ///< where save problems are told; stderr when none
     std::string language;               ///< "en", "ru", or empty for the system's locale
+    services::AdvertMode adverts = services::AdvertMode::Fake;  ///< how rewarded videos play
+    services::AdvertService* advertService = nullptr;  ///< replaces the desktop's (tests); outlives the game
 };
 
 class Game {
@@ -39,6 +42,7 @@ public:
     engine::Scene* scene() { return engine_ ? engine_->currentScene() : nullptr; }
     content::TableLibrary& tables() { return tables_; }
     content::Localisation& localisation() { return localisation_; }
+    services::DesktopAdverts& adverts() { return *adverts_; }
 
     /// Opens the loader scene, as a phone starts the application.
     void start();
@@ -52,11 +56,13 @@ private:
     void openSave();
     void chooseLanguage();
     void makeEngine();
+    void makeServices();
 
     GameOptions options_;
     store::SaveFiles save_;
     content::TableLibrary tables_;
     content::Localisation localisation_;
+    std::unique_ptr<services::DesktopAdverts> adverts_;
     std::unique_ptr<engine::Engine> engine_;
 };
 

@@ -24,6 +24,7 @@ int runHeadless(const Settings& settings, const HeadlessOptions& options) {
     gameOptions.storeKey = settings.storeKey;
     gameOptions.seed = options.seed;
     gameOptions.language = settings.language;
+    gameOptions.adverts = services::advertModeNamed(settings.adverts).value_or(services::AdvertMode::Fake);
     Game game(gameOptions);
     game.start();
     Console console(game, std::cout);

@@ -79,6 +79,7 @@ WindowRun runWindowed(const Settings& settings, const WindowOptions& options) {
     gameOptions.storeKey = settings.storeKey;
     gameOptions.seed = options.seed;
     gameOptions.language = settings.language;
+    gameOptions.adverts = services::advertModeNamed(settings.adverts).value_or(services::AdvertMode::Fake);
     gameOptions.audio = &sound;
     Game game(gameOptions);
     game.start();

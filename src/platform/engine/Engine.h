@@ -33,6 +33,12 @@ namespace dw::content {
 class TableLibrary;
 class Localisation;
 }  // namespace dw::content
+namespace dw::services {
+class AdvertService;
+class NotificationService;
+class GameServices;
+class StoreReview;
+}  // namespace dw::services
 
 namespace dw::engine {
 
@@ -66,6 +72,11 @@ struct EngineServices {
     AudioSink* audio = nullptr;
     content::TableLibrary* tables = nullptr;       ///< the level tables of the assets
     content::Localisation* localisation = nullptr;  ///< the current language's words
+    // Platform services; a missing one means the service is not there (no video ready, ...).
+    services::AdvertService* adverts = nullptr;
+    services::NotificationService* notifications = nullptr;
+    services::GameServices* gameServices = nullptr;
+    services::StoreReview* storeReview = nullptr;
 };
 
 class Engine {
