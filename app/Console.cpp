@@ -86,13 +86,13 @@ void Console::addCommand(std::string name, Command command) { commands_[std::mov
 int Console::run(std::istream& script) {
     std::string text;
     for (int number = 1; std::getline(script, text); ++number)
-        if (int code = runLine(text, number)) return code;
-    return 0;
+        if (int code = runLine(text, number); code != Ran) return code;
+    return Ran;
 }
 
 int Console::runLine(const std::string& text, int lineNumber) {
     std::string content = trim(text);
-    if (content.empty() || content[0] == '#') return 0;
+    if (content.empty() || content[0] == '#') return Ran;
     Line line;
     line.number = lineNumber;
     auto space = content.find_first_of(" \t");
@@ -103,22 +103,21 @@ int Console::runLine(const std::string& text, int lineNumber) {
     try {
         if (it == commands_.end()) throw Error("unknown command '" + name + "'");
         it->second(*this, line);
-    } catch (const Error& e) {
-        out_ << "error: line " << lineNumber << ": " << e.what() << std::endl;
-        return 2;
+    } catch (const Mismatch& e) {
+        out_ << "line " << lineNumber << ": expect: " << e.what() << std::endl;
+        return ExpectFailed;
     } catch (const std::exception& e) {
-        if (std::string(e.what()).rfind("expect:", 0) == 0) {
-            out_ << "line " << lineNumber << ": " << e.what() << std::endl;
-            return 1;
-        }
         out_ << "error: line " << lineNumber << ": " << e.what() << std::endl;
-        return 2;
+        return LineError;
     }
-    return 0;
+    return Ran;
 }
 
 void Console::runFrames(int count) {
-    for (int i = 0; i < count; ++i) game_.frame();
+    for (int i = 0; i < count; ++i) {
+        if (frameStep_) frameStep_();
+        else game_.frame();
+    }
 }
 
 engine::Scene& Console::scene() {
@@ -253,7 +252,7 @@ void Console::addBuiltInCommands() {
         if (l.words.size() < 2) throw Error("usage: expect SELECTOR VALUE");
         std::string wanted = trim(l.rest.substr(l.words[0].size()));
         std::string actual = c.read(l.words[0]);
-        if (actual != wanted) throw std::runtime_error("expect: " + l.words[0] + " expected '" + wanted + "' but is '" + actual + "'");
+        if (actual != wanted) throw Mismatch(l.words[0] + " expected '" + wanted + "' but is '" + actual + "'");
     });
     addCommand("set", [](Console& c, const Line& l) {
         if (l.words.size() < 2) throw Error("usage: set SELECTOR VALUE");

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "Paint.h"
+#include "campaign/EnemyKinds.h"
 #include "platform/character/Health.h"
 #include "platform/character/HealthBar.h"
 #include "platform/engine/Camera.h"
@@ -114,7 +115,7 @@ void Renderer::drawHealthBars(const engine::Scene& scene, const engine::Camera& 
         }
         auto* health = object->getComponent<character::Health>();
         auto* sprite = object->getComponent<engine::SpriteRenderer>();
-        if (!health || !sprite || object->tag() != "Enemy" || health->maximumHealth <= 0) continue;
+        if (!health || !sprite || !isEnemy(*object) || health->maximumHealth <= 0) continue;
         SDL_FRect body = worldArea(camera, object->position(),
                                    {sprite->size.x * std::abs(object->lossyScale().x), sprite->size.y * std::abs(object->lossyScale().y)});
         float h = kEnemyBarHeight * box_.scale;

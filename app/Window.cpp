@@ -3,7 +3,6 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -43,19 +42,6 @@ double secondsSince(Uint64 start) {
     return static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-int wholeNumber(const std::string& text, const char* usage) {
-    int value = 0;
-    auto r = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (r.ec != std::errc{} || r.ptr != text.data() + text.size()) throw Console::Error(std::string("usage: ") + usage);
-    return value;
-}
-
-double realNumber(const std::string& text, const char* usage) {
-    double value = 0;
-    auto r = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (r.ec != std::errc{} || r.ptr != text.data() + text.size()) throw Console::Error(std::string("usage: ") + usage);
-    return value;
-}
 }  // namespace
 
 WindowRun runWindowed(const Settings& settings, const WindowOptions& options) {
@@ -165,20 +151,12 @@ int Window::runScript(Game& game, const std::string& script) {
         file.open(script);
         if (!file) {
             std::cerr << "dicewall: cannot read the script " << script << "\n";
-            return 2;
+            return Console::LineError;
         }
         lines = &file;
     }
     Console console(game, std::cout);
-    console.addCommand("frames", [this](Console& c, const Console::Line& line) {
-        if (line.words.size() != 1) throw Console::Error("usage: frames N");
-        for (int i = wholeNumber(line.words[0], "frames N"); i > 0; --i) scriptFrame(c.game());
-    });
-    console.addCommand("wait", [this](Console& c, const Console::Line& line) {
-        if (line.words.size() != 1) throw Console::Error("usage: wait SECONDS");
-        double until = c.game().engine().realtime() + realNumber(line.words[0], "wait SECONDS") - 1e-9;
-        while (c.game().engine().realtime() < until && c.game().scene()) scriptFrame(c.game());
-    });
+    console.setFrameStep([this, &game] { scriptFrame(game); });
     int code = console.run(*lines);
     std::cout.flush();
     return code;
