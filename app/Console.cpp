@@ -13,6 +13,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/ClassValues.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/PopUps.h"
 
 namespace dw::app {
 
@@ -201,10 +202,16 @@ engine::Vec3 Console::cellWorld(const std::string& cell) {
     throw Error("no cell " + cell);
 }
 
+// As the window's pointer: with a pop-up open a press does not reach the world, nor do the
+// moves and the release of that press; a press the world took keeps its moves and release.
 void Console::pointerAt(engine::PointerEvent event, engine::Vec3 world) {
     engine::Camera* camera = scene().mainCamera();
     if (!camera) throw Error("the scene has no camera");
-    game_.engine().input().queuePointer(event, camera->worldToScreen(world));
+    bool popUpOpen = engine::topPopUp(scene()) != nullptr;
+    bool reachesWorld = event == engine::PointerEvent::Down ? !popUpOpen : worldPress_.value_or(!popUpOpen);
+    if (event == engine::PointerEvent::Down) worldPress_ = reachesWorld;
+    if (event == engine::PointerEvent::Up) worldPress_.reset();
+    if (reachesWorld) game_.engine().input().queuePointer(event, camera->worldToScreen(world));
     runFrames(1);
 }
 
@@ -285,9 +292,10 @@ void Console::addBuiltInCommands() {
         c.pointerAt(engine::PointerEvent::Up, to);
     });
     addCommand("key", [](Console& c, const Line& l) {
-        expectWords(l, 1, "key space");
-        if (l.words[0] != "space") throw Error("only the space key is known");
-        c.game().engine().input().queueKey(engine::Key::Space);
+        expectWords(l, 1, "key space|escape");
+        if (l.words[0] == "space") engine::pressKey(c.game().engine(), engine::Key::Space);
+        else if (l.words[0] == "escape") engine::pressKey(c.game().engine(), engine::Key::Escape);
+        else throw Error("usage: key space|escape");
         c.runFrames(1);
     });
     addCommand("app", [](Console& c, const Line& l) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -66,6 +67,7 @@ private:
     Game& game_;
     std::ostream& out_;
     std::map<std::string, Command> commands_;
+    std::optional<bool> worldPress_;  ///< while a pointer press is held: whether the world took it
     std::function<void()> frameStep_;
 };
 

@@ -13,6 +13,7 @@
 #include "SoundBoard.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/PopUps.h"
 
 namespace dw::app {
 
@@ -294,9 +295,9 @@ bool Window::handlePointer(const SDL_Event& event, Game& game) {
 void Window::handleKey(const SDL_KeyboardEvent& event, Game& game) {
     if (event.repeat) return;
     switch (event.keysym.sym) {
-        case SDLK_SPACE: game.engine().input().queueKey(engine::Key::Space); break;
+        case SDLK_SPACE: engine::pressKey(game.engine(), engine::Key::Space); break;
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: game.engine().input().queueKey(engine::Key::Escape); break;
+        case SDLK_AC_BACK: engine::pressKey(game.engine(), engine::Key::Escape); break;
         case SDLK_F12: screenshotWanted_ = true; break;
         default: break;
     }
