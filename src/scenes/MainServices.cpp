@@ -17,9 +17,11 @@ void videoClaim(Scene& scene, Object* popUp, const std::string& label, const std
         .color = kVideoColor;
 }
 
-Object& buildNotAds(Scene& scene) {
-    Object& notice = makePanel(scene, nullptr, "NotAds", {95, 150, 350, 64}, {120, 40, 40, 240}).object();
-    makeText(scene, &notice, "NotAdsText", {95, 160, 350, 44}, "No video available now", 26);
+/// Shown for a while when no video can be offered; OK closes it sooner.
+Object& buildNotAds(Scene& scene, MobileAds& ads) {
+    Object& notice = makePanel(scene, nullptr, "NotAds", {70, 380, 400, 150}, {120, 40, 40, 255}).object();
+    makeText(scene, &notice, "NotAdsText", {70, 396, 400, 44}, "No video available now", 26);
+    joinPopUps(notice, &makeButton(scene, &notice, "NotAdsOk", {200, 450, 140, 60}, "OK", "MobileAds.CloseNotAds", &ads.object()));
     notice.setActive(false);
     return notice;
 }
@@ -60,7 +62,7 @@ void buildServices(Scene& scene, MainSceneParts& parts) {
     }
     if (parts.wall) videoClaim(scene, parts.wall->failedPopUp, "Watch a video: claim", "RewardedVideoFailed");
     ads.GDPRPopup = &buildConsentPopUp(scene);
-    ads.notAds = &buildNotAds(scene);
+    ads.notAds = &buildNotAds(scene, ads);
 }
 
 }  // namespace dw::scenes

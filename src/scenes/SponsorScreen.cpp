@@ -79,6 +79,7 @@ engine::Object& buildSponsorScreen(Scene& scene, Object* parent) {
     showcase.captions = {"Two equal dice merge into a stronger one", "Every boss wave pays a chest of cards",
                          "Upgrade your tower and your army"};
     makeText(scene, &screen, "SponsorBrand", {0, 860, 540, 60}, "dicewall", 44).color = {240, 200, 90, 255};
+    joinPopUps(screen, &close);
     return screen;
 }
 

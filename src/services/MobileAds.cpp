@@ -75,6 +75,8 @@ void MobileAds::ShowNotice() {
     startSequence(HideNotice(++notices_));
 }
 
+void MobileAds::CloseNotAds() { setShown(notAds, false); }
+
 // A notice shown again meanwhile stays its own full time.
 engine::Sequence MobileAds::HideNotice(std::int32_t notice) {
     co_await engine::waitRealSeconds(kNoticeSeconds);
@@ -131,6 +133,7 @@ void MobileAds::reflect(engine::Reflection& r) {
     r.operation("RewardedVideoFailed", [this] { RewardedVideoFailed(); });
     r.operation("RewardedVideoIncome", [this] { RewardedVideoIncome(); });
     r.operation("EnergyVideo", [this] { EnergyVideo(); });
+    r.operation("CloseNotAds", [this] { CloseNotAds(); });
     r.operationBool("VideoCompleteX3", [this](bool c) { VideoCompleteX3(c); });
     r.operationBool("VideoCompleteBoss", [this](bool c) { VideoCompleteBoss(c); });
     r.operationBool("VideoCompleteFailed", [this](bool c) { VideoCompleteFailed(c); });

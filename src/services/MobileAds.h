@@ -42,6 +42,8 @@ public:
     void RewardedVideoFailed();
     void RewardedVideoIncome();
     void EnergyVideo();
+    /// The notice's OK: hides it before its time is up.
+    void CloseNotAds();
 
     void VideoCompleteX3(bool completed);
     void VideoCompleteBoss(bool completed);
