@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "ServiceConsole.h"
+#include "ServerCommands.h"
 #include "board/GameController.h"
 #include "board/Item.h"
 #include "board/Slot.h"
@@ -82,6 +83,7 @@ std::optional<FieldSelector> parseFieldSelector(const std::string& selector) {
 Console::Console(Game& game, std::ostream& out) : game_(game), out_(out) {
     addBuiltInCommands();
     addServiceCommands(*this);
+    addServerCommands(*this);
 }
 
 void Console::addCommand(std::string name, Command command) { commands_[std::move(name)] = std::move(command); }

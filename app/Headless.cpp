@@ -13,12 +13,9 @@ int runHeadless(const Settings& settings, const HeadlessOptions& options) {
         std::cerr << "dicewall: " << script.problem << "\n";
         return Console::LineError;
     }
-    GameOptions gameOptions;
-    gameOptions.dataDir = settings.dataDir;
-    gameOptions.storeKey = settings.storeKey;
+    GameOptions gameOptions = gameOptionsFrom(settings);
     gameOptions.seed = options.seed;
-    gameOptions.language = settings.language;
-    gameOptions.adverts = services::advertModeNamed(settings.adverts).value_or(services::AdvertMode::Fake);
+    makeDeterministic(gameOptions);
     Game game(gameOptions);
     game.start();
     Console console(game, std::cout);
