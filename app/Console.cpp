@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "BrowserControls.h"
+#include "ServiceConsole.h"
 #include "ServerCommands.h"
 #include "board/GameController.h"
 #include "board/Item.h"
@@ -83,6 +84,7 @@ std::optional<FieldSelector> parseFieldSelector(const std::string& selector) {
 Console::Console(Game& game, std::ostream& out) : game_(game), out_(out) {
     addBuiltInCommands();
     addBrowserControls(*this);
+    addServiceCommands(*this);
     addServerCommands(*this);
 }
 

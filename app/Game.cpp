@@ -37,6 +37,7 @@ GameOptions gameOptionsFrom(const Settings& settings) {
     options.web.connectTimeoutSeconds = settings.webConnectTimeout;
     options.missionCycleSeconds = settings.missionCycle;
     options.privacySite = settings.privacyUrl;
+    options.adverts = services::advertModeNamed(settings.adverts).value_or(services::AdvertMode::Fake);
     return options;
 }
 
@@ -85,7 +86,11 @@ void Game::openSave() {
     else save_ = store::openSave({options_.dataDir, options_.storeKey}, report);
 }
 
+// The platform services are made anew with each run, over the save they keep their state in.
+void Game::makeServices() { adverts_ = std::make_unique<services::DesktopAdverts>(options_.adverts, *save_.guarded); }
+
 void Game::makeEngine() {
+    makeServices();
     engine::EngineServices services;
     services.guardedPrefs = save_.guarded.get();
     services.prefs = save_.prefs.get();
@@ -96,11 +101,13 @@ void Game::makeEngine() {
     services.browser = &browser();
     // The game's web server serves its privacy policy too, unless the settings name another site.
     services.privacyPolicy = privacyPolicyAddress(options_.privacySite.empty() ? endpoint_ : options_.privacySite);
+    services.adverts = options_.advertService ? options_.advertService : adverts_.get();
     services.web = web_.get();
     services.timeEndpoint = endpoint_;
     services.missionCycleSeconds = options_.missionCycleSeconds;
     engine_ = options_.seed ? std::make_unique<engine::Engine>(services, *options_.seed)
                             : std::make_unique<engine::Engine>(services);
+    adverts_->attach(*engine_);
     scenes::registerGame(*engine_);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/content/TableLibrary.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/SystemBrowser.h"
+#include "platform/services/DesktopAdverts.h"
 #include "platform/store/GuardedPrefs.h"
 #include "platform/web/TimeServer.h"
 #include "platform/web/WebClient.h"
@@ -27,6 +28,8 @@ struct GameOptions {
     std::string language;               ///< "en", "ru", or empty for the system's locale
     services::SystemBrowser* browser = nullptr;  ///< shows web pages; none: requests are only recorded
     std::string privacySite;            ///< scheme and host of the privacy-policy page; empty: the time server's
+    services::AdvertMode adverts = services::AdvertMode::Fake;  ///< how rewarded videos play
+    services::AdvertService* advertService = nullptr;  ///< replaces the desktop's (tests); outlives the game
     /// The time server: empty starts the game's own on a free loopback port, "none" plays
     /// without one, anything else is the scheme and host (and port) of a remote one.
     std::string timeEndpoint;
@@ -71,6 +74,7 @@ public:
     services::SystemBrowser& browser() { return options_.browser ? *options_.browser : recordingBrowser_; }
     /// The browser that stands in when the options give none.
     services::RecordingBrowser& recordingBrowser() { return recordingBrowser_; }
+    services::DesktopAdverts& adverts() { return *adverts_; }
     /// The game's own time server, when it runs one (no time_endpoint set); it outlives restarts.
     web::TimeServer* timeServer() { return timeServer_.get(); }
     /// What the game asks for the time: "http://127.0.0.1:PORT", a remote server, or empty.
@@ -90,6 +94,7 @@ private:
     void openSave();
     void chooseLanguage();
     void makeEngine();
+    void makeServices();
     void startTimeServer();
 
     GameOptions options_;
@@ -97,6 +102,7 @@ private:
     content::TableLibrary tables_;
     content::Localisation localisation_;
     services::RecordingBrowser recordingBrowser_;
+    std::unique_ptr<services::DesktopAdverts> adverts_;
     std::unique_ptr<web::TimeServer> timeServer_;
     std::string endpoint_;
     double runnerClock_ = 0;

@@ -18,7 +18,6 @@
 #include "chests/ChestCreate.h"
 #include "chests/ChestOpeners.h"
 #include "platform/content/Assets.h"
-#include "platform/content/Localisation.h"
 #include "platform/engine/Camera.h"
 #include "scenes/SceneKit.h"
 
@@ -35,11 +34,6 @@ constexpr float kFirstRowY = 330;
 constexpr int kCardsPerRow = 3;
 constexpr Rect kChestRect{170, 100, 200, 200};
 constexpr Color kBackground{26, 22, 46, 255};
-
-std::string wordOf(Scene& scene, WordIDs id) {
-    if (const content::Localisation* words = scene.engine().services().localisation) return words->text(id);
-    return std::string{content::wordName(id)};
-}
 
 // --- Cards ----------------------------------------------------------------------------
 

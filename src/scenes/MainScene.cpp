@@ -28,6 +28,7 @@ void buildMainScene(Scene& scene) {
     buildChestShop(scene, parts);
     buildBoard(scene, parts);
     buildCampaign(scene, parts);
+    buildServices(scene, parts);
 }
 
 void buildHud(Scene& scene, MainSceneParts& parts) {

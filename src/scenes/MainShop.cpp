@@ -7,7 +7,6 @@
 #include "chests/ChestContent.h"
 #include "chests/Shop.h"
 #include "core/ResourcesController.h"
-#include "platform/content/Localisation.h"
 #include "scenes/ChestsScene.h"
 #include "scenes/MainScene.h"
 #include "scenes/SceneKit.h"
@@ -22,11 +21,6 @@ using content::WordIDs;
 constexpr Color kScreenColor{20, 24, 40, 255};
 constexpr Color kChestColor{46, 40, 78, 255};
 constexpr Color kQuietColor{52, 58, 84, 255};
-
-std::string wordOf(Scene& scene, WordIDs id) {
-    if (const content::Localisation* words = scene.engine().services().localisation) return words->text(id);
-    return std::string{content::wordName(id)};
-}
 
 struct ShopChest {
     WordIDs name;

@@ -1,5 +1,8 @@
 #include "scenes/SceneKit.h"
 
+#include "platform/content/Localisation.h"
+#include "platform/engine/Engine.h"
+
 namespace dw::scenes {
 
 namespace {
@@ -44,6 +47,11 @@ engine::Image& makeImage(Scene& scene, Object* parent, std::string name, Rect re
     image.rect = rect;
     image.picture = std::move(picture);
     return image;
+}
+
+std::string wordOf(Scene& scene, content::WordIDs word) {
+    if (const content::Localisation* words = scene.engine().services().localisation) return words->text(word);
+    return std::string{content::wordName(word)};
 }
 
 engine::AudioSource& makeSound(Scene& scene, std::string clip) {

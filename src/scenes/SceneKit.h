@@ -3,6 +3,7 @@
 // canvas pixels (540 × 960, origin top-left).
 #include <string>
 
+#include "platform/content/WordIDs.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/PopUps.h"
@@ -25,6 +26,8 @@ engine::Slider& makeSlider(Scene& scene, Object* parent, std::string name, Rect 
 engine::Image& makeImage(Scene& scene, Object* parent, std::string name, Rect rect, std::string picture);
 /// A sound source named after its clip, under the scene's "Sounds" object.
 engine::AudioSource& makeSound(Scene& scene, std::string clip);
+/// A word in the player's language (its English name when the game has no word list).
+std::string wordOf(Scene& scene, content::WordIDs word);
 /// Real seconds a short notice ("Not enough gold") stays before it fades by itself.
 inline constexpr float kNoticeSeconds = 1.4f;
 

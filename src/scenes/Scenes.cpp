@@ -4,6 +4,7 @@
 #include "scenes/ChestsScene.h"
 #include "scenes/MainScene.h"
 #include "scenes/SceneKit.h"
+#include "scenes/SponsorScreen.h"
 #include "scenes/Templates.h"
 #include "services/BackToLoader.h"
 #include "services/LoadMainScene.h"
@@ -38,6 +39,7 @@ void registerGame(engine::Engine& engine) {
     engine.registerScene("Raid", 3, placeholder("Raid"));
     registerChestsScene(engine);
     registerBoardTemplates(engine);
+    registerVideoTemplates(engine);
 }
 
 }  // namespace dw::scenes

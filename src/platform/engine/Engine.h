@@ -40,6 +40,10 @@ class Localisation;
 }  // namespace dw::content
 namespace dw::services {
 class SystemBrowser;
+class AdvertService;
+class NotificationService;
+class GameServices;
+class StoreReview;
 }  // namespace dw::services
 namespace dw::web {
 class WebClient;
@@ -80,6 +84,11 @@ struct EngineServices {
     store::SaveFrame* saveFrame = nullptr;          ///< commits the stores' writes; none: they are not committed
     services::SystemBrowser* browser = nullptr;     ///< shows web pages; none: pages cannot be shown
     std::string privacyPolicy{};                    ///< address of the maker's privacy-policy page
+    // Platform services; a missing one means the service is not there (no video ready, ...).
+    services::AdvertService* adverts = nullptr;
+    services::NotificationService* notifications = nullptr;
+    services::GameServices* gameServices = nullptr;
+    services::StoreReview* storeReview = nullptr;
     web::WebClient* web = nullptr;                  ///< web requests, polled once a frame
     std::string timeEndpoint{};  ///< scheme, host and port of the time server; empty: none
     std::int32_t missionCycleSeconds = 86400;  ///< length of a mission cycle, server seconds
