@@ -67,6 +67,8 @@ engine::Sequence IncomeOffline::IncomeCheck() {
     engine().setTimeScale(0);
 }
 
+bool IncomeOffline::incomeOffered() const { return offered_ && (!popUpIncome || popUpIncome->activeSelf()); }
+
 void IncomeOffline::closeOffer() {
     offered_ = false;
     if (popUpIncome) popUpIncome->setActive(false);

@@ -41,8 +41,9 @@ public:
     /// is missing or not a time.
     bool DeltaTime();
 
-    /// True while the income pop-up offers `income`: a claim pays only then.
-    bool incomeOffered() const { return offered_; }
+    /// True while the income pop-up offers `income`: a claim pays only then. Whoever hides
+    /// the pop-up (the video's claim) ends the offer too.
+    bool incomeOffered() const;
     /// Ends the offer: hides the pop-up. The claims call it after paying.
     void closeOffer();
 

@@ -1,5 +1,5 @@
-// The offline-income pop-up of the main scene: the gold earned while away, claimed once
-// or three-fold (the rewarded video's two-fold claim joins beside them). The pop-up stops
+// The offline-income pop-up of the main scene: the gold earned while away, claimed once,
+// two-fold after a rewarded video (MobileAds) or three-fold. The pop-up stops
 // the game while it is open; Escape leaves it open, since it offers a reward to claim.
 #include "core/IncomeOffline.h"
 #include "core/ResourcesController.h"
@@ -23,12 +23,15 @@ void buildIncomePopUp(Scene& scene, MainSceneParts& parts) {
     income.offlineIncomeText = &makeText(scene, &popUp, "OfflineIncomeText", {200, 416, 200, 52}, "0", 44,
                                          engine::Text::Align::Left);
     Object& controller = parts.resources->object();
-    makeButton(scene, &popUp, "IncomeClaim", {75, 570, 180, 70}, "Claim", "ResourcesController.ClaimIncome", &controller);
-    auto& triple = makeButton(scene, &popUp, "IncomeClaimX3", {285, 570, 180, 70}, "Claim x3",
+    makeButton(scene, &popUp, "IncomeClaim", {60, 570, 130, 70}, "Claim", "ResourcesController.ClaimIncome", &controller);
+    auto& video = makeButton(scene, &popUp, "IncomeClaimVideo", {205, 570, 130, 70}, "x2 video", "MobileAds.RewardedVideoIncome");
+    video.color = {150, 90, 200, 255};
+    auto& triple = makeButton(scene, &popUp, "IncomeClaimX3", {350, 570, 130, 70}, "Claim x3",
                               "ResourcesController.ClaimIncomeX3", &controller);
     triple.color = {40, 150, 70, 255};
     joinPopUps(popUp);
     income.popUpIncome = &popUp;
+    parts.incomePopUp = &popUp;
 }
 
 }  // namespace dw::scenes

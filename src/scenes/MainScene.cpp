@@ -28,6 +28,7 @@ void buildMainScene(Scene& scene) {
     buildBoard(scene, parts);
     buildCampaign(scene, parts);
     buildIncomePopUp(scene, parts);
+    buildMissions(scene, parts);
     buildServices(scene, parts);
 }
 

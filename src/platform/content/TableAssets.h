@@ -23,6 +23,8 @@ inline constexpr std::string_view towerBulletTables = "tower_bullet";
 inline constexpr std::string_view towerBuilderTables = "tower_builder";
 inline constexpr std::string_view towerIncomeTables = "tower_income";
 inline constexpr std::string_view enemyTables = "enemy";
+/// The mission level's tables: "XP" and the targets and rewards of the six missions, levels 1 to 1000.
+inline constexpr std::string_view missionTables = "missions";
 inline constexpr std::string_view turretTables = "turret";
 
 /// "army1" … "army4" for army types 1 to 4.
