@@ -24,6 +24,7 @@ std::vector<TableAsset> makeShippedAssets() {
     for (int armyType = 1; armyType <= 4; ++armyType)
         assets.push_back(track(armyTables(armyType), {"armyHp", "armyDamage", "nextLevelArmyCard", "nextLevelArmyGem", "XP"}, 1000));
     assets.push_back(track(enemyTables, {"health", "gold"}, 1000));
+    assets.push_back(track(bossTables, {"health", "gold"}, 1000));
     assets.push_back(track(turretTables, {"range", "projectileSpeed", "damage"}, kDieLevels));
     assets.push_back(track(missionTables,
                            {"XP", "gemMission1", "targetMission1", "goldMission2", "targetMission2", "chestMission3",
