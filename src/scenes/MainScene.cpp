@@ -28,6 +28,8 @@ void buildMainScene(Scene& scene) {
     buildChestShop(scene, parts);
     buildBoard(scene, parts);
     buildCampaign(scene, parts);
+    buildIncomePopUp(scene, parts);
+    buildMissions(scene, parts);
     buildServices(scene, parts);
 }
 

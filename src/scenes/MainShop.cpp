@@ -63,9 +63,9 @@ Object& buildNotice(Scene& scene, std::string name, WordIDs title, std::string l
     return notice;
 }
 
-/// The chest button of the HUD's bottom row, right of the buy button; its PopUpOpen opens the shop.
+/// The chest button at the right end of the HUD's bottom row; its PopUpOpen opens the shop.
 Object& buildShopButton(Scene& scene, MainSceneParts& parts, Object& screen, engine::AudioSource* click) {
-    const Rect rect{374, 872, 78, 76};
+    const Rect rect{456, 872, 78, 76};
     auto& button = makeButton(scene, parts.hud, "ShopButton", rect, "", "PopUpOpen.OpenMenu");
     Object& opener = button.object();
     button.target = &opener;
