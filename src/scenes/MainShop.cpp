@@ -1,6 +1,6 @@
 // The chest shop of the main scene: four chests for gems, each a button with its picture,
-// name, number of cards and price. It opens from the chest button in the HUD's bottom row
-// through a PopUpOpen (the game stands still while it is open) and closes with its own
+// name, number of cards and price. It opens from the chest button at the top left of the
+// HUD through a PopUpOpen (the game stands still while it is open) and closes with its own
 // close button; a chest bought leaves for the chest scene.
 #include <string>
 
@@ -63,9 +63,9 @@ Object& buildNotice(Scene& scene, std::string name, WordIDs title, std::string l
     return notice;
 }
 
-/// The chest button at the right end of the HUD's bottom row; its PopUpOpen opens the shop.
+/// The chest button at the top left, under the balances; its PopUpOpen opens the shop.
 Object& buildShopButton(Scene& scene, MainSceneParts& parts, Object& screen, engine::AudioSource* click) {
-    const Rect rect{456, 872, 78, 76};
+    const Rect rect{6, 72, 78, 76};
     auto& button = makeButton(scene, parts.hud, "ShopButton", rect, "", "PopUpOpen.OpenMenu");
     Object& opener = button.object();
     button.target = &opener;
