@@ -40,6 +40,7 @@ void buildBoard(engine::Scene& scene, MainSceneParts& parts);
 void buildMenus(engine::Scene& scene, MainSceneParts& parts);
 void buildCampaign(engine::Scene& scene, MainSceneParts& parts);        ///< wave spawner, wall, level pop-ups
 void buildUpgradeScreens(engine::Scene& scene, MainSceneParts& parts);  ///< tower and army screens
+void buildTutorial(engine::Scene& scene, MainSceneParts& parts);  ///< the first-run guidance
 void buildServices(engine::Scene& scene, MainSceneParts& parts);  ///< rewarded videos, consent, reminders, tutorial
 
 /// The world position of cell `id` (row by row from the top left).

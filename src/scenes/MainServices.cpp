@@ -4,6 +4,8 @@
 #include "scenes/SceneKit.h"
 #include "services/GDPR.h"
 #include "services/MobileAds.h"
+#include "services/PushNotification.h"
+#include "platform/content/Assets.h"
 
 namespace dw::scenes {
 
@@ -51,6 +53,7 @@ void buildEnergyVideo(Scene& scene, MainSceneParts& parts, MobileAds& ads) {
 }  // namespace
 
 void buildServices(Scene& scene, MainSceneParts& parts) {
+    scene.createObject("PushNotification").addComponent<PushNotification>().seriesFile = content::assetsDir() / "reminders.json";
     auto& ads = scene.createObject("MobileAds").addComponent<MobileAds>();
     ads.resourcesController = parts.resources;
     ads.levelManager = parts.levels;
