@@ -12,6 +12,7 @@
 #include "platform/content/TableLibrary.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/DesktopAdverts.h"
+#include "platform/services/DailyPrizes.h"
 #include "platform/services/DesktopNotifications.h"
 #include "platform/store/GuardedPrefs.h"
 #include "platform/web/TimeServer.h"
@@ -103,6 +104,7 @@ private:
     std::string endpoint_;
     double runnerClock_ = 0;
     std::unique_ptr<web::WebClient> web_;
+    std::unique_ptr<services::DailyPrizes> dailyPrizes_;
     std::unique_ptr<engine::Engine> engine_;
 };
 
