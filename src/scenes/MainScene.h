@@ -36,6 +36,7 @@ void buildBoard(engine::Scene& scene, MainSceneParts& parts);
 void buildMenus(engine::Scene& scene, MainSceneParts& parts);
 void buildCampaign(engine::Scene& scene, MainSceneParts& parts);        ///< wave spawner, wall, level pop-ups
 void buildUpgradeScreens(engine::Scene& scene, MainSceneParts& parts);  ///< tower and army screens
+void buildBattleHub(engine::Scene& scene, MainSceneParts& parts);       ///< energy, record, the way into fights
 
 /// The world position of cell `id` (row by row from the top left).
 engine::Vec3 cellPosition(int id);

@@ -1,6 +1,7 @@
 #include "scenes/Scenes.h"
 
 #include "platform/engine/Camera.h"
+#include "scenes/FightScenes.h"
 #include "scenes/MainScene.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Templates.h"
@@ -33,8 +34,7 @@ engine::SceneBuilder placeholder(std::string title) {
 void registerGame(engine::Engine& engine) {
     engine.registerScene("Loader", kLoaderIndex, buildLoader);
     engine.registerScene("MainScene", 1, buildMainScene);
-    engine.registerScene("Battle", 2, placeholder("Battle"));
-    engine.registerScene("Raid", 3, placeholder("Raid"));
+    registerFightScenes(engine);
     engine.registerScene("Chests", 4, placeholder("Chests"));
     registerBoardTemplates(engine);
 }

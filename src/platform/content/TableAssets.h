@@ -3,7 +3,7 @@
 // levels they must cover: a track is still looked up at its limit, so its tables reach
 // the limit itself (damage 1 to 1000, attack speed 1 to 100, bullets 1 to 10,
 // builder 1 to 100, income 1 to 1000, each army type 1 to 1000). The enemy tables are
-// indexed by campaign difficulty.
+// indexed by campaign difficulty, the raid dice by weapon number (0 to 39) plus one.
 #include "platform/content/LevelTables.h"
 
 #include <string>
@@ -23,6 +23,7 @@ inline constexpr std::string_view towerBulletTables = "tower_bullet";
 inline constexpr std::string_view towerBuilderTables = "tower_builder";
 inline constexpr std::string_view towerIncomeTables = "tower_income";
 inline constexpr std::string_view enemyTables = "enemy";
+inline constexpr std::string_view raidDiceTables = "raid_dice";  ///< by raid weapon number + 1
 
 /// "army1" … "army4" for army types 1 to 4.
 std::string armyTables(int armyType);
