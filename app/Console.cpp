@@ -12,6 +12,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/ClassValues.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/PopUps.h"
 
 namespace dw::app {
 
@@ -82,13 +83,13 @@ void Console::addCommand(std::string name, Command command) { commands_[std::mov
 int Console::run(std::istream& script) {
     std::string text;
     for (int number = 1; std::getline(script, text); ++number)
-        if (int code = runLine(text, number)) return code;
-    return 0;
+        if (int code = runLine(text, number); code != Ran) return code;
+    return Ran;
 }
 
 int Console::runLine(const std::string& text, int lineNumber) {
     std::string content = trim(text);
-    if (content.empty() || content[0] == '#') return 0;
+    if (content.empty() || content[0] == '#') return Ran;
     Line line;
     line.number = lineNumber;
     auto space = content.find_first_of(" \t");
@@ -99,22 +100,21 @@ int Console::runLine(const std::string& text, int lineNumber) {
     try {
         if (it == commands_.end()) throw Error("unknown command '" + name + "'");
         it->second(*this, line);
-    } catch (const Error& e) {
-        out_ << "error: line " << lineNumber << ": " << e.what() << std::endl;
-        return 2;
+    } catch (const Mismatch& e) {
+        out_ << "line " << lineNumber << ": expect: " << e.what() << std::endl;
+        return ExpectFailed;
     } catch (const std::exception& e) {
-        if (std::string(e.what()).rfind("expect:", 0) == 0) {
-            out_ << "line " << lineNumber << ": " << e.what() << std::endl;
-            return 1;
-        }
         out_ << "error: line " << lineNumber << ": " << e.what() << std::endl;
-        return 2;
+        return LineError;
     }
-    return 0;
+    return Ran;
 }
 
 void Console::runFrames(int count) {
-    for (int i = 0; i < count; ++i) game_.frame();
+    for (int i = 0; i < count; ++i) {
+        if (frameStep_) frameStep_();
+        else game_.frame();
+    }
 }
 
 engine::Scene& Console::scene() {
@@ -198,10 +198,16 @@ engine::Vec3 Console::cellWorld(const std::string& cell) {
     throw Error("no cell " + cell);
 }
 
+// As the window's pointer: with a pop-up open a press does not reach the world, nor do the
+// moves and the release of that press; a press the world took keeps its moves and release.
 void Console::pointerAt(engine::PointerEvent event, engine::Vec3 world) {
     engine::Camera* camera = scene().mainCamera();
     if (!camera) throw Error("the scene has no camera");
-    game_.engine().input().queuePointer(event, camera->worldToScreen(world));
+    bool popUpOpen = engine::topPopUp(scene()) != nullptr;
+    bool reachesWorld = event == engine::PointerEvent::Down ? !popUpOpen : worldPress_.value_or(!popUpOpen);
+    if (event == engine::PointerEvent::Down) worldPress_ = reachesWorld;
+    if (event == engine::PointerEvent::Up) worldPress_.reset();
+    if (reachesWorld) game_.engine().input().queuePointer(event, camera->worldToScreen(world));
     runFrames(1);
 }
 
@@ -249,7 +255,7 @@ void Console::addBuiltInCommands() {
         if (l.words.size() < 2) throw Error("usage: expect SELECTOR VALUE");
         std::string wanted = trim(l.rest.substr(l.words[0].size()));
         std::string actual = c.read(l.words[0]);
-        if (actual != wanted) throw std::runtime_error("expect: " + l.words[0] + " expected '" + wanted + "' but is '" + actual + "'");
+        if (actual != wanted) throw Mismatch(l.words[0] + " expected '" + wanted + "' but is '" + actual + "'");
     });
     addCommand("set", [](Console& c, const Line& l) {
         if (l.words.size() < 2) throw Error("usage: set SELECTOR VALUE");
@@ -282,9 +288,10 @@ void Console::addBuiltInCommands() {
         c.pointerAt(engine::PointerEvent::Up, to);
     });
     addCommand("key", [](Console& c, const Line& l) {
-        expectWords(l, 1, "key space");
-        if (l.words[0] != "space") throw Error("only the space key is known");
-        c.game().engine().input().queueKey(engine::Key::Space);
+        expectWords(l, 1, "key space|escape");
+        if (l.words[0] == "space") engine::pressKey(c.game().engine(), engine::Key::Space);
+        else if (l.words[0] == "escape") engine::pressKey(c.game().engine(), engine::Key::Escape);
+        else throw Error("usage: key space|escape");
         c.runFrames(1);
     });
     addCommand("app", [](Console& c, const Line& l) {

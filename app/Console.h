@@ -1,10 +1,12 @@
 #pragma once
 // The game's automation console: runs a script of commands against a running game on a
 // fake clock (1/60 s of real time per frame; time moves only by the script's commands).
-// Exit codes: 0 the script ran, 1 an `expect` did not hold, 2 a command could not be carried out.
+// Exit codes (Outcome): 0 the script ran, 1 an `expect` did not hold, 2 a command could not
+// be carried out.
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -23,8 +25,15 @@ public:
     };
     using Command = std::function<void(Console&, const Line&)>;
 
+    /// What a script or a line comes to, as the exit code of the run.
+    enum Outcome : int { Ran = 0, ExpectFailed = 1, LineError = 2 };
+
     /// A command that cannot be carried out; the console reports it with its line number.
     struct Error : std::runtime_error {
+        using std::runtime_error::runtime_error;
+    };
+    /// A value that is not what the script expected.
+    struct Mismatch : std::runtime_error {
         using std::runtime_error::runtime_error;
     };
 
@@ -33,11 +42,15 @@ public:
     /// Adds or replaces a command; later subsystems (server clock, adverts) slot in here.
     void addCommand(std::string name, Command command);
     int run(std::istream& script);
-    /// Runs one line; returns the exit code it calls for (0 to go on).
+    /// Runs one line; returns the exit code it calls for (Ran to go on).
     int runLine(const std::string& text, int lineNumber);
+    /// What one frame of the script's time is; by default a frame of the game. The window
+    /// draws each of them and keeps itself alive.
+    void setFrameStep(std::function<void()> step) { frameStep_ = std::move(step); }
 
     Game& game() { return game_; }
     std::ostream& out() { return out_; }
+    /// Runs `count` frame steps.
     void runFrames(int count);
     /// The printed value of a selector; throws Error when it names nothing.
     std::string read(const std::string& selector);
@@ -54,6 +67,8 @@ private:
     Game& game_;
     std::ostream& out_;
     std::map<std::string, Command> commands_;
+    std::optional<bool> worldPress_;  ///< while a pointer press is held: whether the world took it
+    std::function<void()> frameStep_;
 };
 
 }  // namespace dw::app

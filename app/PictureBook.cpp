@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "FightPictures.h"
 #include "Paint.h"
 #include "TextCache.h"
+#include "board/DiePictures.h"
 
 namespace dw::app {
 
@@ -53,15 +53,6 @@ struct Frame {
     }
     float size(float share) const { return share * std::min(area.w, area.h); }
 };
-
-/// The level of a die picture "dieN", or -1 for any other name.
-int dieLevel(std::string_view picture) {
-    if (!startsWith(picture, "die") || picture.size() == 3) return -1;
-    int level = -1;
-    auto digits = picture.substr(3);
-    auto r = std::from_chars(digits.data(), digits.data() + digits.size(), level);
-    return r.ec == std::errc{} && r.ptr == digits.data() + digits.size() ? level : -1;
-}
 
 void paintCell(SDL_Renderer* r, const Frame& f) {
     paint::roundedRect(r, f.area, f.size(0.14f), {54, 61, 84, 255});
@@ -252,7 +243,7 @@ void PictureBook::paintDie(int level, SDL_FRect area) {
     Frame f{area};
     Color body = dieColour(level);
     Color mark = brightness(body) > 150 ? Color{34, 34, 44, 255} : Color{250, 250, 250, 255};
-    if (level == 11) mark = {255, 214, 70, 255};
+    if (level == DiePictures::highestLevel()) mark = {255, 214, 70, 255};  // the top die in gold
     paint::roundedRect(renderer_, f.part(0.03f, 0.07f, 0.94f, 0.92f), f.size(0.2f), paint::shade(body, 0.55f));
     paint::roundedRect(renderer_, f.part(0.03f, 0.02f, 0.94f, 0.9f), f.size(0.2f), body);
     paint::roundedRect(renderer_, f.part(0.11f, 0.08f, 0.78f, 0.74f), f.size(0.15f), paint::shade(body, 1.08f));
@@ -279,7 +270,7 @@ void PictureBook::paintDie(int level, SDL_FRect area) {
 void PictureBook::paint(std::string_view picture, SDL_FRect area) {
     Frame f{area};
     if (paintFightPicture(renderer_, picture, area)) return;
-    if (int level = dieLevel(picture); level >= 0) paintDie(level, area);
+    if (auto level = DiePictures::levelOfPicture(picture)) paintDie(*level, area);
     else if (picture == "cell") paintCell(renderer_, f);
     else if (picture == "wall") paintWall(renderer_, f);
     else if (picture == "gold" || picture == "coin") paintCoin(renderer_, f);

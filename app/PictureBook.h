@@ -1,7 +1,7 @@
 #pragma once
-// The game's pictures, drawn from code: dice "die0".."die11" (a colour each, pips for one
-// to six, numerals above), the board's "cell", the "wall", coins "gold", gems "gem" and a
-// few icons, characters by the start of their name ("enemy…", "boss…", "unit…"/"army…",
+// The game's pictures, drawn from code: dice (the game's die pictures, a colour for each
+// level, pips for one to six, numerals above), the board's "cell", the "wall", coins
+// "gold", gems "gem" and a few icons, characters by the start of their name ("enemy…", "boss…", "unit…"/"army…",
 // "projectile…"/"bullet…"), and for any other name a rounded tile in a colour drawn from
 // the name. Each picture is painted once per size into a texture (at twice the size, then
 // smoothed down) and kept while it is in use.

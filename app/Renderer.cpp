@@ -8,10 +8,12 @@
 #include <system_error>
 
 #include "Paint.h"
+#include "campaign/EnemyKinds.h"
 #include "platform/character/Health.h"
 #include "platform/character/HealthBar.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/PopUps.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Widgets.h"
 
@@ -26,6 +28,10 @@ constexpr Color kBarTrack{24, 26, 34, 220};
 constexpr float kPanelRadius = 12;      ///< canvas pixels
 constexpr float kEnemyBarHeight = 6;    ///< canvas pixels, above an enemy without a bar of its own
 constexpr float kButtonDepth = 4;       ///< canvas pixels of a button's raised edge
+
+constexpr Color kDim{0, 0, 0, 150};     ///< over everything beneath the topmost pop-up
+
+Color faded(Color c, float alpha) { return {c.r, c.g, c.b, static_cast<unsigned char>(std::lround(c.a * std::clamp(alpha, 0.0f, 1.0f)))}; }
 
 bool shown(const engine::Object& object) { return !object.isDestroyed() && object.activeInHierarchy(); }
 
@@ -74,11 +80,28 @@ void Renderer::draw(const engine::Scene* scene, const engine::Button* heldButton
                        static_cast<int>(std::ceil(clip.h))};
         SDL_RenderSetClipRect(renderer_, &whole);
         drawWorld(*scene);
-        for (const engine::Widget* widget : engine::visibleWidgets(*scene)) drawWidget(*widget, heldButton);
+        drawInterface(*scene, heldButton);
         SDL_RenderSetClipRect(renderer_, nullptr);
     }
     text_.endFrame();
     pictures_.endFrame();
+}
+
+// The pop-ups over everything else, oldest first, with the dim beneath the topmost; as a
+// fading notice on top goes, the dim passes to the pop-up beneath it.
+void Renderer::drawInterface(const engine::Scene& scene, const engine::Button* heldButton) {
+    auto layers = engine::widgetLayers(scene);
+    float topOpacity = layers.size() > 1 ? layers.back().popUp->opacity() : 1;
+    for (size_t i = 0; i < layers.size(); ++i) {
+        const engine::WidgetLayer& layer = layers[i];
+        float alpha = layer.popUp ? layer.popUp->opacity() : 1;
+        float dim = i + 1 == layers.size() ? topOpacity : i + 2 == layers.size() ? 1 - topOpacity : 0;
+        if (layer.popUp && dim > 0) {
+            engine::Rect canvas = box_.canvasRect();
+            paint::rect(renderer_, {canvas.x, canvas.y, canvas.w, canvas.h}, faded(kDim, dim));
+        }
+        for (const engine::Widget* widget : layer.widgets) drawWidget(*widget, heldButton, alpha);
+    }
 }
 
 void Renderer::drawWorld(const engine::Scene& scene) {
@@ -114,7 +137,7 @@ void Renderer::drawHealthBars(const engine::Scene& scene, const engine::Camera& 
         }
         auto* health = object->getComponent<character::Health>();
         auto* sprite = object->getComponent<engine::SpriteRenderer>();
-        if (!health || !sprite || object->tag() != "Enemy" || health->maximumHealth <= 0) continue;
+        if (!health || !sprite || !isEnemy(*object) || health->maximumHealth <= 0) continue;
         SDL_FRect body = worldArea(camera, object->position(),
                                    {sprite->size.x * std::abs(object->lossyScale().x), sprite->size.y * std::abs(object->lossyScale().y)});
         float h = kEnemyBarHeight * box_.scale;
@@ -123,38 +146,39 @@ void Renderer::drawHealthBars(const engine::Scene& scene, const engine::Camera& 
     }
 }
 
-void Renderer::drawBar(SDL_FRect area, float fraction, Color fill) {
+void Renderer::drawBar(SDL_FRect area, float fraction, Color fill, float alpha) {
     fraction = std::clamp(fraction, 0.0f, 1.0f);
     float radius = area.h / 2;
-    paint::roundedRect(renderer_, area, radius, kBarTrack);
+    paint::roundedRect(renderer_, area, radius, faded(kBarTrack, alpha));
     if (fraction > 0) paint::roundedRect(renderer_, {area.x, area.y, area.w * fraction, area.h}, radius, fill);
 }
 
-void Renderer::drawWidget(const engine::Widget& widget, const engine::Button* heldButton) {
+void Renderer::drawWidget(const engine::Widget& widget, const engine::Button* heldButton, float alpha) {
     SDL_FRect area = pixels(widget.rect);
     if (auto* panel = dynamic_cast<const engine::Panel*>(&widget)) {
         bool wholeWidth = widget.rect.w >= engine::Camera::kCanvasWidth;
-        paint::roundedRect(renderer_, area, wholeWidth ? 0 : kPanelRadius * box_.scale, panel->color);
+        paint::roundedRect(renderer_, area, wholeWidth ? 0 : kPanelRadius * box_.scale, faded(panel->color, alpha));
     } else if (auto* text = dynamic_cast<const engine::Text*>(&widget)) {
-        text_.draw(text->text, area, {text->fontSize * box_.scale, text->color, text->align, false});
+        text_.draw(text->text, area, {text->fontSize * box_.scale, faded(text->color, alpha), text->align, false});
     } else if (auto* slider = dynamic_cast<const engine::Slider*>(&widget)) {
         float span = slider->maxValue - slider->minValue;
-        drawBar(area, span > 0 ? (slider->value - slider->minValue) / span : 0, slider->fill);
+        drawBar(area, span > 0 ? (slider->value - slider->minValue) / span : 0, faded(slider->fill, alpha), alpha);
     } else if (auto* image = dynamic_cast<const engine::Image*>(&widget)) {
-        if (!image->picture.empty()) pictures_.draw(image->picture, area, 0, image->color);
+        if (!image->picture.empty()) pictures_.draw(image->picture, area, 0, faded(image->color, alpha));
     } else if (auto* button = dynamic_cast<const engine::Button*>(&widget)) {
-        drawButton(*button, button == heldButton);
+        drawButton(*button, button == heldButton, alpha);
     }
 }
 
-void Renderer::drawButton(const engine::Button& button, bool held) {
+void Renderer::drawButton(const engine::Button& button, bool held, float alpha) {
     Color face = button.interactable ? button.color : paint::shade(Color{120, 120, 128, button.color.a}, 1.0f);
     if (held) face = paint::shade(face, 0.78f);
+    face = faded(face, alpha);
     float depth = kButtonDepth * box_.scale;
     SDL_FRect area = pixels(button.rect);
     float radius = std::min(area.h * 0.3f, kPanelRadius * 1.5f * box_.scale);
     SDL_FRect top{area.x, area.y + (held ? depth : 0), area.w, area.h - depth};
-    paint::roundedRect(renderer_, {area.x, area.y + depth, area.w, area.h - depth}, radius, paint::shade(face, 0.6f));
+    paint::roundedRect(renderer_, {area.x, area.y + depth, area.w, area.h - depth}, radius, faded(paint::shade(face, 0.6f), alpha));
     paint::roundedRect(renderer_, top, radius, face);
     if (button.label.empty()) return;
     engine::Rect labelRect = button.rect;
@@ -164,7 +188,7 @@ void Renderer::drawButton(const engine::Button& button, bool held) {
     labelArea.x += area.w * 0.05f;
     labelArea.w -= area.w * 0.1f;
     float fontSize = std::clamp(button.rect.h * 0.42f, 14.0f, 34.0f) * box_.scale;
-    Color ink = button.interactable ? Color{255, 255, 255, 255} : Color{210, 210, 214, 255};
+    Color ink = faded(button.interactable ? Color{255, 255, 255, 255} : Color{210, 210, 214, 255}, alpha);
     text_.draw(button.label, labelArea, {fontSize, ink, engine::Text::Align::Center, true});
 }
 

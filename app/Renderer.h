@@ -1,7 +1,8 @@
 #pragma once
 // Draws a scene as the player sees it: the world's sprites through the scene's main camera
 // (cells, dice, the carried die, characters with their health bars, projectiles, the wall),
-// lowest `order` first, then the user interface's widgets in their drawing order on top.
+// lowest `order` first, then the user interface's widgets in their drawing order on top,
+// and over them the open pop-ups, newest on top, with a dim over all beneath the topmost.
 // The canvas is letterboxed into the renderer's output; text and pictures are drawn at the
 // output's own resolution, so a high-density screen shows them sharp.
 #include <SDL.h>
@@ -43,9 +44,10 @@ private:
     void drawWorld(const engine::Scene& scene);
     void drawSprite(const engine::Camera& camera, const engine::SpriteRenderer& sprite);
     void drawHealthBars(const engine::Scene& scene, const engine::Camera& camera);
-    void drawBar(SDL_FRect area, float fraction, engine::Color fill);
-    void drawWidget(const engine::Widget& widget, const engine::Button* heldButton);
-    void drawButton(const engine::Button& button, bool held);
+    void drawInterface(const engine::Scene& scene, const engine::Button* heldButton);
+    void drawBar(SDL_FRect area, float fraction, engine::Color fill, float alpha = 1);
+    void drawWidget(const engine::Widget& widget, const engine::Button* heldButton, float alpha);
+    void drawButton(const engine::Button& button, bool held, float alpha);
     SDL_FRect pixels(engine::Rect canvas) const;
     SDL_FRect worldArea(const engine::Camera& camera, engine::Vec3 centre, engine::Vec2 size) const;
 

@@ -3,7 +3,6 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -14,6 +13,7 @@
 #include "SoundBoard.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/PopUps.h"
 
 namespace dw::app {
 
@@ -43,19 +43,6 @@ double secondsSince(Uint64 start) {
     return static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-int wholeNumber(const std::string& text, const char* usage) {
-    int value = 0;
-    auto r = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (r.ec != std::errc{} || r.ptr != text.data() + text.size()) throw Console::Error(std::string("usage: ") + usage);
-    return value;
-}
-
-double realNumber(const std::string& text, const char* usage) {
-    double value = 0;
-    auto r = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (r.ec != std::errc{} || r.ptr != text.data() + text.size()) throw Console::Error(std::string("usage: ") + usage);
-    return value;
-}
 }  // namespace
 
 WindowRun runWindowed(const Settings& settings, const WindowOptions& options) {
@@ -164,20 +151,12 @@ int Window::runScript(Game& game, const std::string& script) {
         file.open(script);
         if (!file) {
             std::cerr << "dicewall: cannot read the script " << script << "\n";
-            return 2;
+            return Console::LineError;
         }
         lines = &file;
     }
     Console console(game, std::cout);
-    console.addCommand("frames", [this](Console& c, const Console::Line& line) {
-        if (line.words.size() != 1) throw Console::Error("usage: frames N");
-        for (int i = wholeNumber(line.words[0], "frames N"); i > 0; --i) scriptFrame(c.game());
-    });
-    console.addCommand("wait", [this](Console& c, const Console::Line& line) {
-        if (line.words.size() != 1) throw Console::Error("usage: wait SECONDS");
-        double until = c.game().engine().realtime() + realNumber(line.words[0], "wait SECONDS") - 1e-9;
-        while (c.game().engine().realtime() < until && c.game().scene()) scriptFrame(c.game());
-    });
+    console.setFrameStep([this, &game] { scriptFrame(game); });
     int code = console.run(*lines);
     std::cout.flush();
     return code;
@@ -315,9 +294,9 @@ bool Window::handlePointer(const SDL_Event& event, Game& game) {
 void Window::handleKey(const SDL_KeyboardEvent& event, Game& game) {
     if (event.repeat) return;
     switch (event.keysym.sym) {
-        case SDLK_SPACE: game.engine().input().queueKey(engine::Key::Space); break;
+        case SDLK_SPACE: engine::pressKey(game.engine(), engine::Key::Space); break;
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: game.engine().input().queueKey(engine::Key::Escape); break;
+        case SDLK_AC_BACK: engine::pressKey(game.engine(), engine::Key::Escape); break;
         case SDLK_F12: screenshotWanted_ = true; break;
         default: break;
     }

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "Headless.h"
+#include "SimulateCommand.h"
 #include "Settings.h"
 #include "Window.h"
 #include "platform/content/Assets.h"
@@ -29,7 +30,9 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     cli.add_option("--screenshot", screenshot,
                    "with the window: write a PNG of it when the script or the frames end (F12 writes one too)");
+    CLI::App& simulate = addSimulateCommand(cli);
     CLI11_PARSE(cli, argc, argv);
+    if (simulate.parsed()) return runSimulateCommand();
 
     Settings settings = defaultSettings();
     readSettingsFile(settingsFile, settings, std::cerr);

@@ -155,8 +155,7 @@ def raid_dice():
     count = RAID_WEAPONS
     # The dice a raid base can place, by weapon number: the entry at level n is weapon
     # number n - 1. Ever stronger, from a level-0 die that a few level-1 Tigers take apart
-    # to a level-11 die that needs an upgraded army; interval in seconds between shots,
-    # range in world units.
+    # to a level-11 die that needs an upgraded army; range in world units.
     def weapon(level):
         return steps(level)
 
@@ -164,7 +163,7 @@ def raid_dice():
         "dieLevel": [weapon(l) * 12 // count for l in levels(count)],
         "health": [nearest(150 * 1.09 ** weapon(l)) for l in levels(count)],
         "damage": [nearest(6 * 1.07 ** weapon(l)) for l in levels(count)],
-        "interval": [round(1.3 - 0.5 * weapon(l) / (count - 1), 3) for l in levels(count)],
+        "shotsPerMinute": [nearest(46 + 40 * weapon(l) / (count - 1)) for l in levels(count)],
         "range": [round(3.2 + 0.04 * weapon(l), 2) for l in levels(count)],
     }
 

@@ -2,6 +2,7 @@
 
 #include "battle/PvpBattle.h"
 #include "core/SaveKeys.h"
+#include "platform/character/Layers.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Widgets.h"
@@ -49,7 +50,7 @@ void BattleResources::CheckDeathArmy() { startSequence(CheckArmy()); }
 
 engine::Sequence BattleResources::CheckArmy() {
     co_await engine::waitSeconds(kTestSeconds);
-    army = scene().findWithTag(kArmyTag);
+    army = scene().findWithTag(character::kArmyTag);
     armyFound_ = static_cast<std::int32_t>(army.size());
     if (energyBattle == 0 && army.empty()) showWindow(engine(), loseWindow, loseSound);
 }

@@ -25,7 +25,6 @@ class BattleResources : public engine::Component, public BattleResourcesState {
     DW_COMPONENT(BattleResources)
 public:
     static constexpr const char* kObjectName = "BattleController";
-    static constexpr const char* kArmyTag = "Army";
     static constexpr std::int32_t kEnergyPerDie = 10;
 
     engine::Text* energyBattleText = nullptr;

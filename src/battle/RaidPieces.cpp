@@ -2,6 +2,7 @@
 
 #include "battle/BattleResources.h"
 #include "platform/character/Health.h"
+#include "platform/character/Layers.h"
 #include "platform/engine/Physics.h"
 #include "platform/engine/Scene.h"
 
@@ -32,7 +33,7 @@ void DestroyDice::onDisable() {
 
 void WallRaid::onTriggerEnter(engine::Collider& other) {
     engine::Object& body = other.object();
-    if (body.layer() != kArmyLayer && body.layer() != kOpponentLayer) return;
+    if (body.layer() != character::kEnemyLayer && body.layer() != character::kArmyLayer) return;
     if (auto* health = body.getComponent<character::Health>()) health->Kill();
 }
 

@@ -32,14 +32,11 @@ public:
     void onDisable() override;
 };
 
-/// The raid's wall: a unit walking into it (on layer 13 or 10) is killed; other bodies
-/// pass unharmed.
+/// The raid's wall: a body walking into it on the enemy or the army layer (13 or 10) is
+/// killed; other bodies pass unharmed.
 class WallRaid : public engine::Component {
     DW_COMPONENT(WallRaid)
 public:
-    static constexpr int kArmyLayer = 13;
-    static constexpr int kOpponentLayer = 10;
-
     void onTriggerEnter(engine::Collider& other) override;
 };
 

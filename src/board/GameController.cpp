@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "board/GameResources.h"
+#include "board/DiePictures.h"
 #include "board/Item.h"
 #include "board/Slot.h"
 #include "core/ResourcesController.h"
@@ -12,7 +12,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Physics.h"
 #include "platform/engine/Widgets.h"
-#include "platform/store/GuardedPrefs.h"
 
 namespace dw {
 
@@ -24,11 +23,11 @@ void play(engine::AudioSource* sound) {
 
 void GameController::awake() {
     instance = this;
-    Utils::InitResources();
+    DiePictures::InitResources(engine().services().tables);
 }
 
 void GameController::start() {
-    buildGold = engine().guardedPrefs().getInt("buildGold", kFirstDiePrice);
+    buildGold = keys::buildGold.read(engine().guardedPrefs());
     RefreshText();
     slotDictionary.clear();
     for (size_t i = 0; i < slots.size(); ++i) {
@@ -68,7 +67,7 @@ void GameController::PlaceRandomItem() {
         resourcesController->Save();
     }
     buildGold += kPriceStep;
-    engine().guardedPrefs().setInt("buildGold", buildGold);
+    keys::buildGold.write(engine().guardedPrefs(), buildGold);
     RefreshText();
     MissionControllerState::currentValue3 += 1;
 }
@@ -80,8 +79,8 @@ void GameController::RefreshText() {
 void GameController::CreateSaveItem() {
     auto& store = engine().guardedPrefs();
     for (size_t i = 0; i < slots.size() && !AllSlotsOccupied(); ++i) {
-        std::int32_t level = store.getInt(Slot::keyOf(static_cast<int>(i)), Slot::kEmptyMark);
-        if (level >= 0 && level != Slot::kEmptyMark) slots[i]->CreateItem(level);
+        std::int32_t level = keys::SaveItemSlot.read(store, static_cast<int>(i));
+        if (level >= 0 && level != keys::kEmptyCell) slots[i]->CreateItem(level);
     }
 }
 
@@ -188,7 +187,7 @@ void GameController::onDisable() { StoreCarriedDieOnItsCell(); }
 
 void GameController::StoreCarriedDieOnItsCell() {
     if (!carryingItem) return;
-    engine().guardedPrefs().setInt(Slot::keyOf(carryingItem->slotId), carryingItem->itemId);
+    keys::SaveItemSlot.write(engine().guardedPrefs(), carryingItem->slotId, carryingItem->itemId);
     carryingItem = nullptr;
 }
 

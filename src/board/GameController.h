@@ -5,7 +5,9 @@
 #include <map>
 #include <vector>
 
+#include "board/DieLevels.h"
 #include "core/GameState.h"
+#include "core/SaveKeys.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 
@@ -24,12 +26,12 @@ class GameController : public engine::Component {
 public:
     static inline GameController* instance = nullptr;  ///< the current scene's board; none between scenes
 
-    static constexpr std::int32_t kFirstDiePrice = 10;
+    static constexpr std::int32_t kFirstDiePrice = keys::buildGold.fallback;
     static constexpr std::int32_t kPriceStep = 2;
 
     GuardedInt buildGold{kFirstDiePrice};
     engine::Text* buildGoldText = nullptr;
-    int maxItem = 11;  ///< two dice merge only while their level is below this
+    int maxItem = kTopDieLevel;  ///< two dice merge only while their level is below this
     engine::Object* notRes = nullptr;
     ResourcesController* resourcesController = nullptr;
     engine::AudioSource* soundCreateItem = nullptr;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "board/GameResources.h"
+#include "board/DiePictures.h"
 #include "board/Slot.h"
 #include "core/GameState.h"
 #include "platform/engine/Object.h"
@@ -13,9 +13,9 @@ namespace dw {
 void Item::Init(int level, Slot* slot) {
     id = std::max(level, static_cast<int>(UpgradeTowerState::builder));
     // A level beyond the last picture (a damaged or hand-edited save) becomes the highest die.
-    id = std::min(id, Utils::highestLevel());
+    id = std::min(id, DiePictures::highestLevel());
     parentSlot = slot;
-    if (visualRenderer) visualRenderer->picture = Utils::GetItemVisualById(id);
+    if (visualRenderer) visualRenderer->picture = DiePictures::GetItemVisualById(id);
     ActivateWeapon();
 }
 
@@ -32,7 +32,7 @@ void Item::reflect(engine::Reflection& r) {
 void ItemInfo::InitDummy(int originSlot, int level) {
     slotId = originSlot;
     itemId = level;
-    if (visualRenderer) visualRenderer->picture = Utils::GetItemVisualById(level);
+    if (visualRenderer) visualRenderer->picture = DiePictures::GetItemVisualById(level);
 }
 
 void ItemInfo::reflect(engine::Reflection& r) {

@@ -1,8 +1,8 @@
 #include "board/Slot.h"
 
 #include "board/Item.h"
+#include "core/SaveKeys.h"
 #include "platform/engine/Engine.h"
-#include "platform/store/GuardedPrefs.h"
 
 namespace dw {
 
@@ -20,10 +20,10 @@ void Slot::ChangeStateTo(SlotState targetState) {
     state = targetState;
     if (state == SlotState::Empty) {
         if (currentItem) {
-            currentItem->id = kEmptyMark;  // the outgoing die carries the empty mark into the write
+            currentItem->id = keys::kEmptyCell;  // the outgoing die carries the empty mark into the write
             SaveItem();
         } else {
-            engine().guardedPrefs().setInt(keyOf(id), kEmptyMark);
+            keys::SaveItemSlot.write(engine().guardedPrefs(), id, keys::kEmptyCell);
         }
     } else {
         SaveItem();
@@ -60,7 +60,7 @@ void SaveItemSlot::awake() { slot = object().getComponent<Slot>(); }
 void SaveItemSlot::SaveItemId() {
     if (!slot || !slot->currentItem) return;
     itemId = slot->currentItem->id;
-    engine().guardedPrefs().setInt(Slot::keyOf(slot->id), itemId);
+    keys::SaveItemSlot.write(engine().guardedPrefs(), slot->id, itemId);
 }
 
 void SaveItemSlot::reflect(engine::Reflection& r) {

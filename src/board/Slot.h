@@ -1,7 +1,6 @@
 #pragma once
 // A cell of the merge board, and the companion that writes the cell's content to the store.
 #include <cstdint>
-#include <string>
 
 #include "core/GameState.h"
 #include "platform/engine/Component.h"
@@ -15,9 +14,6 @@ enum class SlotState : std::int32_t { Empty = 0, Full = 1 };
 class Slot : public engine::Component {
     DW_COMPONENT(Slot)
 public:
-    static constexpr std::int32_t kEmptyMark = 999999;  ///< stored for a cell without a die
-    static std::string keyOf(int cellId) { return "SaveItemSlot" + std::to_string(cellId); }
-
     int id = 0;
     Item* currentItem = nullptr;
     SlotState state = SlotState::Empty;

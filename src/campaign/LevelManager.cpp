@@ -3,17 +3,15 @@
 #include <string>
 
 #include "core/ResourcesController.h"
+#include "core/SaveKeys.h"
 #include "missions/MissionController.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Widgets.h"
-#include "platform/store/GuardedPrefs.h"
 
 namespace dw {
 
 namespace {
-constexpr std::int32_t kStartingEnergy = 100;  // the energy of a new game, "Energy"'s default
-
 void show(engine::Text* text, std::int32_t value) {
     if (text) text->text = std::to_string(value);
 }
@@ -30,8 +28,8 @@ std::int32_t CampaignReward::goldAt(std::int32_t difficulty) const {
 void LevelManager::start() {
     engine().setTimeScale(1);
     auto& store = engine().guardedPrefs();
-    currentLevel = store.getInt("CurrentLevel", 1);
-    levelDifficulty = store.getInt("levelDifficulty", 1);
+    currentLevel = keys::CurrentLevel.read(store);
+    levelDifficulty = keys::levelDifficulty.read(store);
     RefreshLevel();
     levelFailed = false;
 }
@@ -43,7 +41,7 @@ void LevelManager::RefreshLevel() {
 
 void LevelManager::LevelUp() {
     currentLevel += 1;
-    engine().guardedPrefs().setInt("CurrentLevel", currentLevel);
+    keys::CurrentLevel.write(engine().guardedPrefs(), currentLevel);
     RefreshLevel();
 }
 
@@ -59,7 +57,7 @@ void LevelManager::OpenPopUpLevelUp() {
 void LevelManager::BossEnd(const std::string&) {
     if (levelFailed) return;
     levelDifficulty += 1;
-    engine().guardedPrefs().setInt("levelDifficulty", levelDifficulty);
+    keys::levelDifficulty.write(engine().guardedPrefs(), levelDifficulty);
     show(rewardBossText, kBossReward.goldAt(levelDifficulty));
     setShown(popUpBoss, true);
     setShown(popUp, false);  // a level pop-up opened by the same wave end gives way
@@ -114,9 +112,9 @@ void LevelManager::AddEnergy(std::int32_t energy) {
     auto& store = engine().guardedPrefs();
     // Energy belongs to the battle hub; where it does not run in this scene, the stored
     // value is the balance (the in-memory one was never loaded and would overwrite it).
-    if (scene().componentsNamed("PvPManager").empty()) PvPManagerState::energy = store.getInt("Energy", kStartingEnergy);
+    if (scene().componentsNamed("PvPManager").empty()) PvPManagerState::energy = keys::Energy.read(store);
     PvPManagerState::energy += energy;
-    store.setInt("Energy", PvPManagerState::energy);
+    keys::Energy.write(store, PvPManagerState::energy);
 }
 
 void LevelManager::reflect(engine::Reflection& r) {

@@ -4,6 +4,7 @@
 
 #include "core/ResourcesController.h"
 #include "platform/character/Health.h"
+#include "platform/character/Layers.h"
 #include "platform/character/WaveSpawner.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
@@ -21,7 +22,7 @@ std::int32_t times(std::int32_t a, std::int32_t b) {
 }  // namespace
 
 void WallDestroy::onTriggerEnter(engine::Collider& other) {
-    if (other.object().layer() != kEnemyLayer) return;
+    if (other.object().layer() != character::kEnemyLayer) return;
     LevelFailed();
 }
 
@@ -40,7 +41,7 @@ void WallDestroy::DestroyAllEnemy() { startSequence(KillAllEnemies()); }
 
 engine::Sequence WallDestroy::KillAllEnemies() {
     co_await engine::waitNextFrame();
-    for (engine::Object* enemy : scene().findWithTag("Enemy"))
+    for (engine::Object* enemy : scene().findWithTag(character::kEnemyTag))
         if (auto* health = enemy->getComponent<character::Health>()) health->Kill();
 }
 

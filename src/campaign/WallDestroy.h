@@ -23,7 +23,6 @@ class ResourcesController;
 class WallDestroy : public engine::Component {
     DW_COMPONENT(WallDestroy)
 public:
-    static constexpr int kEnemyLayer = 13;
     static constexpr double kRecoverySeconds = 5;  ///< game time after the pop-up closes
 
     engine::Object* failedPopUp = nullptr;

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "core/SaveKeys.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Widgets.h"
-#include "platform/store/GuardedPrefs.h"
 
 namespace dw {
 
@@ -16,15 +16,15 @@ void show(engine::Text* text, std::int32_t value) {
 
 void ResourcesController::Load() {
     auto& store = engine().guardedPrefs();
-    gold = store.getInt("Gold", kStartingGold);
-    gem = store.getInt("Gem", kStartingGems);
+    gold = keys::Gold.read(store);
+    gem = keys::Gem.read(store);
     loaded_ = true;
 }
 
 void ResourcesController::Save() {
     auto& store = engine().guardedPrefs();
-    store.setInt("Gold", gold);
-    store.setInt("Gem", gem);
+    keys::Gold.write(store, gold);
+    keys::Gem.write(store, gem);
 }
 
 void ResourcesController::RefreshResources() {

@@ -15,9 +15,6 @@ class IncomeOffline;
 class ResourcesController : public engine::Component, public ResourcesControllerState {
     DW_COMPONENT(ResourcesController)
 public:
-    static constexpr std::int32_t kStartingGold = 500;
-    static constexpr std::int32_t kStartingGems = 20;
-
     engine::Text* goldText = nullptr;
     engine::Text* goldShopText = nullptr;
     engine::Text* gemText = nullptr;

@@ -2,7 +2,8 @@
 // Every value the game keeps between runs, named once: its key, its store (sealed
 // GuardedPrefs or the plain text Prefs), its type and its new-game default. Reads and
 // writes go through these records, so a misspelt key is a compile error rather than a
-// silent new value with its default.
+// silent new value with its default. A new stored value gets its record here, beside its
+// kin, and nowhere else.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -42,9 +43,11 @@ struct TextKey {
 /// ("army" 2 "Level", "SaveItemSlot" 17).
 template <typename Key>
 struct KeyFamily {
+    using Value = decltype(Key::fallback);
+
     std::string_view prefix;
     std::string_view suffix;
-    decltype(Key::fallback) fallback;
+    Value fallback;
     int first;  ///< the lowest number of the family
     int count;  ///< how many members it has
 
@@ -58,7 +61,6 @@ struct KeyFamily {
         std::string name;
         return at(n, name).read(s);
     }
-    template <typename Value>
     void write(store::GuardedPrefs& s, int n, Value value) const {
         std::string name;
         at(n, name).write(s, value);

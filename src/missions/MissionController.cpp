@@ -1,10 +1,9 @@
 #include "missions/MissionController.h"
 
 #include <array>
-#include <string>
 
+#include "core/SaveKeys.h"
 #include "platform/engine/Engine.h"
-#include "platform/store/GuardedPrefs.h"
 
 namespace dw {
 
@@ -13,17 +12,17 @@ std::array<GuardedInt*, 6> counters() {
     using M = MissionControllerState;
     return {&M::currentValue1, &M::currentValue2, &M::currentValue3, &M::currentValue4, &M::currentValue5, &M::currentValue6};
 }
-std::string keyOf(size_t index) { return "MissionProgressValue" + std::to_string(index + 1); }
+int numberOf(size_t index) { return static_cast<int>(index) + keys::MissionProgressValue.first; }
 }  // namespace
 
 void MissionController::LoadProgress(store::GuardedPrefs& store) {
     auto all = counters();
-    for (size_t i = 0; i < all.size(); ++i) *all[i] = store.getInt(keyOf(i), 0);
+    for (size_t i = 0; i < all.size(); ++i) *all[i] = keys::MissionProgressValue.read(store, numberOf(i));
 }
 
 void MissionController::SaveProgress(store::GuardedPrefs& store) {
     auto all = counters();
-    for (size_t i = 0; i < all.size(); ++i) store.setInt(keyOf(i), *all[i]);
+    for (size_t i = 0; i < all.size(); ++i) keys::MissionProgressValue.write(store, numberOf(i), *all[i]);
 }
 
 void MissionController::NullAllProgress(store::GuardedPrefs& store) {

@@ -1,6 +1,5 @@
 #include "scenes/BattleTemplates.h"
 
-#include "battle/BattleResources.h"
 #include "battle/RaidPieces.h"
 #include "platform/character/DamageOnTouch.h"
 #include "platform/character/Health.h"
@@ -62,7 +61,7 @@ engine::Object& buildUnit(engine::Scene& scene, engine::Object* parent, FightSid
     engine::Object& unit = scene.createObject(kTypeNames[type - 1], parent);
     bool player = isPlayer(side);
     unit.setLayer(player ? kPlayerSideLayer : kOpponentSideLayer);
-    if (side == FightSide::RaidPlayer) unit.setTag(BattleResources::kArmyTag);
+    if (side == FightSide::RaidPlayer) unit.setTag(character::kArmyTag);
     engine::Collider::box(unit, {kind.size * 0.8f, kind.size * 0.8f});
     auto& sprite = unit.addComponent<engine::SpriteRenderer>();
     sprite.picture = kind.picture;

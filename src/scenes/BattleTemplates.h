@@ -1,18 +1,19 @@
 #pragma once
 // The fight scenes' templates: the units of both sides (one per army type; the player's
 // raid units carry the tag "Army" and report their end to the raid), their projectiles,
-// and the projectiles of the raid base's dice. The player's side is on layer 13 (the
-// layer the dice shoot at), the opponent's on layer 10.
+// and the projectiles of the raid base's dice. The player's side (units and base) is on
+// the army layer, the opponent's (units, base, the raid's dice) on the enemy layer.
 #include <string>
 
+#include "platform/character/Layers.h"
 #include "platform/engine/Engine.h"
 #include "scenes/BattleData.h"
 
 namespace dw::scenes {
 
-inline constexpr int kPlayerSideLayer = 13;
-inline constexpr int kOpponentSideLayer = 10;
-inline constexpr int kFightProjectileLayer = 8;
+inline constexpr int kPlayerSideLayer = character::kArmyLayer;
+inline constexpr int kOpponentSideLayer = character::kEnemyLayer;
+inline constexpr int kFightProjectileLayer = character::kProjectileLayer;
 
 enum class FightSide { Player, RaidPlayer, Opponent };
 

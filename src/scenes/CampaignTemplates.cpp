@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "board/DieLevels.h"
 #include "campaign/DestroyOnDeath.h"
 #include "campaign/EnemyLevel.h"
 #include "campaign/MovementEnemy.h"
 #include "platform/character/DamageOnTouch.h"
 #include "platform/character/Health.h"
 #include "platform/character/HealthBar.h"
+#include "platform/character/Layers.h"
 #include "platform/character/Projectile.h"
 #include "platform/character/ProjectileWeapon.h"
 #include "platform/content/TableAssets.h"
@@ -22,8 +24,6 @@
 namespace dw::scenes {
 
 namespace {
-constexpr int kDieLevels = 12;
-
 struct EnemyKind {
     const char* name;
     const char* picture;
@@ -37,8 +37,8 @@ constexpr EnemyKind kBoss{kBossTemplate, "boss", 1.6f, 0.012f, 1.0f, true};
 
 engine::Object& buildEnemy(engine::Scene& scene, engine::Object* parent, const EnemyKind& kind) {
     engine::Object& enemy = scene.createObject(kind.name, parent);
-    enemy.setTag("Enemy");
-    enemy.setLayer(kEnemyLayer);
+    enemy.setTag(character::kEnemyTag);
+    enemy.setLayer(character::kEnemyLayer);
     enemy.transform().localScale = {kind.scale, kind.scale, 1};
     engine::Collider::box(enemy, {0.8f, 0.8f});
     auto& sprite = enemy.addComponent<engine::SpriteRenderer>();
@@ -65,7 +65,7 @@ engine::Object& buildEnemy(engine::Scene& scene, engine::Object* parent, const E
 
 engine::Object& buildProjectile(engine::Scene& scene, engine::Object* parent, int dieLevel) {
     engine::Object& shot = scene.createObject(projectileTemplate(dieLevel), parent);
-    shot.setLayer(kProjectileLayer);
+    shot.setLayer(character::kProjectileLayer);
     engine::Collider::circle(shot, 0.12f, true);
     auto& sprite = shot.addComponent<engine::SpriteRenderer>();
     sprite.picture = "bullet";
@@ -73,7 +73,7 @@ engine::Object& buildProjectile(engine::Scene& scene, engine::Object* parent, in
     sprite.order = 3;
     shot.addComponent<character::Projectile>();
     auto& damage = shot.addComponent<character::DamageOnTouch>();
-    damage.targetLayer = kEnemyLayer;
+    damage.targetLayer = character::kEnemyLayer;
     auto& level = shot.addComponent<BulletLevel>();
     level.damageOnTouch = &damage;
     level.damage1Level = turretAt(dieLevel).baseDamage;
@@ -97,7 +97,7 @@ void equipWeapon(engine::Object& weapon, int dieLevel) {
     gun.range = stats.range;
     gun.projectileSpeed = stats.projectileSpeed;
     gun.projectileTemplate = projectileTemplate(dieLevel);
-    gun.targetLayer = kEnemyLayer;
+    gun.targetLayer = character::kEnemyLayer;
     gun.wallY = kWallY;
     weapon.addComponent<WeaponLevel>().projectileWeapon = &gun;
 }

@@ -10,8 +10,6 @@ namespace dw::scenes {
 
 inline constexpr const char* kEnemyTemplate = "Enemy";
 inline constexpr const char* kBossTemplate = "Boss";
-inline constexpr int kEnemyLayer = 13;
-inline constexpr int kProjectileLayer = 8;
 
 /// What a die's turret is at each die level, 0 to 11.
 struct TurretStats {

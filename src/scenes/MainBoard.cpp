@@ -37,7 +37,8 @@ void buildBoard(Scene& scene, MainSceneParts& parts) {
     Object& notRes = makePopUp(scene, "NotEnoughGold", {70, 380, 400, 200}, "Not enough gold");
     auto& closer = notRes.addComponent<PanelCloser>();
     closer.panel = &notRes;
-    makeButton(scene, &notRes, "NotEnoughGoldClose", {190, 500, 160, 60}, "OK", "PanelCloser.Close", &notRes);
+    auto& ok = makeButton(scene, &notRes, "NotEnoughGoldClose", {190, 500, 160, 60}, "OK", "PanelCloser.Close", &notRes);
+    joinPopUps(notRes, &ok).fadesAfter(kNoticeSeconds);
     board.notRes = &notRes;
 }
 

@@ -58,7 +58,7 @@ WallDestroy& buildWall(Scene& scene, MainSceneParts& parts) {
     Object& popUp = makePopUp(scene, "FailedPopUp", kPopUpRect, "The wall has fallen");
     makeText(scene, &popUp, "FailedText", {45, 380, 450, 60}, "The enemies broke through", 28);
     destroy.rewardLoseText = &rewardLine(scene, popUp);
-    makeButton(scene, &popUp, "FailedClose", {60, 570, 130, 70}, "Close", "WallDestroy.ClosePopUp", &wall);
+    joinPopUps(popUp, &makeButton(scene, &popUp, "FailedClose", {60, 570, 130, 70}, "Close", "WallDestroy.ClosePopUp", &wall));
     makeButton(scene, &popUp, "FailedClaim", {205, 570, 130, 70}, "Claim", "WallDestroy.CloseFailed", &wall);
     makeButton(scene, &popUp, "FailedClaimX3", {350, 570, 130, 70}, "Claim x3", "WallDestroy.CloseFailedX3", &wall);
     destroy.failedPopUp = &popUp;

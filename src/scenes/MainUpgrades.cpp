@@ -26,8 +26,6 @@ using content::WordIDs;
 
 constexpr Color kScreenColor{20, 24, 40, 255};
 constexpr Color kRowColor{34, 40, 64, 255};
-constexpr Color kBackdrop{0, 0, 0, 150};
-constexpr Color kBoxColor{28, 34, 56, 255};
 constexpr Color kUpgradeColor{40, 150, 70, 255};
 constexpr float kSmall = 20;
 constexpr float kNormal = 24;
@@ -49,14 +47,9 @@ Object* makeMarker(Scene& scene, Object* parent, std::string name, Rect rect) {
     return &marker;
 }
 
-/// A modal pop-up: a backdrop over the whole canvas, so nothing beneath can be pressed,
-/// and a box with a title. Starts hidden.
+/// A pop-up box with a title, on the pop-up stack (so nothing beneath can be pressed). Starts hidden.
 Object& makeModal(Scene& scene, std::string name, Rect box, std::string title) {
-    Object& modal = makePanel(scene, nullptr, name, {0, 0, 540, 960}, kBackdrop).object();
-    makePanel(scene, &modal, name + "Box", box, kBoxColor);
-    makeText(scene, &modal, name + "Title", {box.x, box.y + 16, box.w, 44}, std::move(title), 32);
-    modal.setActive(false);
-    return modal;
+    return makePopUp(scene, std::move(name), box, std::move(title));
 }
 
 void addLine(Scene& scene, Object& modal, std::string name, Rect rect, std::string text) {
@@ -69,7 +62,8 @@ Object& makeNotice(Scene& scene, std::string name, std::string title, std::strin
     Object& notice = makeModal(scene, name, {70, 360, 400, 250}, std::move(title));
     addLine(scene, notice, name + "Line1", {70, 430, 400, 34}, std::move(line1));
     addLine(scene, notice, name + "Line2", {70, 466, 400, 34}, std::move(line2));
-    makeButton(scene, &notice, name + "Close", {190, 530, 160, 60}, "OK", std::move(close), &screen);
+    auto& ok = makeButton(scene, &notice, name + "Close", {190, 530, 160, 60}, "OK", std::move(close), &screen);
+    joinPopUps(notice, &ok).fadesAfter(kNoticeSeconds + 0.6f);  // two lines to read
     return notice;
 }
 
@@ -85,7 +79,8 @@ Object& makeOpenButton(Scene& scene, MainSceneParts& parts, std::string name, Re
     auto& open = opener.addComponent<PopUpOpen>();
     open.menu = &screen;
     open.closeSound = click;
-    makeButton(scene, &screen, screen.name() + "Close", {190, 868, 160, 60}, "Close", "PopUpOpen.CloseMenu", &opener);
+    joinPopUps(screen, &makeButton(scene, &screen, screen.name() + "Close", {190, 868, 160, 60}, "Close",
+                                   "PopUpOpen.CloseMenu", &opener));
     return opener;
 }
 
@@ -160,8 +155,8 @@ void buildTowerPopUps(Scene& scene, UpgradeTower& tower) {
     tower.textUpgrade = &makeText(scene, &done, "TowerUpgradeName", {70, 410, 400, 40}, "", 28);
     makeText(scene, &done, "TowerUpgradeLevelLabel", {70, 456, 400, 30}, "Level", kSmall);
     tower.textLevelUpgrade = &makeText(scene, &done, "TowerUpgradeLevel", {70, 486, 400, 50}, "", 40);
-    makeButton(scene, &done, "TowerUpgradeDoneClose", {190, 552, 160, 60}, "OK", "UpgradeTower.ClosePopUp",
-               &tower.object());
+    joinPopUps(done, &makeButton(scene, &done, "TowerUpgradeDoneClose", {190, 552, 160, 60}, "OK",
+                                 "UpgradeTower.ClosePopUp", &tower.object()));
     tower.popUp = &done;
 
     tower.notRes = &makeNotice(scene, "TowerNotEnoughGems", "Can't upgrade", "Not enough gems,", "or the highest level",
@@ -255,7 +250,8 @@ void buildArmyInfo(Scene& scene, UpgradeArmy& army) {
     makeImage(scene, &upgrade.object(), "ArmyInfoGemIcon", {140, 696, 30, 30}, "gem");
     army.armyGemText = &makeText(scene, &upgrade.object(), "ArmyInfoGemText", {176, 692, 120, 36}, "0", 28,
                                  engine::Text::Align::Left);
-    makeButton(scene, &info, "ArmyInfoClose", {340, 640, 130, 100}, "Close", "UpgradeArmy.InfoClose", &army.object());
+    joinPopUps(info, &makeButton(scene, &info, "ArmyInfoClose", {340, 640, 130, 100}, "Close", "UpgradeArmy.InfoClose",
+                                 &army.object()));
 }
 
 /// The four army levels, shown afresh each time the upgrade-done pop-up opens.
@@ -280,8 +276,8 @@ void buildArmyPopUps(Scene& scene, UpgradeArmy& army) {
     makeText(scene, &done, "ArmyUpgradeLevelLabel", {50, 400, 440, 30}, "Level", kSmall);
     army.textLevelUpgrade = &makeText(scene, &done, "ArmyUpgradeLevel", {50, 428, 440, 50}, "", 40);
     buildArmyLevels(scene, done, 490);
-    makeButton(scene, &done, "ArmyUpgradeDoneClose", {190, 590, 160, 60}, "OK", "UpgradeArmy.ClosePopUp",
-               &army.object());
+    joinPopUps(done, &makeButton(scene, &done, "ArmyUpgradeDoneClose", {190, 590, 160, 60}, "OK",
+                                 "UpgradeArmy.ClosePopUp", &army.object()));
     army.popUp = &done;
 
     army.notCard = &makeNotice(scene, "ArmyNotEnoughCards", "Not enough cards", "Win cards of this unit",

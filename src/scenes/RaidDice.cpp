@@ -31,7 +31,7 @@ RaidDie raidDieAt(const engine::Scene& scene, int weapon) {
     die.dieLevel = std::clamp(tables.valueInt("dieLevel", level), 0, 11);
     die.health = std::max(tables.valueInt("health", level), 1);
     die.damage = std::max(tables.valueInt("damage", level), 0);
-    die.interval = static_cast<float>(tables.value("interval", level));
+    die.interval = 60.0f / static_cast<float>(std::max(tables.value("shotsPerMinute", level), 1.0));
     die.range = static_cast<float>(tables.value("range", level));
     return die;
 }

@@ -2,6 +2,10 @@
 
 namespace dw::scenes {
 
+namespace {
+constexpr Color kPopUpColor{28, 34, 56, 255};  ///< opaque: the dim behind already shows what lies beneath
+}  // namespace
+
 engine::Text& makeText(Scene& scene, Object* parent, std::string name, Rect rect, std::string text, float fontSize,
                        engine::Text::Align align) {
     auto& widget = scene.createObject(std::move(name), parent).addComponent<engine::Text>();
@@ -51,11 +55,23 @@ engine::AudioSource& makeSound(Scene& scene, std::string clip) {
 }
 
 Object& makePopUp(Scene& scene, std::string name, Rect rect, std::string title) {
-    auto& panel = makePanel(scene, nullptr, std::move(name), rect);
+    auto& panel = makePanel(scene, nullptr, std::move(name), rect, kPopUpColor);
     Object& popUp = panel.object();
+    joinPopUps(popUp);
     makeText(scene, &popUp, popUp.name() + "Title", {rect.x, rect.y + 16, rect.w, 44}, std::move(title), 34);
     popUp.setActive(false);
     return popUp;
+}
+
+}  // namespace dw::scenes
+
+namespace dw::scenes {
+
+engine::PopUp& joinPopUps(Object& panel, const engine::Button* close) {
+    auto* popUp = panel.getComponent<engine::PopUp>();
+    if (!popUp) popUp = &panel.addComponent<engine::PopUp>();
+    if (close) popUp->closeWith(*close);
+    return *popUp;
 }
 
 }  // namespace dw::scenes

@@ -5,6 +5,7 @@
 
 #include "platform/engine/Audio.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/PopUps.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Widgets.h"
 
@@ -24,7 +25,17 @@ engine::Slider& makeSlider(Scene& scene, Object* parent, std::string name, Rect 
 engine::Image& makeImage(Scene& scene, Object* parent, std::string name, Rect rect, std::string picture);
 /// A sound source named after its clip, under the scene's "Sounds" object.
 engine::AudioSource& makeSound(Scene& scene, std::string clip);
-/// A hidden pop-up panel with a title line; returns its object.
+/// Real seconds a short notice ("Not enough gold") stays before it fades by itself.
+inline constexpr float kNoticeSeconds = 1.4f;
+
+/// A hidden pop-up panel with a title line, on the window's pop-up stack (not closable by
+/// Escape until `joinPopUps` names its close button); returns its object.
 Object& makePopUp(Scene& scene, std::string name, Rect rect, std::string title);
+
+/// Puts a panel, screen or menu on the window's pop-up stack: shown, it lies over everything
+/// opened before it, the window dims what is beneath, and it takes every press and key.
+/// Escape presses `close` (its close button's operation); without one Escape leaves it open.
+/// Call it once per panel, after its close button is made; calling again only changes the close.
+engine::PopUp& joinPopUps(Object& panel, const engine::Button* close = nullptr);
 
 }  // namespace dw::scenes

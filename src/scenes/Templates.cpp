@@ -1,6 +1,6 @@
 #include "scenes/Templates.h"
 
-#include "board/GameResources.h"
+#include "board/DieLevels.h"
 #include "board/Item.h"
 #include "scenes/CampaignTemplates.h"
 #include "scenes/MainScene.h"
@@ -9,8 +9,6 @@
 namespace dw::scenes {
 
 namespace {
-constexpr int kWeaponLevels = 12;  // one weapon object per die level, 0 to 11
-
 engine::Object& buildDie(engine::Scene& scene, engine::Object* parent) {
     engine::Object& die = scene.createObject(kDieTemplate, parent);
     auto& item = die.addComponent<Item>();
@@ -18,7 +16,7 @@ engine::Object& buildDie(engine::Scene& scene, engine::Object* parent) {
     sprite.size = {kCellSize * 0.82f, kCellSize * 0.82f};
     sprite.order = 1;
     item.visualRenderer = &sprite;
-    for (int level = 0; level < kWeaponLevels; ++level) {
+    for (int level = 0; level < kDieLevels; ++level) {  // one weapon object per die level
         engine::Object& weapon = scene.createObject("Weapon" + std::to_string(level), &die);
         weapon.setActive(false);
         equipWeapon(weapon, level);

@@ -1,11 +1,11 @@
 #include "upgrades/UpgradeArmy.h"
 
+#include "core/SaveKeys.h"
 #include "platform/content/XPComponent.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Widgets.h"
-#include "platform/store/GuardedPrefs.h"
 #include "upgrades/UpgradeDisplay.h"
 
 namespace dw {
@@ -48,9 +48,9 @@ void UpgradeArmy::load() {
     auto& store = engine().guardedPrefs();
     for (int number = 1; number <= kTypes; ++number) {
         ArmyType loaded = type(number);
-        loaded.level = store.getInt(loaded.levelKey(), 1);
-        loaded.experience = store.getInt(loaded.experienceKey(), 0);
-        loaded.cards = store.getInt(loaded.cardsKey(), 0);
+        loaded.level = keys::armyLevel.read(store, number);
+        loaded.experience = keys::armyXP.read(store, number);
+        loaded.cards = keys::currentArmyCard.read(store, number);
     }
 }
 
@@ -96,14 +96,14 @@ void UpgradeArmy::upgrade(int number) {
     chosen.cards -= chosen.cardPrice;
     ResourcesControllerState::gem -= chosen.gemPrice;
     auto& store = engine().guardedPrefs();
-    store.setInt(chosen.cardsKey(), chosen.cards);
-    store.setInt("Gem", ResourcesControllerState::gem);
+    keys::currentArmyCard.write(store, number, chosen.cards);
+    keys::Gem.write(store, ResourcesControllerState::gem);
     chosen.experience += 1;
     refresh(number);
     RefreshFill();
     showInfo(number);
-    store.setInt(chosen.levelKey(), chosen.level);
-    store.setInt(chosen.experienceKey(), chosen.experience);
+    keys::armyLevel.write(store, number, chosen.level);
+    keys::armyXP.write(store, number, chosen.experience);
     showNumber(textLevelUpgrade, chosen.level);
     showText(textUpgrade, word(engine(), chosen.name));
     setShown(popUp, true);

@@ -116,10 +116,6 @@ private:
         engine::Text* cardText;
         engine::Image* image;
         engine::Object* marker;
-
-        std::string levelKey() const { return "army" + std::to_string(number) + "Level"; }
-        std::string experienceKey() const { return "army" + std::to_string(number) + "XP"; }
-        std::string cardsKey() const { return "currentArmy" + std::to_string(number) + "Card"; }
     };
     ArmyType type(int number);
 

@@ -5,7 +5,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Widgets.h"
-#include "platform/store/GuardedPrefs.h"
 #include "upgrades/UpgradeDisplay.h"
 
 namespace dw {
@@ -16,28 +15,28 @@ using namespace upgrades;
 UpgradeTower::Track UpgradeTower::track(TrackId id) {
     switch (id) {
         case TrackId::Damage:
-            return {id, WordIDs::Damage, "damageLevel", "currentDamageCard", kDamageLimit, XPComponentDamage,
+            return {id, WordIDs::Damage, keys::damageLevel, keys::currentDamageCard, kDamageLimit, XPComponentDamage,
                     "nextLevelDamageCard", "nextLevelDamageGem", damageLevel,
                     currentDamageCard, nextLevelDamageCard, nextLevelDamageGem, damageLevelText, damageCardText,
                     damageFill, damageGemText, damageText, errorDamage, iconDamage};
         case TrackId::AttackSpeed:
-            return {id, WordIDs::AttackSpeed, "attackSpeedLevel", "currentSpeedCard", kAttackSpeedLimit,
+            return {id, WordIDs::AttackSpeed, keys::attackSpeedLevel, keys::currentSpeedCard, kAttackSpeedLimit,
                     XPComponentAttackSpeed, "nextLevelSpeedCard", "nextLevelSpeedGem", attackSpeedLevel, currentSpeedCard, nextLevelSpeedCard, nextLevelSpeedGem, speedLevelText,
                     speedCardText, speedFill, speedGemText, speedText, errorAttackSpeed, iconAttackSpeed};
         case TrackId::Bullet:
-            return {id, WordIDs::Bulletpershot, "bulletLevel", "currentBulletCard", kBulletLimit, XPComponentBullet,
+            return {id, WordIDs::Bulletpershot, keys::bulletLevel, keys::currentBulletCard, kBulletLimit, XPComponentBullet,
                     "nextLevelBulletCard", "nextLevelBulletGem", bulletLevel,
                     currentBulletCard, nextLevelBulletCard, nextLevelBulletGem, bulletLevelText, bulletCardText,
                     bulletFill, bulletGemText, bulletText, errorBullet, iconBullet};
         case TrackId::Builder:
-            return {id, WordIDs::BuilderLevel, "builderLevel", "currentBuilderCard", kBuilderLimit, XPComponentBuilder,
+            return {id, WordIDs::BuilderLevel, keys::builderLevel, keys::currentBuilderCard, kBuilderLimit, XPComponentBuilder,
                     "nextLevelBuilderCard", "nextLevelBuilderGem", builderLevel,
                     currentBuilderCard, nextLevelBuilderCard, nextLevelBuilderGem, builderLevelText, builderCardText,
                     builderFill, builderGemText, builderText, errorBuilder, iconBuilder};
         case TrackId::Income:
             break;
     }
-    return {TrackId::Income, WordIDs::OfflineEarnings, "incomeLevel", "currentIncomeCard", kIncomeLimit, XPComponentIncome,
+    return {TrackId::Income, WordIDs::OfflineEarnings, keys::incomeLevel, keys::currentIncomeCard, kIncomeLimit, XPComponentIncome,
             "nextLevelIncomeCard", "nextLevelIncomeGem", incomeLevel,
             currentIncomeCard, nextLevelIncomeCard, nextLevelIncomeGem, incomeLevelText, incomeCardText, incomeFill,
             incomeGemText, incomeText, errorIncome, iconIncome};
@@ -63,17 +62,17 @@ void UpgradeTower::start() {
 
 void UpgradeTower::load() {
     auto& store = engine().guardedPrefs();
-    damageLevel = store.getInt("damageLevel", 1);
-    currentDamageCard = store.getInt("currentDamageCard", 0);
-    attackSpeedLevel = store.getInt("attackSpeedLevel", 1);
-    currentSpeedCard = store.getInt("currentSpeedCard", 0);
-    bulletLevel = store.getInt("bulletLevel", 1);
-    currentBulletCard = store.getInt("currentBulletCard", 0);
-    builderLevel = store.getInt("builderLevel", 1);
-    builderXP = store.getInt("builderXP", 0);
-    currentBuilderCard = store.getInt("currentBuilderCard", 0);
-    incomeLevel = store.getInt("incomeLevel", 1);
-    currentIncomeCard = store.getInt("currentIncomeCard", 0);
+    damageLevel = keys::damageLevel.read(store);
+    currentDamageCard = keys::currentDamageCard.read(store);
+    attackSpeedLevel = keys::attackSpeedLevel.read(store);
+    currentSpeedCard = keys::currentSpeedCard.read(store);
+    bulletLevel = keys::bulletLevel.read(store);
+    currentBulletCard = keys::currentBulletCard.read(store);
+    builderLevel = keys::builderLevel.read(store);
+    builderXP = keys::builderXP.read(store);
+    currentBuilderCard = keys::currentBuilderCard.read(store);
+    incomeLevel = keys::incomeLevel.read(store);
+    currentIncomeCard = keys::currentIncomeCard.read(store);
 }
 
 // --- Refreshes: the track's values for its current level -------------------------------
@@ -150,8 +149,8 @@ void UpgradeTower::upgrade(TrackId id) {
     chosen.cards -= chosen.cardPrice;
     ResourcesControllerState::gem -= chosen.gemPrice;
     auto& store = engine().guardedPrefs();
-    store.setInt(chosen.cardsKey, chosen.cards);
-    store.setInt("Gem", ResourcesControllerState::gem);
+    chosen.cardsKey.write(store, chosen.cards);
+    keys::Gem.write(store, ResourcesControllerState::gem);
     if (id == TrackId::Builder)
         gainBuilderExperience();
     else
@@ -162,7 +161,7 @@ void UpgradeTower::upgrade(TrackId id) {
 
 void UpgradeTower::raiseLevel(Track& chosen) {
     chosen.level += 1;
-    engine().guardedPrefs().setInt(chosen.levelKey, chosen.level);
+    chosen.levelKey.write(engine().guardedPrefs(), chosen.level);
     refresh(chosen.id);
     RefreshText();
 }
@@ -172,8 +171,8 @@ void UpgradeTower::gainBuilderExperience() {
     BuilderRefresh();
     RefreshText();
     auto& store = engine().guardedPrefs();
-    store.setInt("builderLevel", builderLevel);
-    store.setInt("builderXP", builderXP);
+    keys::builderLevel.write(store, builderLevel);
+    keys::builderXP.write(store, builderXP);
 }
 
 void UpgradeTower::announce(const Track& chosen) {

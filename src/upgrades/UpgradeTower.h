@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/GameState.h"
+#include "core/SaveKeys.h"
 #include "platform/content/WordIDs.h"
 #include "platform/engine/Component.h"
 
@@ -115,8 +116,8 @@ private:
     struct Track {
         TrackId id;
         content::WordIDs name;
-        const char* levelKey;
-        const char* cardsKey;
+        keys::IntKey levelKey;
+        keys::IntKey cardsKey;
         std::int32_t limit;
         content::XPComponent* tables;
         const char* cardTable;

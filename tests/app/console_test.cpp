@@ -73,6 +73,37 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"set GameController.maxItem high", 2, "does not fit"},
                       BadLine{"app quit\nprint slot:0", 2, "line 2: the game is not running"}));
 
+// Only the expect command's own mismatch is a failed expectation: a command that breaks
+// with words that happen to read like one is still a line that could not be carried out.
+TEST(Console, AFailedExpectationAndABrokenLineAreTwoOutcomes) {
+    Harness h;
+    h.console().addCommand("explode", [](app::Console&, const app::Console::Line&) {
+        throw std::runtime_error("expect: the unexpected");
+    });
+    std::string printed;
+    EXPECT_EQ(h.runExpectingCode("explode", &printed), app::Console::LineError);
+    EXPECT_EQ(printed, "error: line 1: expect: the unexpected\n");
+    EXPECT_EQ(h.runExpectingCode("expect scene Battle", &printed), app::Console::ExpectFailed);
+    EXPECT_EQ(printed, "line 1: expect: scene expected 'Battle' but is 'MainScene'\n");
+}
+
+// The window draws every frame a script runs: frames, waits and pointer gestures all take
+// their frames from the console's frame step.
+TEST(Console, EveryScriptedFrameGoesThroughTheFrameStep) {
+    Harness h;
+    int steps = 0;
+    h.console().setFrameStep([&] {
+        ++steps;
+        h.game().frame();
+    });
+    h.run("frames 3");
+    EXPECT_EQ(steps, 3);
+    h.run("wait 0.1");
+    EXPECT_EQ(steps, 3 + 6);
+    h.run("tap 0");
+    EXPECT_EQ(steps, 3 + 6 + 2);
+}
+
 TEST(Console, APrintThatNamesNothingPrintsOnlyItsError) {
     Harness h;
     std::string printed;

@@ -2,6 +2,7 @@
 #include "board/GameController.h"
 #include "board/Item.h"
 #include "board/Slot.h"
+#include "core/SaveKeys.h"
 #include "support/Harness.h"
 #include "support/TempDir.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 /// Puts dice on cells through the store and restarts, as a returning player would.
 void withSavedBoard(Harness& h, std::initializer_list<std::pair<int, int>> cellsAndLevels) {
-    for (auto [cell, level] : cellsAndLevels) h.store().setInt(Slot::keyOf(cell), level);
+    for (auto [cell, level] : cellsAndLevels) keys::SaveItemSlot.write(h.store(), cell, level);
     h.restart();
 }
 
@@ -201,8 +202,8 @@ TEST(MergeBoard, ADieInHandIsNotLostWhenTheApplicationQuitsOrTheSceneIsLeft) {
 TEST(MergeBoard, BuyingWhileADieIsInHandKeepsItsCellForIt) {
     Harness h;
     // Every cell but 0 holds a die; the die of cell 0 is picked up, leaving only its cell empty.
-    for (int cell = 1; cell < 15; ++cell) h.store().setInt(Slot::keyOf(cell), 1);
-    h.store().setInt(Slot::keyOf(0), 6);
+    for (int cell = 1; cell < 15; ++cell) keys::SaveItemSlot.write(h.store(), cell, 1);
+    keys::SaveItemSlot.write(h.store(), 0, 6);
     h.restart();
     auto& board = h.component<GameController>();
     engine::Vec3 cell0 = board.GetSlotById(0)->object().position();

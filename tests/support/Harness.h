@@ -48,6 +48,7 @@ public:
     /// The console's printed value of a selector ("ResourcesController.gold", "slot:3").
     std::string read(const std::string& selector);
     void frames(int count) { console_->runFrames(count); }
+    app::Console& console() { return *console_; }
     /// Runs frames until `seconds` of real time have passed.
     void wait(double seconds);
     /// The console's exit code for a script, and what it printed.

@@ -4,6 +4,7 @@
 #include "board/GameController.h"
 #include "board/Item.h"
 #include "board/Slot.h"
+#include "core/SaveKeys.h"
 #include "platform/character/DamageOnTouch.h"
 #include "platform/character/ObjectPool.h"
 #include "platform/character/ProjectileWeapon.h"
@@ -36,7 +37,7 @@ TEST(Turrets, ASavedDieFiresWithTheUpgradedBulletsAndIntervalFromTheFirstFrame) 
     ASSERT_GT(bullets->GetInt("bullet", 5), bullets->GetInt("bullet", 1));  // level 5 fires more than level 1
     h.store().setInt("bulletLevel", 5);
     h.store().setInt("attackSpeedLevel", 40);
-    h.store().setInt(Slot::keyOf(3), 2);
+    keys::SaveItemSlot.write(h.store(), 3, 2);
     h.restart();  // the class-wide values start again from 0: the tower must publish before the board restores
 
     character::ProjectileWeapon* weapon = weaponOn(h, 3);

@@ -4,6 +4,7 @@
 // projectile) it deals it to the first such character only and then leaves play itself.
 #include <cstdint>
 
+#include "platform/character/Layers.h"
 #include "platform/engine/Component.h"
 
 namespace dw::character {
@@ -13,8 +14,6 @@ class Health;
 class DamageOnTouch : public engine::Component {
     DW_COMPONENT(DamageOnTouch)
 public:
-    static constexpr int kEnemyLayer = 13;
-
     std::int32_t damageCaused = 10;
     int targetLayer = kEnemyLayer;
     bool onceOnly = true;  ///< spent by its first hit; the object is then disabled

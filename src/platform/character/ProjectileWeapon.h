@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/character/Layers.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 
@@ -26,7 +27,7 @@ public:
     float range = 6;             ///< world units from the weapon to a target
     float projectileSpeed = 10;  ///< world units per second
     std::string projectileTemplate;
-    int targetLayer = 13;
+    int targetLayer = kEnemyLayer;
     float wallY = 0;  ///< the defended line: targets nearest to it are shot first
 
     ObjectPool* pool = nullptr;  ///< the scene's pool unless set

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/character/Layers.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
@@ -30,7 +31,7 @@ public:
     float sight = 6;                ///< world units within which an opponent draws the unit
     float reach = 0.6f;             ///< world units between the unit and an opponent's shape to attack it
     float attackInterval = 1;       ///< seconds of game time between attacks
-    int targetLayer = 10;           ///< the opposing side's layer
+    int targetLayer = kEnemyLayer;  ///< the opposing side's layer
     std::string projectileTemplate; ///< empty: a melee unit
     float projectileSpeed = 9;      ///< world units per second
     float removalDelay = 2;         ///< seconds of game time from death to removal

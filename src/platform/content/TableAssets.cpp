@@ -22,7 +22,7 @@ std::vector<TableAsset> makeShippedAssets() {
     for (int armyType = 1; armyType <= 4; ++armyType)
         assets.push_back(track(armyTables(armyType), {"armyHp", "armyDamage", "nextLevelArmyCard", "nextLevelArmyGem", "XP"}, 1000));
     assets.push_back(track(enemyTables, {"health", "gold"}, 1000));
-    assets.push_back(track(raidDiceTables, {"dieLevel", "health", "damage", "interval", "range"}, 40));
+    assets.push_back(track(raidDiceTables, {"dieLevel", "health", "damage", "shotsPerMinute", "range"}, 40));
     return assets;
 }
 }  // namespace

@@ -25,7 +25,7 @@ std::variant<const LevelTables*, LoadProblem> TableLibrary::load(std::string_vie
     Entry& entry = entryOf(name);
     if (entry.fault) return *entry.fault;
     if (auto problem = entry.tables.check(required)) {
-        note(*problem);
+        report(*problem);
         return *problem;
     }
     return &entry.tables;
@@ -34,7 +34,7 @@ std::variant<const LevelTables*, LoadProblem> TableLibrary::load(std::string_vie
 const LevelTables& TableLibrary::tables(std::string_view name, const TableRequirements& required) {
     Entry& entry = entryOf(name);
     if (!entry.fault)
-        if (auto problem = entry.tables.check(required)) note(*problem);
+        if (auto problem = entry.tables.check(required)) report(*problem);
     return entry.tables;
 }
 
@@ -57,13 +57,13 @@ TableLibrary::Entry& TableLibrary::entryOf(std::string_view name) {
     }
     if (entry.fault) {
         entry.tables = LevelTables::fromTables({}, fileOf(isAssetName(name) ? name : "invalid-name"));
-        note(*entry.fault);
+        report(*entry.fault);
     }
     entry.tables.setProblemSink(sink_);
     return entries_.emplace(std::string{name}, std::move(entry)).first->second;
 }
 
-void TableLibrary::note(const LoadProblem& problem) {
+void TableLibrary::report(const LoadProblem& problem) {
     if (std::find(problems_.begin(), problems_.end(), problem) != problems_.end()) return;
     problems_.push_back(problem);
     const std::string message = describe(problem);

@@ -30,6 +30,9 @@ public:
     /// requirement are still given as loaded. Each problem is reported once.
     const LevelTables& tables(std::string_view name, const TableRequirements& required = {});
 
+    /// Notes a problem of another asset the game loads, so that every load problem is told
+    /// and listed in one place. A problem already noted is not told again.
+    void report(const LoadProblem& problem);
     /// Every problem met so far, in the order found.
     const std::vector<LoadProblem>& problems() const { return problems_; }
     /// Where problems go, and what the loaded tables report to; standard error when none is set.
@@ -45,7 +48,6 @@ private:
     };
 
     Entry& entryOf(std::string_view name);
-    void note(const LoadProblem& problem);
 
     std::filesystem::path assets_;
     std::map<std::string, Entry, std::less<>> entries_;

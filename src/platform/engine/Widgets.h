@@ -11,6 +11,8 @@
 namespace dw::engine {
 
 /// Where a UI widget stands on the canvas. Drawn in object order: later objects on top.
+class Scene;
+
 class Widget : public Component {
 public:
     Rect rect{};
@@ -76,12 +78,18 @@ public:
     void reflect(Reflection& r) override { r.field("picture", &picture); }
 };
 
-/// UI widgets of the scene in drawing order (active objects only).
+/// Invokes "Component.Operation" on the component of that type on `target` (or, without a
+/// target, the first in the scene); false when it names nothing that exists.
+bool invokeBinding(Scene& scene, const std::string& binding, Object* target);
+
+/// UI widgets of the scene in drawing order (active objects only): everything outside the
+/// open pop-ups, then each open pop-up's widgets, oldest first (see PopUps.h).
 std::vector<Widget*> visibleWidgets(const class Scene& scene);
-/// The topmost interactable button under a canvas point, if any.
+/// The topmost interactable button under a canvas point, if any; with a pop-up open, only
+/// the topmost pop-up's buttons count.
 Button* buttonAt(const class Scene& scene, Vec2 canvasPoint);
-/// True when a visible button or panel lies under a canvas point, so a press there is the
-/// user interface's and does not reach the world beneath.
+/// True when a visible button or panel lies under a canvas point, or a pop-up is open, so a
+/// press there is the user interface's and does not reach the world beneath.
 bool pointerBlockedByUi(const class Scene& scene, Vec2 canvasPoint);
 
 }  // namespace dw::engine

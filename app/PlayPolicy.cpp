@@ -1,0 +1,272 @@
+#include "PlayPolicy.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+
+#include "core/GameState.h"
+
+namespace dw::app {
+
+namespace {
+
+/// The plain claim of every reward pop-up, in the order a player meets them (a boss
+/// pop-up covers the level pop-up of the same wave end).
+const std::vector<std::pair<std::string, std::string>> kPlainClaims{
+    {"LevelManager.GetRewardBoss", "boss rewards"},
+    {"LevelManager.GetRewardLevel", "level rewards"},
+    {"WallDestroy.CloseFailed", "defeat rewards"},
+    {"ResourcesController.ClaimIncome", "offline income"},
+};
+
+/// Notices that only need an OK.
+const std::vector<std::pair<std::string, std::string>> kNotices{
+    {"PanelCloser.Close", ""},
+    {"UpgradeTower.ClosePopUp", ""},
+    {"UpgradeTower.NotResClose", ""},
+    {"UpgradeArmy.ClosePopUp", ""},
+    {"UpgradeArmy.NotCardClose", ""},
+    {"UpgradeArmy.NotGemsClose", ""},
+};
+
+struct TowerTrack {
+    const char* name;     ///< as the run's record names it
+    const char* upgrade;  ///< the track's upgrade button
+    const char* level;
+    const char* cards;
+    const char* cardPrice;
+    const char* gemPrice;
+    int limit;
+};
+const std::array<TowerTrack, 5> kTowerTracks{{
+    {"damage", "UpgradeTower.DamageUpgrade", "damageLevel", "currentDamageCard", "nextLevelDamageCard",
+     "nextLevelDamageGem", 1000},
+    {"attack speed", "UpgradeTower.AttackSpeedUpgrade", "attackSpeedLevel", "currentSpeedCard", "nextLevelSpeedCard",
+     "nextLevelSpeedGem", 100},
+    {"bullets", "UpgradeTower.BulletUpgrade", "bulletLevel", "currentBulletCard", "nextLevelBulletCard",
+     "nextLevelBulletGem", 10},
+    {"builder", "UpgradeTower.BuilderUpgrade", "builderLevel", "currentBuilderCard", "nextLevelBuilderCard",
+     "nextLevelBuilderGem", 100},
+    {"income", "UpgradeTower.IncomeUpgrade", "incomeLevel", "currentIncomeCard", "nextLevelIncomeCard",
+     "nextLevelIncomeGem", 1000},
+}};
+
+constexpr int kArmyTypes = 4;
+constexpr int kArmyLimit = 1000;
+constexpr int kMostUpgradesPerVisit = 50;
+
+// --- Board habits ----------------------------------------------------------------------
+
+/// Pairs of cells holding equal dice that can still merge, lowest levels first.
+std::vector<std::pair<int, int>> equalPairs(const std::vector<std::optional<int>>& board) {
+    std::map<int, std::vector<int>> cellsByLevel;
+    for (size_t cell = 0; cell < board.size(); ++cell)
+        if (board[cell] && *board[cell] < SimulatedPlayer::kDieLevels - 1)
+            cellsByLevel[*board[cell]].push_back(static_cast<int>(cell));
+    std::vector<std::pair<int, int>> pairs;
+    for (auto& [level, cells] : cellsByLevel)
+        for (size_t i = 0; i + 1 < cells.size(); i += 2) pairs.emplace_back(cells[i], cells[i + 1]);
+    return pairs;
+}
+
+bool boardFull(const std::vector<std::optional<int>>& board) {
+    return std::all_of(board.begin(), board.end(), [](const auto& cell) { return cell.has_value(); });
+}
+
+/// Merges one pair after another until no equal pair is left.
+void mergeAll(Turn& turn) {
+    for (int guard = 0; guard < 64; ++guard) {
+        auto pairs = equalPairs(turn.player().board());
+        if (pairs.empty() || !turn.merge(pairs.front().first, pairs.front().second)) return;
+    }
+}
+
+/// One merge, only when the board has no free cell.
+void mergeForRoom(Turn& turn) {
+    auto board = turn.player().board();
+    if (!boardFull(board)) return;
+    auto pairs = equalPairs(board);
+    if (!pairs.empty()) turn.merge(pairs.front().first, pairs.front().second);
+}
+
+/// Buys dice while the gold covers the price and `reserve` times more.
+void buyDice(Turn& turn, long long reserveFactor) {
+    for (int guard = 0; guard < 32; ++guard) {
+        long long price = turn.player().number("GameController.buildGold", 0);
+        if (price <= 0 || turn.wallet().gold < price * reserveFactor || boardFull(turn.player().board())) return;
+        if (!turn.buyDie()) return;
+    }
+}
+
+// --- The four policies ----------------------------------------------------------------
+
+class Eager : public PlayPolicy {
+public:
+    std::string name() const override { return "eager"; }
+    void play(Turn& turn) override {
+        mergeAll(turn);
+        buyDice(turn, 1);
+        mergeAll(turn);
+    }
+};
+
+class Upgrader : public Eager {
+public:
+    std::string name() const override { return "upgrader"; }
+    void play(Turn& turn) override {
+        Eager::play(turn);
+        turn.buyUpgrades();
+        turn.buyChest();
+    }
+};
+
+/// Keeps gold back (buys a die only with twice its price in hand), merges only to make
+/// room, and spends cards and gems on upgrades.
+class Saver : public PlayPolicy {
+public:
+    std::string name() const override { return "saver"; }
+    void play(Turn& turn) override {
+        mergeForRoom(turn);
+        buyDice(turn, 2);
+        turn.buyUpgrades();
+    }
+};
+
+/// Leaves the board alone until a defeat (or while it holds no die at all, or nothing would
+/// ever shoot), then spends all it has on dice and merges them.
+class Idle : public PlayPolicy {
+public:
+    std::string name() const override { return "idle"; }
+    void play(Turn& turn) override {
+        auto board = turn.player().board();
+        bool noDice = std::none_of(board.begin(), board.end(), [](const auto& cell) { return cell.has_value(); });
+        if (!turn.defeatedSinceLastTurn && !noDice) return;
+        for (int round = 0; round < 8; ++round) {
+            buyDice(turn, 1);
+            mergeAll(turn);
+        }
+    }
+};
+
+}  // namespace
+
+// --- Turn -----------------------------------------------------------------------------
+
+// The holdings a player sees on the counters and the upgrade screens, read every frame.
+Wallet Turn::wallet() {
+    Wallet w;
+    w.gold = ResourcesControllerState::gold;
+    w.gems = ResourcesControllerState::gem;
+    w.energy = PvPManagerState::energy;
+    using T = UpgradeTowerState;
+    for (const GuardedInt* cards : {&T::currentDamageCard, &T::currentSpeedCard, &T::currentBulletCard,
+                                    &T::currentBuilderCard, &T::currentIncomeCard})
+        w.towerCards += *cards;
+    using A = UpgradeArmyState;
+    for (const GuardedInt* cards : {&A::currentArmy1Card, &A::currentArmy2Card, &A::currentArmy3Card, &A::currentArmy4Card})
+        w.armyCards += *cards;
+    return w;
+}
+
+void Turn::settle(const std::string& source) {
+    Wallet now = wallet();
+    record_.ledger.book(source, settled_, now);
+    settled_ = now;
+}
+
+bool Turn::press(std::string_view binding, const std::string& source, std::string_view buttonName) {
+    if (!player_.press(binding, buttonName)) return false;
+    settle(source.empty() ? "other" : source);
+    return true;
+}
+
+bool Turn::pressAny(const std::vector<std::pair<std::string, std::string>>& bindingsAndSources) {
+    for (const auto& [binding, source] : bindingsAndSources)
+        if (press(binding, source)) return true;
+    return false;
+}
+
+bool Turn::buyDie() { return press("GameController.PlaceRandomItem", "dice"); }
+
+bool Turn::merge(int from, int to) { return player_.drag(from, to); }
+
+void Turn::closeNotices() {
+    for (int guard = 0; guard < 8 && pressAny(kNotices); ++guard) {
+    }
+}
+
+bool Turn::upgradeAffordable(const std::string& prefix, const std::string& level, const std::string& cards,
+                             const std::string& cardPrice, const std::string& gemPrice, int limit) {
+    return player_.number(prefix + level, limit) < limit &&
+           player_.number(prefix + cards) >= player_.number(prefix + cardPrice, 1LL << 40) &&
+           wallet().gems >= player_.number(prefix + gemPrice, 1LL << 40);
+}
+
+int Turn::buyTowerUpgrades() {
+    auto affordable = [this](const TowerTrack& t) {
+        return upgradeAffordable("UpgradeTower.", t.level, t.cards, t.cardPrice, t.gemPrice, t.limit);
+    };
+    if (std::none_of(kTowerTracks.begin(), kTowerTracks.end(), affordable)) return 0;
+    if (!press("PopUpOpen.OpenMenu", "", "TowerButton")) return 0;
+    int bought = 0;
+    for (bool any = true; any && bought < kMostUpgradesPerVisit;) {
+        any = false;
+        for (const TowerTrack& track : kTowerTracks) {
+            if (!affordable(track) || !press(track.upgrade, "tower upgrades")) continue;
+            ++record_.upgrades[track.name];
+            ++bought;
+            any = true;
+            closeNotices();
+        }
+    }
+    closeNotices();
+    press("PopUpOpen.CloseMenu");
+    return bought;
+}
+
+int Turn::buyArmyUpgrades() {
+    auto affordable = [this](int type) {
+        std::string n = std::to_string(type);
+        return upgradeAffordable("UpgradeArmy.", "army" + n + "Level", "currentArmy" + n + "Card",
+                                 "nextLevelArmy" + n + "Card", "nextLevelArmy" + n + "Gem", kArmyLimit);
+    };
+    bool any = false;
+    for (int type = 1; type <= kArmyTypes; ++type) any = any || affordable(type);
+    if (!any || !press("PopUpOpen.OpenMenu", "", "ArmyButton")) return 0;
+    int bought = 0;
+    for (int type = 1; type <= kArmyTypes; ++type) {
+        if (!affordable(type) || !press("UpgradeArmy.InfoArmy" + std::to_string(type))) continue;
+        while (bought < kMostUpgradesPerVisit && affordable(type) && press("UpgradeArmy.ArmyUpgrade", "army upgrades")) {
+            ++record_.upgrades["army " + std::to_string(type)];
+            ++bought;
+            closeNotices();
+        }
+        press("UpgradeArmy.InfoClose");
+    }
+    closeNotices();
+    press("PopUpOpen.CloseMenu");
+    return bought;
+}
+
+int Turn::buyUpgrades() {
+    if (!player_.inMainScene() || player_.gameStopped()) return 0;
+    return buyTowerUpgrades() + buyArmyUpgrades();
+}
+
+bool Turn::buyChest() { return false; }
+
+// --- Claims and the policies' names -----------------------------------------------------
+
+bool claimShowing(Turn& turn) { return turn.pressAny(kPlainClaims) || turn.pressAny(kNotices); }
+
+std::unique_ptr<PlayPolicy> makePolicy(std::string_view name) {
+    if (name == "eager") return std::make_unique<Eager>();
+    if (name == "saver") return std::make_unique<Saver>();
+    if (name == "upgrader") return std::make_unique<Upgrader>();
+    if (name == "idle") return std::make_unique<Idle>();
+    return nullptr;
+}
+
+std::vector<std::string> policyNames() { return {"eager", "saver", "upgrader", "idle"}; }
+
+}  // namespace dw::app

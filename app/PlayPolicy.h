@@ -1,0 +1,75 @@
+#pragma once
+// How a simulated player plays: four policies, each a habit of a real player.
+//   eager     merges every equal pair at once, buys a die whenever it can, claims the plain rewards
+//   saver     merges only to make room, keeps gold back and spends cards and gems on upgrades
+//   upgrader  plays like eager and buys every upgrade of the tower and the army it can afford
+//   idle      only claims, and buys and merges dice only after a defeat: a lower bound of the
+//             strength the game asks for
+// Every policy opens its chests and claims its missions; a policy acts through a Turn, which
+// presses the game's own buttons and books what each press earned or spent.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "RunRecord.h"
+#include "SimulatedPlayer.h"
+
+namespace dw::app {
+
+/// One look at the game and what the player does about it.
+class Turn {
+public:
+    Turn(SimulatedPlayer& player, RunRecord& record) : player_(player), record_(record) {}
+
+    SimulatedPlayer& player() { return player_; }
+    Wallet wallet();
+    /// Books every change of the holdings since the last settling under `source`.
+    void settle(const std::string& source);
+
+    /// Presses the showing button bound to `binding` (of the object `buttonName`, when
+    /// several buttons share a binding) and books what it changed under `source`
+    /// ("other" when none is given: a press that should change nothing).
+    bool press(std::string_view binding, const std::string& source = "", std::string_view buttonName = "");
+    /// Presses the first showing button of the list; true if one was pressed.
+    bool pressAny(const std::vector<std::pair<std::string, std::string>>& bindingsAndSources);
+
+    bool buyDie();
+    /// Drags the die of `from` onto the equal die of `to`.
+    bool merge(int from, int to);
+    /// Every upgrade of the tower and the army that the cards and gems held pay for.
+    int buyUpgrades();
+    /// A chest from the shop, when the gems left over after upgrades pay for one.
+    bool buyChest();
+
+    bool defeatedSinceLastTurn = false;  ///< set by the run before each turn
+
+private:
+    int buyTowerUpgrades();
+    int buyArmyUpgrades();
+    bool upgradeAffordable(const std::string& prefix, const std::string& level, const std::string& cards,
+                           const std::string& cardPrice, const std::string& gemPrice, int limit);
+    void closeNotices();
+
+    SimulatedPlayer& player_;
+    RunRecord& record_;
+    Wallet settled_;
+};
+
+class PlayPolicy {
+public:
+    virtual ~PlayPolicy() = default;
+    virtual std::string name() const = 0;
+    /// Called every turn while the game is in the main scene.
+    virtual void play(Turn& turn) = 0;
+};
+
+/// The policy of that name, or null for a name not in policyNames().
+std::unique_ptr<PlayPolicy> makePolicy(std::string_view name);
+std::vector<std::string> policyNames();
+
+/// Claims whatever reward pop-up, mission or notice is showing, the plain claim of each.
+/// True when something was pressed.
+bool claimShowing(Turn& turn);
+
+}  // namespace dw::app

@@ -1,0 +1,132 @@
+#include "SimulatedPlayer.h"
+
+#include <charconv>
+#include <ostream>
+#include <streambuf>
+
+#include "board/GameController.h"
+#include "board/Item.h"
+#include "board/Slot.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Widgets.h"
+
+namespace dw::app {
+
+namespace {
+/// The console's printed answers go nowhere: the player reads values, it prints nothing.
+class NullBuffer : public std::streambuf {
+protected:
+    int overflow(int c) override { return c; }
+};
+std::ostream& nowhere() {
+    static NullBuffer buffer;
+    static std::ostream stream(&buffer);
+    return stream;
+}
+
+engine::Vec2 centreOf(const engine::Rect& rect) { return {rect.x + rect.w / 2, rect.y + rect.h / 2}; }
+}  // namespace
+
+SimulatedPlayer::SimulatedPlayer(Game& game, double frameSeconds)
+    : game_(game), console_(game, nowhere()), frameSeconds_(frameSeconds) {}
+
+std::string SimulatedPlayer::scene() const {
+    engine::Scene* current = game_.scene();
+    return current ? current->name() : std::string{};
+}
+
+bool SimulatedPlayer::gameStopped() const { return game_.engine().timeScale() == 0; }
+
+void SimulatedPlayer::frame() {
+    game_.frame(frameSeconds_);
+    clock_ += frameSeconds_;
+    if (onFrame) onFrame();
+}
+
+const std::vector<std::pair<engine::ObjectRef, engine::Button*>>& SimulatedPlayer::buttons() {
+    engine::Scene* current = game_.scene();
+    if (current != buttonsScene_ || !current || current->objects().size() != buttonsObjectCount_) {
+        buttons_.clear();
+        buttonsScene_ = current;
+        buttonsObjectCount_ = current ? current->objects().size() : 0;
+        if (current)
+            for (engine::Button* button : current->componentsOfType<engine::Button>())
+                buttons_.emplace_back(button->object().weak_from_this(), button);
+    }
+    return buttons_;
+}
+
+engine::Button* SimulatedPlayer::showingButton(std::string_view binding, std::string_view buttonName) {
+    engine::Scene* current = game_.scene();
+    if (!current) return nullptr;
+    for (const auto& [object, button] : buttons()) {
+        if (button->binding != binding) continue;
+        auto alive = object.lock();
+        if (!alive || alive->isDestroyed() || !button->interactable || !alive->activeInHierarchy()) continue;
+        if (!buttonName.empty() && button->object().name() != buttonName) continue;
+        if (engine::buttonAt(*current, centreOf(button->rect)) == button) return button;
+    }
+    return nullptr;
+}
+
+bool SimulatedPlayer::canPress(std::string_view binding, std::string_view buttonName) {
+    return showingButton(binding, buttonName) != nullptr;
+}
+
+bool SimulatedPlayer::press(std::string_view binding, std::string_view buttonName) {
+    engine::Button* button = showingButton(binding, buttonName);
+    if (!button) return false;
+    engine::Vec2 at = centreOf(button->rect);
+    router_.press(game_.engine(), at);
+    return router_.release(game_.engine(), at);
+}
+
+std::vector<std::optional<int>> SimulatedPlayer::board() const {
+    std::vector<std::optional<int>> cells;
+    if (!game_.scene() || !GameController::instance) return cells;
+    for (Slot* slot : GameController::instance->slots) {
+        if (slot->id >= static_cast<int>(cells.size())) cells.resize(static_cast<size_t>(slot->id) + 1);
+        if (slot->currentItem) cells[static_cast<size_t>(slot->id)] = slot->currentItem->id;
+    }
+    return cells;
+}
+
+std::optional<engine::Vec2> SimulatedPlayer::cellOnCanvas(int cell) const {
+    engine::Scene* current = game_.scene();
+    if (!current || !current->mainCamera() || !GameController::instance) return std::nullopt;
+    for (Slot* slot : GameController::instance->slots)
+        if (slot->id == cell) return current->mainCamera()->worldToScreen(slot->object().position());
+    return std::nullopt;
+}
+
+bool SimulatedPlayer::drag(int from, int to) {
+    auto start = cellOnCanvas(from), end = cellOnCanvas(to);
+    if (!start || !end || engine::pointerBlockedByUi(*game_.scene(), *start)) return false;
+    router_.press(game_.engine(), *start);
+    frame();
+    router_.move(game_.engine(), *start + (*end - *start) * 0.5f);
+    frame();
+    router_.move(game_.engine(), *end);
+    router_.release(game_.engine(), *end);
+    frame();
+    return true;
+}
+
+long long SimulatedPlayer::number(const std::string& selector, long long fallback) {
+    return static_cast<long long>(real(selector, static_cast<double>(fallback)));
+}
+
+double SimulatedPlayer::real(const std::string& selector, double fallback) {
+    std::string text;
+    try {
+        text = console_.read(selector);
+    } catch (const std::exception&) {
+        return fallback;
+    }
+    double value = 0;
+    auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+    return r.ec == std::errc{} ? value : fallback;
+}
+
+}  // namespace dw::app

@@ -1,0 +1,72 @@
+#pragma once
+// The simulator's player: the eyes and hands that a play policy uses. It sees what a
+// player sees (balances, prices, the dice on the board, which buttons are showing) and
+// acts only as a player can: by pressing a showing button, or by dragging a die with the
+// pointer. Every action runs through the game's own buttons and pointer handling, so the
+// simulated game keeps every rule and timing of the real one.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Console.h"
+#include "Game.h"
+#include "PointerRouter.h"
+
+namespace dw::app {
+
+class SimulatedPlayer {
+public:
+    static constexpr int kDieLevels = 12;
+
+    /// `frameSeconds` is the length of one frame of the player's clock.
+    SimulatedPlayer(Game& game, double frameSeconds);
+
+    Game& game() { return game_; }
+    /// The current scene's name, or "" once the game has quit.
+    std::string scene() const;
+    bool inMainScene() const { return scene() == "MainScene"; }
+    bool gameStopped() const;
+
+    /// Runs one frame of the player's clock, then `onFrame`.
+    void frame();
+    std::function<void()> onFrame;
+    /// Seconds of the player's clock since the simulation began.
+    double clock() const { return clock_; }
+
+    /// True when a button bound to `binding` ("Component.Operation") is showing, can be
+    /// pressed and is the topmost button under its own centre; `buttonName` picks one of
+    /// several buttons of the same binding by its object's name.
+    bool canPress(std::string_view binding, std::string_view buttonName = "");
+    /// Taps that button with the pointer; false when none is showing.
+    bool press(std::string_view binding, std::string_view buttonName = "");
+
+    /// The die level on each cell of the board (none for an empty cell), in cell order.
+    std::vector<std::optional<int>> board() const;
+    /// Drags the die on cell `from` onto cell `to` with the pointer (press, move, release),
+    /// over three frames; false when the board is covered by a panel or the cells are unknown.
+    bool drag(int from, int to);
+
+    /// What the screen shows: a value by its console selector ("ResourcesController.gold"),
+    /// or `fallback` when the current scene does not show it.
+    long long number(const std::string& selector, long long fallback = 0);
+    double real(const std::string& selector, double fallback = 0);
+
+private:
+    engine::Button* showingButton(std::string_view binding, std::string_view buttonName);
+    /// The scene's buttons, gathered again when the scene or its number of objects changes.
+    const std::vector<std::pair<engine::ObjectRef, engine::Button*>>& buttons();
+    std::optional<engine::Vec2> cellOnCanvas(int cell) const;
+
+    Game& game_;
+    Console console_;         ///< reads what the screen shows, by the console's selectors
+    PointerRouter router_;    ///< the window's own routing of presses to buttons and the board
+    double frameSeconds_;
+    double clock_ = 0;
+    std::vector<std::pair<engine::ObjectRef, engine::Button*>> buttons_;
+    const engine::Scene* buttonsScene_ = nullptr;
+    size_t buttonsObjectCount_ = 0;
+};
+
+}  // namespace dw::app
