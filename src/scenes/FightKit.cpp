@@ -13,7 +13,6 @@ namespace dw::scenes {
 
 namespace {
 constexpr Color kBarColor{16, 20, 34, 230};
-constexpr Color kBackdrop{0, 0, 0, 160};
 constexpr Color kBoxColor{28, 34, 56, 255};
 constexpr Color kClaimColor{40, 150, 70, 255};
 constexpr Color kVideoColor{200, 120, 30, 255};
@@ -36,12 +35,12 @@ engine::Button& claimButton(Scene& scene, Object& window, std::string name, Rect
 }
 
 Object& buildWindow(Scene& scene, std::string name, std::string title, std::string line, Color titleColor) {
-    Object& window = makePanel(scene, nullptr, name, {0, 0, 540, 960}, kBackdrop).object();
-    makePanel(scene, &window, name + "Box", {40, 250, 460, 470}, kBoxColor);
+    Object& window = makePanel(scene, nullptr, name, {40, 250, 460, 470}, kBoxColor).object();
     auto& heading = makeText(scene, &window, name + "Title", {40, 276, 460, 60}, std::move(title), 46);
     heading.color = titleColor;
     makeText(scene, &window, name + "Line", {40, 346, 460, 40}, std::move(line), 24);
     window.setActive(false);
+    joinPopUps(window);  // left only through its claims
     return window;
 }
 }  // namespace
@@ -113,6 +112,7 @@ ResultWindows buildResultWindows(Scene& scene) {
     Object& notAds = makePanel(scene, nullptr, "NotAds", {90, 440, 360, 90}, {60, 20, 24, 245}).object();
     makeText(scene, &notAds, "NotAdsText", {90, 440, 360, 90}, "No video available right now", 24);
     notAds.setActive(false);
+    joinPopUps(notAds);  // it closes by itself
     ads.notAds = &notAds;
     return windows;
 }

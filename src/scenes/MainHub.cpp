@@ -12,7 +12,6 @@ namespace dw::scenes {
 namespace {
 constexpr Color kScreenColor{20, 24, 40, 255};
 constexpr Color kRowColor{34, 40, 64, 255};
-constexpr Color kBackdrop{0, 0, 0, 170};
 constexpr Color kBoxColor{28, 34, 56, 255};
 constexpr Color kBattleColor{200, 60, 60, 255};
 constexpr Color kRaidColor{200, 120, 30, 255};
@@ -24,10 +23,9 @@ engine::Text& figure(Scene& scene, Object& hub, std::string name, Rect rect, std
     return makeText(scene, &hub, name + "Text", {rect.x, rect.y + 44, rect.w, 50}, "0", 40);
 }
 
-/// A modal panel over the whole canvas with a box and a title; hidden.
+/// A pop-up box with a title; hidden.
 Object& modal(Scene& scene, std::string name, Rect box, std::string title) {
-    Object& panel = makePanel(scene, nullptr, name, {0, 0, 540, 960}, kBackdrop).object();
-    makePanel(scene, &panel, name + "Box", box, kBoxColor);
+    Object& panel = makePanel(scene, nullptr, name, box, kBoxColor).object();
     makeText(scene, &panel, name + "Title", {box.x, box.y + 18, box.w, 44}, std::move(title), 32);
     panel.setActive(false);
     return panel;
@@ -39,13 +37,14 @@ Object& loadingPanel(Scene& scene, std::string name, std::string title) {
     Object& panel = modal(scene, name, {70, 330, 400, 300}, std::move(title));
     makeText(scene, &panel, name + "Line", {70, 400, 400, 34}, "Looking for an opponent...", 24);
     panel.addComponent<Countdown>().timerText = &makeText(scene, &panel, name + "Timer", {70, 450, 400, 110}, "10", 90);
+    joinPopUps(panel);  // it cannot be cancelled
     return panel;
 }
 
 Object& notice(Scene& scene, std::string name, std::string title, std::string line, std::string close, Object& owner) {
     Object& panel = modal(scene, name, {70, 360, 400, 250}, std::move(title));
     makeText(scene, &panel, name + "Line", {80, 430, 380, 70}, std::move(line), 24);
-    makeButton(scene, &panel, name + "Close", {190, 526, 160, 60}, "OK", "PvPManager." + close, &owner);
+    joinPopUps(panel, &makeButton(scene, &panel, name + "Close", {190, 526, 160, 60}, "OK", "PvPManager." + close, &owner));
     return panel;
 }
 }  // namespace
@@ -81,7 +80,7 @@ void buildBattleHub(Scene& scene, MainSceneParts& parts) {
     auto& popUp = opener.addComponent<PopUpOpen>();
     popUp.menu = &hub;
     popUp.closeSound = &makeSound(scene, "click");
-    makeButton(scene, &hub, "BattleHubClose", {190, 868, 160, 60}, "Close", "PopUpOpen.CloseMenu", &opener);
+    joinPopUps(hub, &makeButton(scene, &hub, "BattleHubClose", {190, 868, 160, 60}, "Close", "PopUpOpen.CloseMenu", &opener));
 
     manager.loadingBattle = &loadingPanel<LoadingBattle>(scene, "LoadingBattle", "Battle");
     manager.loadingRaid = &loadingPanel<LoadingTimer>(scene, "LoadingRaid", "Raid");

@@ -37,30 +37,25 @@ void Unit::onDisable() {
     if (health && health->leftPlayInGame() && removalDelay >= 0) scene().destroy(object(), removalDelay);
 }
 
-bool Unit::inReach(engine::Object& target) {
-    for (engine::Collider* c : scene().physics().overlapCircle(object().position().xy(), reach, targetMask()))
-        if (&c->object() == &target) return true;
-    return false;
+engine::Object* Unit::nearestWithin(float radius) {
+    engine::Vec3 at = object().position();
+    engine::Object* best = nullptr;
+    float bestDistance = 0;
+    for (engine::Collider* c : scene().physics().overlapCircle(at.xy(), radius, targetMask())) {
+        engine::Object& candidate = c->object();
+        if (&candidate == &object() || !fightable(candidate)) continue;
+        float d = distance(candidate.position(), at);
+        if (!best || d < bestDistance) {
+            best = &candidate;
+            bestDistance = d;
+        }
+    }
+    return best;
 }
 
 engine::Object* Unit::currentTarget() {
-    engine::Vec3 at = object().position();
-    auto nearest = [&](float radius) -> engine::Object* {
-        engine::Object* best = nullptr;
-        float bestDistance = 0;
-        for (engine::Collider* c : scene().physics().overlapCircle(at.xy(), radius, targetMask())) {
-            engine::Object& candidate = c->object();
-            if (&candidate == &object() || !fightable(candidate)) continue;
-            float d = distance(candidate.position(), at);
-            if (!best || d < bestDistance) {
-                best = &candidate;
-                bestDistance = d;
-            }
-        }
-        return best;
-    };
-    if (engine::Object* close = nearest(reach)) return close;
-    return nearest(sight);
+    if (engine::Object* close = nearestWithin(reach)) return close;
+    return nearestWithin(sight);
 }
 
 void Unit::walk(engine::Vec2 heading) {
@@ -71,8 +66,9 @@ void Unit::walk(engine::Vec2 heading) {
 
 void Unit::fixedUpdate() {
     if (cooldown_ > 0) cooldown_ -= engine().fixedDeltaTime();
-    engine::Object* target = currentTarget();
-    attacking_ = target && inReach(*target);
+    engine::Object* target = nearestWithin(reach);
+    attacking_ = target != nullptr;
+    if (!target) target = nearestWithin(sight);
     if (!target) {
         walk(direction);
         return;

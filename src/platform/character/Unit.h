@@ -29,7 +29,7 @@ public:
     float speed = 1;                ///< world units per second of game time
     engine::Vec2 direction{0, 1};   ///< towards the opposing side; only its direction matters
     float sight = 6;                ///< world units within which an opponent draws the unit
-    float reach = 0.6f;             ///< world units between the unit and an opponent's shape to attack it
+    float reach = 0.6f;             ///< world units from the unit's centre to an opponent's shape to attack it
     float attackInterval = 1;       ///< seconds of game time between attacks
     int targetLayer = kEnemyLayer;  ///< the opposing side's layer
     std::string projectileTemplate; ///< empty: a melee unit
@@ -54,7 +54,8 @@ public:
     void reflect(engine::Reflection& r) override;
 
 private:
-    bool inReach(engine::Object& target);
+    /// The nearest opponent in play whose shape lies within `radius` of the unit's centre.
+    engine::Object* nearestWithin(float radius);
     void walk(engine::Vec2 heading);
     unsigned targetMask() const { return 1u << (targetLayer & 31); }
 
