@@ -4,7 +4,7 @@
 
 #include "BenchGame.h"
 #include "battle/SpawnEnemyBattle.h"
-#include "battle/UnitButtons.h"
+#include "battle/SpawnArmyBattle.h"
 #include "platform/character/Health.h"
 #include "platform/character/UnitSpawner.h"
 #include "platform/engine/Scene.h"

@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "battle/BattleResources.h"
-#include "battle/PvpBattle.h"
 #include "platform/character/UnitSpawner.h"
 #include "platform/engine/Widgets.h"
 
@@ -36,16 +34,6 @@ void UnitButtons::update() {
 void UnitButtons::reflect(engine::Reflection& r) {
     for (int type = 1; type <= battle::kUnitTypes; ++type)
         r.operation("SpawnArmy" + std::to_string(type), [this, type] { SpawnArmy(type); });
-}
-
-GuardedInt& SpawnArmyBattle::energy() const { return PvpBattleState::energyBattle; }
-void SpawnArmyBattle::refresh() {
-    if (pvpBattle) pvpBattle->RefreshResources();
-}
-
-GuardedInt& SpawnArmy::energy() const { return BattleResourcesState::energyBattle; }
-void SpawnArmy::refresh() {
-    if (battleResources) battleResources->RefreshResources();
 }
 
 }  // namespace dw

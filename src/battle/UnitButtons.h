@@ -38,31 +38,4 @@ private:
     const std::array<std::int32_t, battle::kUnitTypes>& costs_;
 };
 
-class PvpBattle;
-class BattleResources;
-
-/// The player's unit buttons in a battle, paid from PvpBattle's energy.
-class SpawnArmyBattle : public UnitButtons {
-    DW_COMPONENT(SpawnArmyBattle)
-public:
-    SpawnArmyBattle() : UnitButtons(battle::kBattleCosts) {}
-    PvpBattle* pvpBattle = nullptr;
-
-protected:
-    GuardedInt& energy() const override;
-    void refresh() override;
-};
-
-/// The player's unit buttons in a raid, paid from BattleResources' energy.
-class SpawnArmy : public UnitButtons {
-    DW_COMPONENT(SpawnArmy)
-public:
-    SpawnArmy() : UnitButtons(battle::kRaidCosts) {}
-    BattleResources* battleResources = nullptr;
-
-protected:
-    GuardedInt& energy() const override;
-    void refresh() override;
-};
-
 }  // namespace dw

@@ -5,7 +5,7 @@
 #include "battle/PvpBattle.h"
 #include "battle/PvpWinLose.h"
 #include "battle/SpawnEnemyBattle.h"
-#include "battle/UnitButtons.h"
+#include "battle/SpawnArmyBattle.h"
 #include "platform/character/Health.h"
 #include "platform/character/HealthBar.h"
 #include "platform/character/ObjectPool.h"

@@ -1,6 +1,6 @@
 #include "scenes/BattleTemplates.h"
 
-#include "battle/RaidPieces.h"
+#include "battle/DestroyArmy.h"
 #include "platform/character/DamageOnTouch.h"
 #include "platform/character/Health.h"
 #include "platform/character/HealthBar.h"

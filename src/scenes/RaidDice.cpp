@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "battle/RaidPieces.h"
+#include "battle/DestroyDice.h"
 #include "platform/character/Health.h"
 #include "platform/character/HealthBar.h"
 #include "platform/character/ProjectileWeapon.h"

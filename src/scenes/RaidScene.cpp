@@ -2,8 +2,8 @@
 // at the bottom.
 #include "battle/AiSlots.h"
 #include "battle/BattleResources.h"
-#include "battle/RaidPieces.h"
-#include "battle/UnitButtons.h"
+#include "battle/WallRaid.h"
+#include "battle/SpawnArmy.h"
 #include "platform/character/ObjectPool.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Physics.h"
