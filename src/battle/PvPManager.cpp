@@ -57,8 +57,8 @@ void PvPManager::Enter(engine::Object* loadingPanel) {
 
 engine::Sequence PvPManager::CheckInternet(engine::Object* loadingPanel) {
     testPending_ = true;
-    std::shared_ptr<battle::ServerCheck> check = battle::checkServer(engine());
-    co_await engine::waitUntil([check] { return check->done(); });
+    std::shared_ptr<web::WebRequest> check = battle::checkServer(engine());
+    co_await engine::waitFor(check);
     testPending_ = false;
     if (check->failed()) {
         setShown(errorNetwork, true);

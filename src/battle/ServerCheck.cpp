@@ -1,15 +1,17 @@
 #include "battle/ServerCheck.h"
 
+#include <string>
+
+#include "platform/engine/Engine.h"
+
 namespace dw::battle {
 
-namespace {
-class Answered : public ServerCheck {
-public:
-    bool done() const override { return true; }
-    bool failed() const override { return false; }
-};
-}  // namespace
-
-std::shared_ptr<ServerCheck> checkServer(engine::Engine&) { return std::make_shared<Answered>(); }
+std::shared_ptr<web::WebRequest> checkServer(engine::Engine& engine) {
+    const std::string& endpoint = engine.services().timeEndpoint;
+    if (engine.web() && !endpoint.empty()) return engine.web()->get(endpoint + std::string(kTimePath));
+    auto none = std::make_shared<web::WebRequest>();
+    none->finish(true, 0, {}, "no time server");
+    return none;
+}
 
 }  // namespace dw::battle

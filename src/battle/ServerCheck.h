@@ -2,8 +2,9 @@
 // The connection test of the battle hub: one request to the time endpoint of the game's
 // web server, whose answer is not read; only whether it failed counts.
 #include <memory>
+#include <string_view>
 
-#include "platform/engine/Sequence.h"
+#include "platform/web/WebClient.h"
 
 namespace dw::engine {
 class Engine;
@@ -11,16 +12,10 @@ class Engine;
 
 namespace dw::battle {
 
-class ServerCheck {
-public:
-    virtual ~ServerCheck() = default;
-    /// Done once the request has completed, successfully or not.
-    virtual bool done() const = 0;
-    /// No connection, host unreachable or an error status.
-    virtual bool failed() const = 0;
-};
+inline constexpr std::string_view kTimePath = "/scr/servertime.php";
 
-/// Sends the request now.
-std::shared_ptr<ServerCheck> checkServer(engine::Engine& engine);
+/// Sends the request now. Without a web client or a time server the request has already
+/// failed.
+std::shared_ptr<web::WebRequest> checkServer(engine::Engine& engine);
 
 }  // namespace dw::battle

@@ -1,10 +1,11 @@
 #include "scenes/BattleData.h"
 
-#include <fstream>
+#include <cmath>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
 #include "platform/content/Assets.h"
+#include "platform/content/JsonDocument.h"
 
 namespace dw::scenes {
 
@@ -97,18 +98,13 @@ BattleData fromJson(const json& root) {
 }  // namespace
 
 BattleData readBattleData(const std::filesystem::path& file, std::ostream& report) {
-    std::ifstream in(file);
-    if (!in) {
-        report << "dicewall: " << file.string() << ": cannot be read, the fights use their defaults\n";
-        return {};
-    }
-    json root = json::parse(in, nullptr, false);
-    if (root.is_discarded()) {
-        report << "dicewall: " << file.string() << ": is not valid JSON, the fights use their defaults\n";
+    auto read = content::detail::readJson(file);
+    if (auto* problem = std::get_if<content::LoadProblem>(&read)) {
+        report << "dicewall: " << content::describe(*problem) << ", the fights use their defaults\n";
         return {};
     }
     try {
-        return fromJson(root);
+        return fromJson(std::get<content::detail::JsonDocument>(read).root);
     } catch (const Bad& bad) {
         report << "dicewall: " << file.string() << ": " << bad.what << ", the fights use their defaults\n";
     } catch (const json::exception& e) {

@@ -45,7 +45,7 @@ TEST(BattleHub, TenEnergyEntersAFightAndLeavesNone) {
     Harness h;
     h.run("set PvPManager.energy 10\n"
           "call PvPManager.BattleLoading\n"
-          "frames 2\n"
+          "wait 0.5\n"
           "expect store:Energy 0\n"
           "expect PvPManager.loadingBattle true\n"
           "expect PvPManager.notEnergy false\n"
@@ -72,14 +72,45 @@ TEST(BattleHub, ASecondPressWhileEnteringSpendsNothingMore) {
           "call PvPManager.BattleLoading\n"
           "call PvPManager.BattleLoading\n"
           "call PvPManager.RaidLoading\n"
-          "frames 2\n"
+          "wait 0.5\n"
           "expect PvPManager.energy 5\n"
           "expect PvPManager.loadingRaid false\n"
           // While the countdown runs, another press is ignored too.
           "call PvPManager.RaidLoading\n"
-          "frames 2\n"
+          "wait 0.5\n"
           "expect PvPManager.energy 5\n"
           "expect PvPManager.loadingRaid false");
+}
+
+class FailedConnection : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(FailedConnection, ShowsTheNoticeSpendsNothingAndLetsThePlayerTryAgain) {
+    Harness h;
+    h.run(std::string("server ") + GetParam() + "\n"
+          "call PvPManager.BattleLoading\n"
+          "wait 0.5\n"
+          "expect PvPManager.testPending false\n"
+          "expect PvPManager.errorNetwork true\n"
+          "expect PvPManager.loadingBattle false\n"
+          "expect PvPManager.energy 100\n"
+          "expect store:Energy 100\n"
+          "call PvPManager.CloseErrorNetwork\n"
+          "expect PvPManager.errorNetwork false\n"
+          "server ok\n"
+          "call PvPManager.BattleLoading\n"
+          "wait 0.5\n"
+          "expect PvPManager.loadingBattle true\n"
+          "expect store:Energy 90");
+}
+INSTANTIATE_TEST_SUITE_P(Server, FailedConnection, ::testing::Values("fail", "down"));
+
+TEST(BattleHub, PressesWhileTheTestIsPendingAreIgnored) {
+    Harness h;
+    h.run("set PvPManager.energy 19\nserver slow 1\n"
+          "call PvPManager.BattleLoading\nframes 5\nexpect PvPManager.testPending true\n"
+          "call PvPManager.BattleLoading\ncall PvPManager.RaidLoading\n"
+          "wait 1.5\nexpect PvPManager.testPending false\n"
+          "expect PvPManager.energy 9\nexpect PvPManager.loadingBattle true\nexpect PvPManager.loadingRaid false");
 }
 
 TEST(BattleHub, EnergyHasNoCap) {
@@ -92,7 +123,7 @@ class HubCountdown : public ::testing::TestWithParam<int> {};
 TEST_P(HubCountdown, ShowsTenDownToSecAndStartsTheLoadAsSecIsShownWhileTheGameIsStopped) {
     Harness h;
     const int sec = GetParam();
-    h.run("call PvPManager.RaidLoading\nframes 2\nset timescale 0\nset LoadingTimer.sec " + std::to_string(sec));
+    h.run("call PvPManager.RaidLoading\nwait 0.05\nexpect PvPManager.loadingRaid true\nset timescale 0\nset LoadingTimer.sec " + std::to_string(sec));
     EXPECT_EQ(h.read("LoadingTimer.timerText"), "10");
     for (int shown = 9; shown > sec; --shown) {
         h.wait(1);
@@ -110,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Secs, HubCountdown, ::testing::Values(8, 3), [](const a
 
 TEST(BattleHub, TheCountdownDoesNotLoadBeforeSecIsShown) {
     Harness h;
-    h.run("call PvPManager.BattleLoading\nframes 2\nset LoadingBattle.sec 3\nset timescale 0\nwait 6.5\n"
+    h.run("call PvPManager.BattleLoading\nwait 0.05\nexpect PvPManager.loadingBattle true\nset LoadingBattle.sec 3\nset timescale 0\nwait 6.5\n"
           "expect scene MainScene\nexpect timescale 0\nexpect LoadingBattle.timerText 4");
 }
 
