@@ -11,7 +11,7 @@
 namespace dw::scenes {
 
 namespace {
-constexpr Rect kPopUpRect{45, 290, 450, 380};
+constexpr Rect kPopUpRect{45, 290, 450, 460};  // the bottom row holds the video claim
 
 /// The "Reward" line of a pop-up: a label, the gold icon and the amount; returns the amount's text.
 engine::Text& rewardLine(Scene& scene, Object& popUp) {
@@ -87,6 +87,8 @@ void buildCampaign(Scene& scene, MainSceneParts& parts) {
     buildLevelDisplay(scene, parts, levels);
 
     WallDestroy& wall = buildWall(scene, parts);
+    parts.levels = &levels;
+    parts.wall = &wall;
     wall.waveSpawner = &buildSpawner(scene, levels, pool);
     buildLevelPopUp(scene, levels);
     buildBossPopUp(scene, levels);

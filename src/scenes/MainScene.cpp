@@ -28,6 +28,7 @@ void buildMainScene(Scene& scene) {
     buildBoard(scene, parts);
     buildCampaign(scene, parts);
     buildBattleHub(scene, parts);
+    buildServices(scene, parts);
 }
 
 void buildHud(Scene& scene, MainSceneParts& parts) {

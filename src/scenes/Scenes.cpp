@@ -4,6 +4,7 @@
 #include "scenes/FightScenes.h"
 #include "scenes/MainScene.h"
 #include "scenes/SceneKit.h"
+#include "scenes/SponsorScreen.h"
 #include "scenes/Templates.h"
 #include "services/BackToLoader.h"
 #include "services/LoadMainScene.h"
@@ -37,6 +38,7 @@ void registerGame(engine::Engine& engine) {
     registerFightScenes(engine);
     engine.registerScene("Chests", 4, placeholder("Chests"));
     registerBoardTemplates(engine);
+    registerVideoTemplates(engine);
 }
 
 }  // namespace dw::scenes
