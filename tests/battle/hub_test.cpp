@@ -10,7 +10,7 @@ namespace dw::test {
 namespace {
 
 TEST(BattleHub, ANewGameShowsAHundredEnergyNoFightsAndNoPercent) {
-    Harness h;
+    Harness h(Harness::withTimeServer());
     h.run("expect PvPManager.energy 100\n"
           "expect PvPManager.energyText 100\n"
           "expect PvPManager.winningText 0\n"
@@ -25,7 +25,7 @@ struct Record {
 class WinPercent : public ::testing::TestWithParam<Record> {};
 
 TEST_P(WinPercent, IsTheTruncatedShareOfWins) {
-    Harness h;
+    Harness h(Harness::withTimeServer());
     h.run("set store:Winning " + std::to_string(GetParam().wins) + "\nset store:Losing " + std::to_string(GetParam().losses));
     h.restart();
     EXPECT_EQ(h.read("PvPManager.winPercentText"), GetParam().shown);
@@ -35,14 +35,14 @@ INSTANTIATE_TEST_SUITE_P(Records, WinPercent,
                          [](const auto& c) { return std::to_string(c.param.wins) + "Wins" + std::to_string(c.param.losses) + "Losses"; });
 
 TEST(BattleHub, AnEditedRecordSummingToNothingKeepsTheLastShare) {
-    Harness h;
+    Harness h(Harness::withTimeServer());
     h.run("set PvPManager.winning 2\nset PvPManager.losing 1\ncall PvPManager.RefreshText\n"
           "set PvPManager.winning 1\nset PvPManager.losing -1\ncall PvPManager.RefreshText\n"
           "expect PvPManager.winPercentText 66%");
 }
 
 TEST(BattleHub, TenEnergyEntersAFightAndLeavesNone) {
-    Harness h;
+    Harness h(Harness::withTimeServer());
     h.run("set PvPManager.energy 10\n"
           "call PvPManager.BattleLoading\n"
           "wait 0.5\n"
@@ -54,7 +54,7 @@ TEST(BattleHub, TenEnergyEntersAFightAndLeavesNone) {
 }
 
 TEST(BattleHub, NineEnergyShowsTheNoticeAndTestsNothing) {
-    Harness h;
+    Harness h(Harness::withTimeServer());
     h.run("set PvPManager.energy 9\n"
           "call PvPManager.RaidLoading\n"
           "expect PvPManager.testPending false\n"
@@ -67,7 +67,7 @@ TEST(BattleHub, NineEnergyShowsTheNoticeAndTestsNothing) {
 }
 
 TEST(BattleHub, ASecondPressWhileEnteringSpendsNothingMore) {
-    Harness h;
+    Harness h(Harness::withTimeServer());
     h.run("set PvPManager.energy 15\n"
           "call PvPManager.BattleLoading\n"
           "call PvPManager.BattleLoading\n"
@@ -85,7 +85,7 @@ TEST(BattleHub, ASecondPressWhileEnteringSpendsNothingMore) {
 class FailedConnection : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(FailedConnection, ShowsTheNoticeSpendsNothingAndLetsThePlayerTryAgain) {
-    Harness h;
+    Harness h(Harness::withTimeServer());
     h.run(std::string("server ") + GetParam() + "\n"
           "call PvPManager.BattleLoading\n"
           "wait 0.5\n"
@@ -93,7 +93,7 @@ TEST_P(FailedConnection, ShowsTheNoticeSpendsNothingAndLetsThePlayerTryAgain) {
           "expect PvPManager.errorNetwork true\n"
           "expect PvPManager.loadingBattle false\n"
           "expect PvPManager.energy 100\n"
-          "expect store:Energy 100\n"
+          "expect store:Energy missing\n"  // nothing spent, nothing written
           "call PvPManager.CloseErrorNetwork\n"
           "expect PvPManager.errorNetwork false\n"
           "server ok\n"
@@ -105,7 +105,7 @@ TEST_P(FailedConnection, ShowsTheNoticeSpendsNothingAndLetsThePlayerTryAgain) {
 INSTANTIATE_TEST_SUITE_P(Server, FailedConnection, ::testing::Values("fail", "down"));
 
 TEST(BattleHub, PressesWhileTheTestIsPendingAreIgnored) {
-    Harness h;
+    Harness h(Harness::withTimeServer());
     h.run("set PvPManager.energy 19\nserver slow 1\n"
           "call PvPManager.BattleLoading\nframes 5\nexpect PvPManager.testPending true\n"
           "call PvPManager.BattleLoading\ncall PvPManager.RaidLoading\n"
@@ -114,14 +114,14 @@ TEST(BattleHub, PressesWhileTheTestIsPendingAreIgnored) {
 }
 
 TEST(BattleHub, EnergyHasNoCap) {
-    Harness h;
+    Harness h(Harness::withTimeServer());
     h.run("set PvPManager.energy 95\ncall PvPManager.Energy100\nexpect PvPManager.energy 195\nexpect store:Energy 195");
 }
 
 class HubCountdown : public ::testing::TestWithParam<int> {};
 
 TEST_P(HubCountdown, ShowsTenDownToSecAndStartsTheLoadAsSecIsShownWhileTheGameIsStopped) {
-    Harness h;
+    Harness h(Harness::withTimeServer());
     const int sec = GetParam();
     h.run("call PvPManager.RaidLoading\nwait 0.05\nexpect PvPManager.loadingRaid true\nset timescale 0\nset LoadingTimer.sec " + std::to_string(sec));
     EXPECT_EQ(h.read("LoadingTimer.timerText"), "10");
@@ -140,13 +140,13 @@ TEST_P(HubCountdown, ShowsTenDownToSecAndStartsTheLoadAsSecIsShownWhileTheGameIs
 INSTANTIATE_TEST_SUITE_P(Secs, HubCountdown, ::testing::Values(8, 3), [](const auto& c) { return "Sec" + std::to_string(c.param); });
 
 TEST(BattleHub, TheCountdownDoesNotLoadBeforeSecIsShown) {
-    Harness h;
+    Harness h(Harness::withTimeServer());
     h.run("call PvPManager.BattleLoading\nwait 0.05\nexpect PvPManager.loadingBattle true\nset LoadingBattle.sec 3\nset timescale 0\nwait 6.5\n"
           "expect scene MainScene\nexpect timescale 0\nexpect LoadingBattle.timerText 4");
 }
 
 TEST(BattleHub, SecIsDrawnFromThreeToEight) {
-    Harness h;
+    Harness h(Harness::withTimeServer());
     std::set<std::string> seen;
     for (int i = 0; i < 200; ++i) {
         h.scene().find("LoadingBattle")->setActive(false);

@@ -72,9 +72,33 @@ TEST(ResultClaim, PaysOnceEvenWhenPressedAgainWhileTheSceneIsReplaced) {
 TEST(ResultClaim, WithNoVideoTheNoticeShowsForTwoSecondsOfRealTimeWhileTheGameStaysStopped) {
     Harness h;
     enterScene(h, "Raid");
-    h.run("set timescale 0\ncall AdsRaid.LoseRewardedVideo\nexpect AdsRaid.notAds true\n"
+    h.run("ads none\nset timescale 0\ncall AdsRaid.LoseRewardedVideo\nexpect AdsRaid.notAds true\n"
           "wait 1.9\nexpect AdsRaid.notAds true\nwait 0.15\nexpect AdsRaid.notAds false\n"
           "expect timescale 0\nexpect scene Raid\nexpect store:Losing missing");
+}
+
+TEST(ResultClaim, AVideoWatchedToTheEndPaysTheVideoClaim) {
+    Harness h;
+    h.run("set ResourcesController.gem 50");
+    enterScene(h, "Raid");
+    h.run("ads ready\nset timescale 0\ncall AdsRaid.WinRewardedVideo\nframes 2\nexpect AdsRaid.notAds false\n"
+          "ads complete\nframes 3\nexpect store:Gem 70\nexpect LevelManager.chest 3\nexpect scene Chests");
+}
+
+TEST(ResultClaim, AVideoClosedEarlyLeavesTheWindowForAnotherChoice) {
+    Harness h;
+    enterScene(h, "Battle");
+    h.run("ads ready\nset timescale 0\ncall AdsRaid.LoseRewardedVideo\nframes 2\nads close\nframes 3\n"
+          "expect scene Battle\nexpect AdsRaid.claimed false\nexpect store:Losing missing\n"
+          "call AdsRaid.LoseClaim\nframes 2\nexpect store:Losing 1");
+}
+
+TEST(ResultClaim, AVideoReportArrivingAfterAnotherClaimPaysNothing) {
+    Harness h;
+    h.run("set ResourcesController.gem 50");
+    enterScene(h, "Battle");
+    h.run("ads ready\ncall AdsRaid.WinRewardedVideo\nframes 2\ncall AdsRaid.WinClaim\nads complete\nframes 3\n"
+          "expect store:Gem 60\nexpect store:Winning 1\nexpect LevelManager.chest 2\nexpect scene Chests");
 }
 
 }  // namespace
