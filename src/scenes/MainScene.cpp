@@ -27,6 +27,10 @@ void buildMainScene(Scene& scene) {
     buildUpgradeScreens(scene, parts);
     buildBoard(scene, parts);
     buildCampaign(scene, parts);
+    buildIncomePopUp(scene, parts);
+    buildMissions(scene, parts);
+    buildDailyPrize(scene, parts);
+    buildTutorial(scene, parts);
     buildBattleHub(scene, parts);
     buildServices(scene, parts);
 }
