@@ -8,6 +8,7 @@
 #include <numbers>
 #include <vector>
 
+#include "FightPictures.h"
 #include "Paint.h"
 #include "TextCache.h"
 #include "board/DiePictures.h"
@@ -330,6 +331,7 @@ void PictureBook::paintDie(int level, SDL_FRect area) {
 
 void PictureBook::paint(std::string_view picture, SDL_FRect area) {
     Frame f{area};
+    if (paintFightPicture(renderer_, picture, area)) return;
     if (auto level = DiePictures::levelOfPicture(picture)) paintDie(*level, area);
     else if (picture == "cell") paintCell(renderer_, f);
     else if (picture == "wall") paintWall(renderer_, f);

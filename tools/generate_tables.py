@@ -216,6 +216,26 @@ def missions():
     }
 
 
+RAID_WEAPONS = 40  # weapon numbers 0 to 39: the far end of the hardest raid preset
+
+
+def raid_dice():
+    count = RAID_WEAPONS
+    # The dice a raid base can place, by weapon number: the entry at level n is weapon
+    # number n - 1. Ever stronger, from a level-0 die that a few level-1 Tigers take apart
+    # to a level-11 die that needs an upgraded army; range in world units.
+    def weapon(level):
+        return steps(level)
+
+    return count, {
+        "dieLevel": [weapon(l) * 12 // count for l in levels(count)],
+        "health": [nearest(150 * 1.09 ** weapon(l)) for l in levels(count)],
+        "damage": [nearest(6 * 1.07 ** weapon(l)) for l in levels(count)],
+        "shotsPerMinute": [nearest(46 + 40 * weapon(l) / (count - 1)) for l in levels(count)],
+        "range": [round(3.2 + 0.04 * weapon(l), 2) for l in levels(count)],
+    }
+
+
 def assets():
     yield "tower_damage", tower_damage()
     yield "tower_attack_speed", tower_attack_speed()
@@ -226,6 +246,7 @@ def assets():
         yield f"army{kind}", army(kind)
     yield "enemy", enemy()
     yield "boss", boss()
+    yield "raid_dice", raid_dice()
     yield "turret", turret()
     yield "missions", missions()
 

@@ -22,6 +22,7 @@ void registerClassValues() {
     add("PvPManager.energy", PvPManagerState::energy, 0);
     add("PvPManager.winning", PvPManagerState::winning, 0);
     add("PvPManager.losing", PvPManagerState::losing, 0);
+    add("PvPManager.winPercent", PvPManagerState::winPercent, 0);
 
     add("LevelManager.currentLevel", LevelManagerState::currentLevel, 0);
     add("LevelManager.levelDifficulty", LevelManagerState::levelDifficulty, 0);
@@ -74,6 +75,7 @@ void registerClassValues() {
     add("BattleResources.energyBattle", BattleResourcesState::energyBattle, 0);
     add("BattleResources.diceSpawn", BattleResourcesState::diceSpawn, 0);
     add("BattleResources.diceDeath", BattleResourcesState::diceDeath, 0);
+    add("AiSlots.complexity", AiSlotsState::complexity, 0);
 }
 
 }  // namespace dw

@@ -24,6 +24,7 @@ struct PvPManagerState {
     static inline GuardedInt energy{0};
     static inline GuardedInt winning{0};
     static inline GuardedInt losing{0};
+    static inline GuardedInt winPercent{0};  ///< not stored; recomputed by RefreshText
 };
 
 struct LevelManagerState {
@@ -85,8 +86,12 @@ struct PvpBattleState {
 
 struct BattleResourcesState {
     static inline GuardedInt energyBattle{0};
-    static inline GuardedInt diceSpawn{0};
-    static inline GuardedInt diceDeath{0};
+    static inline GuardedInt diceSpawn{0};  ///< dice the raid bases have placed in this run
+    static inline GuardedInt diceDeath{0};  ///< of those, the ones gone out of play
+};
+
+struct AiSlotsState {
+    static inline GuardedInt complexity{0};  ///< the last raid's difficulty roll, 1 to 99
 };
 
 /// Enters every class-wide value in the engine's index under "Owner.name", with its

@@ -32,6 +32,7 @@ void buildMainScene(Scene& scene) {
     buildMissions(scene, parts);
     buildDailyPrize(scene, parts);
     buildTutorial(scene, parts);
+    buildBattleHub(scene, parts);
     buildServices(scene, parts);
 }
 

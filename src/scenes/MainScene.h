@@ -46,6 +46,7 @@ void buildIncomePopUp(engine::Scene& scene, MainSceneParts& parts);     ///< off
 void buildMissions(engine::Scene& scene, MainSceneParts& parts);        ///< missions, stars, the daily reset
 void buildDailyPrize(engine::Scene& scene, MainSceneParts& parts);      ///< the daily-prize calendar
 void buildTutorial(engine::Scene& scene, MainSceneParts& parts);  ///< the first-run guidance
+void buildBattleHub(engine::Scene& scene, MainSceneParts& parts);       ///< energy, record, the way into fights
 void buildServices(engine::Scene& scene, MainSceneParts& parts);  ///< rewarded videos, consent, reminders, tutorial
 
 /// The world position of cell `id` (row by row from the top left).

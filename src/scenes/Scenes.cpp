@@ -2,11 +2,11 @@
 
 #include "platform/engine/Camera.h"
 #include "scenes/ChestsScene.h"
+#include "scenes/FightScenes.h"
 #include "scenes/MainScene.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SponsorScreen.h"
 #include "scenes/Templates.h"
-#include "services/BackToLoader.h"
 #include "services/LoadMainScene.h"
 
 namespace dw::scenes {
@@ -19,24 +19,12 @@ void buildLoader(Scene& scene) {
     makeText(scene, nullptr, "Loading", {0, 500, 540, 40}, "Loading...", 26);
     scene.createObject("Loader").addComponent<LoadMainScene>();
 }
-
-/// A scene whose content arrives with its own subsystem.
-engine::SceneBuilder placeholder(std::string title) {
-    return [title](Scene& scene) {
-        scene.createObject("Main Camera").addComponent<engine::Camera>();
-        makeText(scene, nullptr, "Title", {0, 420, 540, 80}, title, 48);
-        Object& exit = scene.createObject("Exit");
-        exit.addComponent<BackToLoader>();
-        makeButton(scene, nullptr, "ContinueButton", {170, 600, 200, 76}, "Continue", "BackToLoader.Continue", &exit);
-    };
-}
 }  // namespace
 
 void registerGame(engine::Engine& engine) {
     engine.registerScene("Loader", kLoaderIndex, buildLoader);
     engine.registerScene("MainScene", 1, buildMainScene);
-    engine.registerScene("Battle", 2, placeholder("Battle"));
-    engine.registerScene("Raid", 3, placeholder("Raid"));
+    registerFightScenes(engine);
     registerChestsScene(engine);
     registerBoardTemplates(engine);
     registerVideoTemplates(engine);

@@ -79,7 +79,7 @@ expect LevelManager.currentLevel 2)");
 
 TEST_F(RewardedVideos, AWatchedBossVideoPaysThreeTimesTheBossRewardAndTheSilverChest) {
     atDifficulty(h, 1);
-    h.run(R"(set store:Energy 40
+    h.run(R"(set PvPManager.energy 40
 call LevelManager.BossEnd x
 expect LevelManager.levelDifficulty 2
 call MobileAds.RewardedVideoBoss

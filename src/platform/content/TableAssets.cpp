@@ -31,6 +31,7 @@ std::vector<TableAsset> makeShippedAssets() {
                             "targetMission3", "gemMission4", "targetMission4", "goldMission5", "targetMission5",
                             "chestMission6", "targetMission6"},
                            1000));
+    assets.push_back(track(raidDiceTables, {"dieLevel", "health", "damage", "shotsPerMinute", "range"}, 40));
     return assets;
 }
 }  // namespace

@@ -112,11 +112,11 @@ TEST(ShippedTableAssets, LevelTheBuilderAndEveryArmyTypeByExperience) {
     EXPECT_EQ(names, (std::set<std::string>{"tower_builder", "army1", "army2", "army3", "army4", "missions"}));
 }
 
-TEST(ShippedTableAssets, AreTheFiveTowerTracksTheFourArmyTypesTheEnemyTheBossAndTheTurret) {
+TEST(ShippedTableAssets, AreTheFiveTowerTracksTheFourArmyTypesTheEnemyTheBossTheTurretTheMissionsAndTheRaidDice) {
     std::set<std::string> names;
     for (const TableAsset& asset : shippedTableAssets()) names.insert(asset.name);
     EXPECT_EQ(names, (std::set<std::string>{"tower_damage", "tower_attack_speed", "tower_bullet", "tower_builder", "tower_income",
-                                            "army1", "army2", "army3", "army4", "enemy", "boss", "turret", "missions"}));
+                                            "army1", "army2", "army3", "army4", "enemy", "boss", "turret", "missions", "raid_dice"}));
 }
 
 const LevelTables& shipped(TableLibrary& library, std::string_view name) {

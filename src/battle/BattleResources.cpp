@@ -1,0 +1,70 @@
+#include "battle/BattleResources.h"
+
+#include "battle/PvpBattle.h"
+#include "core/SaveKeys.h"
+#include "platform/character/Layers.h"
+#include "platform/engine/Audio.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Widgets.h"
+
+namespace dw {
+
+namespace {
+constexpr double kTestSeconds = 3;
+
+void showWindow(engine::Engine& engine, engine::Object* window, engine::AudioSource* sound) {
+    if (sound) sound->play();
+    if (window) window->setActive(true);
+    engine.setTimeScale(0);
+}
+}  // namespace
+
+void BattleResources::start() {
+    energyBattle = keys::energyBattleInRaid.read(engine().guardedPrefs());
+    if (energyBattleText) energyBattleText->text = std::to_string(energyBattle.get());
+    startSequence(WinWindow());
+    startSequence(RefreshInfo());
+}
+
+engine::Sequence BattleResources::WinWindow() {
+    for (;;) {
+        co_await engine::waitSeconds(kTestSeconds);
+        Win();
+    }
+}
+
+engine::Sequence BattleResources::RefreshInfo() {
+    for (;;) {
+        co_await engine::waitSeconds(1);
+        RefreshResources();
+    }
+}
+
+void BattleResources::RefreshResources() { refreshBattleEnergy(energyBattle, energyBattleText); }
+
+void BattleResources::Win() {
+    if (diceSpawn == diceDeath) showWindow(engine(), winWindow, winSound);
+}
+
+void BattleResources::CheckDeathArmy() { startSequence(CheckArmy()); }
+
+engine::Sequence BattleResources::CheckArmy() {
+    co_await engine::waitSeconds(kTestSeconds);
+    army = scene().findWithTag(character::kArmyTag);
+    armyFound_ = static_cast<std::int32_t>(army.size());
+    if (energyBattle == 0 && army.empty()) showWindow(engine(), loseWindow, loseSound);
+}
+
+void BattleResources::reflect(engine::Reflection& r) {
+    r.field("energyBattleText", &energyBattleText);
+    r.field("winWindow", &winWindow);
+    r.field("loseWindow", &loseWindow);
+    r.field("winSound", &winSound);
+    r.field("loseSound", &loseSound);
+    r.field("army", &armyFound_);
+    r.operation("RefreshResources", [this] { RefreshResources(); });
+    r.operation("Win", [this] { Win(); });
+    r.operation("CheckDeathArmy", [this] { CheckDeathArmy(); });
+}
+
+}  // namespace dw

@@ -1,0 +1,102 @@
+#include "battle/PvPManager.h"
+
+#include <string>
+
+#include "battle/ServerCheck.h"
+#include "core/SaveKeys.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Widgets.h"
+
+namespace dw {
+
+namespace {
+void show(engine::Text* text, std::string value) {
+    if (text) text->text = std::move(value);
+}
+void setShown(engine::Object* panel, bool shown) {
+    if (panel) panel->setActive(shown);
+}
+}  // namespace
+
+void PvPManager::start() {
+    store::GuardedPrefs& store = engine().guardedPrefs();
+    energy = keys::Energy.read(store);
+    winning = keys::Winning.read(store);
+    losing = keys::Losing.read(store);
+    RefreshText();
+}
+
+void PvPManager::RefreshText() {
+    show(energyText, std::to_string(energy.get()));
+    show(winningText, std::to_string(winning.get()));
+    show(losingText, std::to_string(losing.get()));
+    if (winning != 0 || losing != 0) {
+        // Single precision, as the record has always been shown; a sum of 0 (an edited
+        // save) keeps the last share rather than dividing by nothing.
+        float fights = static_cast<float>(winning.get()) + static_cast<float>(losing.get());
+        if (fights != 0) {
+            float share = static_cast<float>(winning.get()) / fights * 100.0f;
+            if (share > -2147483520.0f && share < 2147483520.0f) winPercent = static_cast<std::int32_t>(share);
+        }
+    }
+    show(winPercentText, std::to_string(winPercent.get()) + "%");
+}
+
+void PvPManager::BattleLoading() { Enter(loadingBattle); }
+void PvPManager::RaidLoading() { Enter(loadingRaid); }
+
+bool PvPManager::entering() const {
+    return testPending_ || (loadingBattle && loadingBattle->activeSelf()) || (loadingRaid && loadingRaid->activeSelf());
+}
+
+void PvPManager::Enter(engine::Object* loadingPanel) {
+    if (entering()) return;
+    if (energy >= kEntryCost) startSequence(CheckInternet(loadingPanel));
+    else OpenNotEnergy();
+}
+
+engine::Sequence PvPManager::CheckInternet(engine::Object* loadingPanel) {
+    testPending_ = true;
+    std::shared_ptr<web::WebRequest> check = battle::checkServer(engine());
+    co_await engine::waitFor(check);
+    testPending_ = false;
+    if (check->failed()) {
+        setShown(errorNetwork, true);
+        co_return;
+    }
+    energy -= kEntryCost;
+    keys::Energy.write(engine().guardedPrefs(), energy);
+    setShown(loadingPanel, true);
+}
+
+void PvPManager::Energy100() {
+    energy += kEnergyGift;
+    keys::Energy.write(engine().guardedPrefs(), energy);
+}
+
+void PvPManager::OpenNotEnergy() { setShown(notEnergy, true); }
+void PvPManager::CloseNotEnergy() { setShown(notEnergy, false); }
+void PvPManager::CloseErrorNetwork() { setShown(errorNetwork, false); }
+
+void PvPManager::reflect(engine::Reflection& r) {
+    r.field("energyText", &energyText);
+    r.field("winningText", &winningText);
+    r.field("losingText", &losingText);
+    r.field("winPercentText", &winPercentText);
+    r.field("loadingBattle", &loadingBattle);
+    r.field("loadingRaid", &loadingRaid);
+    r.field("errorNetwork", &errorNetwork);
+    r.field("notEnergy", &notEnergy);
+    r.field("testPending", &testPending_);
+    r.operation("RefreshText", [this] { RefreshText(); });
+    r.operation("BattleLoading", [this] { BattleLoading(); });
+    r.operation("RaidLoading", [this] { RaidLoading(); });
+    r.operation("CheckInternetBattle", [this] { if (!entering()) startSequence(CheckInternet(loadingBattle)); });
+    r.operation("CheckInternetRaid", [this] { if (!entering()) startSequence(CheckInternet(loadingRaid)); });
+    r.operation("Energy100", [this] { Energy100(); });
+    r.operation("OpenNotEnergy", [this] { OpenNotEnergy(); });
+    r.operation("CloseNotEnergy", [this] { CloseNotEnergy(); });
+    r.operation("CloseErrorNetwork", [this] { CloseErrorNetwork(); });
+}
+
+}  // namespace dw

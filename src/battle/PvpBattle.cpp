@@ -1,0 +1,37 @@
+#include "battle/PvpBattle.h"
+
+#include <string>
+
+#include "core/SaveKeys.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Widgets.h"
+
+namespace dw {
+
+void refreshBattleEnergy(GuardedInt& value, engine::Text* text) {
+    if (text) text->text = std::to_string(value.get());
+    if (value < 0) value = 0;
+}
+
+void PvpBattle::start() {
+    energyBattle = keys::energyBattleInBattle.read(engine().guardedPrefs());
+    if (energyBattleText) energyBattleText->text = std::to_string(energyBattle.get());
+    startSequence(AddEnergy());
+}
+
+engine::Sequence PvpBattle::AddEnergy() {
+    for (;;) {
+        co_await engine::waitSeconds(1);
+        energyBattle += 1;
+        RefreshResources();
+    }
+}
+
+void PvpBattle::RefreshResources() { refreshBattleEnergy(energyBattle, energyBattleText); }
+
+void PvpBattle::reflect(engine::Reflection& r) {
+    r.field("energyBattleText", &energyBattleText);
+    r.operation("RefreshResources", [this] { RefreshResources(); });
+}
+
+}  // namespace dw

@@ -1,0 +1,12 @@
+#include "battle/SpawnArmyBattle.h"
+
+#include "battle/PvpBattle.h"
+
+namespace dw {
+
+GuardedInt& SpawnArmyBattle::energy() const { return PvpBattleState::energyBattle; }
+void SpawnArmyBattle::refresh() {
+    if (pvpBattle) pvpBattle->RefreshResources();
+}
+
+}  // namespace dw

@@ -1,0 +1,118 @@
+#include "scenes/BattleData.h"
+
+#include <cmath>
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+#include "platform/content/Assets.h"
+#include "platform/content/JsonDocument.h"
+
+namespace dw::scenes {
+
+namespace {
+using nlohmann::json;
+
+/// A problem with one entry: what the report says about it.
+struct Bad {
+    std::string what;
+};
+
+float realOf(const json& node, const char* key, float fallback) {
+    if (!node.contains(key)) return fallback;
+    const json& v = node.at(key);
+    if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0) throw Bad{std::string("'") + key + "' must be a number of 0 or more"};
+    return v.get<float>();
+}
+
+std::int32_t countOf(const json& node, const char* key, std::int32_t fallback) {
+    if (!node.contains(key)) return fallback;
+    const json& v = node.at(key);
+    if (!v.is_number_integer() || v.get<long long>() < 1 || v.get<long long>() > INT32_MAX)
+        throw Bad{std::string("'") + key + "' must be a whole number from 1"};
+    return static_cast<std::int32_t>(v.get<long long>());
+}
+
+UnitKind unitOf(const json& node) {
+    if (!node.is_object()) throw Bad{"every unit must be an object"};
+    UnitKind kind;
+    if (node.contains("picture")) {
+        if (!node["picture"].is_string()) throw Bad{"'picture' must be a name"};
+        kind.picture = node["picture"].get<std::string>();
+    }
+    kind.size = realOf(node, "size", kind.size);
+    kind.speed = realOf(node, "speed", kind.speed);
+    kind.sight = realOf(node, "sight", kind.sight);
+    kind.reach = realOf(node, "reach", kind.reach);
+    kind.attackInterval = realOf(node, "attackInterval", kind.attackInterval);
+    kind.projectileSpeed = realOf(node, "projectileSpeed", kind.projectileSpeed);
+    kind.health = countOf(node, "health", kind.health);
+    kind.damage = countOf(node, "damage", kind.damage);
+    return kind;
+}
+
+void readSide(const json& root, const char* key, std::array<UnitKind, 4>& side) {
+    if (!root.contains(key)) return;
+    const json& list = root[key];
+    if (!list.is_array() || list.size() != side.size()) throw Bad{std::string("'") + key + "' must list the four army types"};
+    for (size_t i = 0; i < side.size(); ++i) side[i] = unitOf(list[i]);
+}
+
+std::vector<engine::Vec2> slotsOf(const json& list) {
+    if (!list.is_array()) throw Bad{"'raidSlots' must be a list of [x, y] places"};
+    std::vector<engine::Vec2> slots;
+    for (const json& place : list) {
+        if (!place.is_array() || place.size() != 2 || !place[0].is_number() || !place[1].is_number())
+            throw Bad{"every raid slot must be an [x, y] place"};
+        slots.push_back({place[0].get<float>(), place[1].get<float>()});
+    }
+    return slots;
+}
+
+void readNations(const json& list, std::array<Nation, 7>& nations) {
+    if (!list.is_array() || list.size() != nations.size()) throw Bad{"'nations' must list the seven nations"};
+    for (size_t i = 0; i < nations.size(); ++i) {
+        const json& node = list[i];
+        if (!node.is_object() || !node.contains("flag") || !node["flag"].is_string() || !node.contains("names") ||
+            !node["names"].is_array() || node["names"].empty())
+            throw Bad{"every nation needs a 'flag' picture and a list of 'names'"};
+        Nation nation{node["flag"].get<std::string>(), {}};
+        for (const json& name : node["names"]) {
+            if (!name.is_string()) throw Bad{"every name must be a text"};
+            nation.names.push_back(name.get<std::string>());
+        }
+        nations[i] = std::move(nation);
+    }
+}
+
+BattleData fromJson(const json& root) {
+    if (!root.is_object()) throw Bad{"the file must hold one object"};
+    BattleData data;
+    readSide(root, "player", data.player);
+    readSide(root, "opponent", data.opponent);
+    data.playerBaseHealth = countOf(root, "playerBaseHealth", data.playerBaseHealth);
+    data.opponentBaseHealth = countOf(root, "opponentBaseHealth", data.opponentBaseHealth);
+    if (root.contains("raidSlots")) data.raidSlots = slotsOf(root["raidSlots"]);
+    if (root.contains("nations")) readNations(root["nations"], data.nations);
+    return data;
+}
+}  // namespace
+
+BattleData readBattleData(const std::filesystem::path& file, std::ostream& report) {
+    auto read = content::detail::readJson(file);
+    if (auto* problem = std::get_if<content::LoadProblem>(&read)) {
+        report << "dicewall: " << content::describe(*problem) << ", the fights use their defaults\n";
+        return {};
+    }
+    try {
+        return fromJson(std::get<content::detail::JsonDocument>(read).root);
+    } catch (const Bad& bad) {
+        report << "dicewall: " << file.string() << ": " << bad.what << ", the fights use their defaults\n";
+    } catch (const json::exception& e) {
+        report << "dicewall: " << file.string() << ": " << e.what() << ", the fights use their defaults\n";
+    }
+    return {};
+}
+
+BattleData battleData() { return readBattleData(content::assetsDir() / "battle.json", std::cerr); }
+
+}  // namespace dw::scenes

@@ -1,0 +1,49 @@
+#pragma once
+// The fight scenes' authored data, read from <assets>/battle.json each time a fight scene
+// is built: the units of both sides, the bases' health, the raid base's slots and the
+// opponents' nations. A file that cannot be used is reported once per build (naming the
+// file and what is wrong) and the fight goes on with the defaults below.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Math.h"
+
+namespace dw::scenes {
+
+struct UnitKind {
+    std::string picture = "unit";
+    float size = 0.8f;           ///< world units
+    float speed = 1;             ///< world units per second
+    float sight = 9;             ///< world units
+    float reach = 0.3f;          ///< world units to an opponent's shape
+    float attackInterval = 1;    ///< seconds of game time
+    float projectileSpeed = 0;   ///< world units per second; 0 for a melee unit
+    std::int32_t health = 100;   ///< the opponent's units only; the player's come from the upgrades
+    std::int32_t damage = 10;
+    bool ranged() const { return projectileSpeed > 0; }
+};
+
+struct Nation {
+    std::string flag;  ///< picture name
+    std::vector<std::string> names;
+};
+
+struct BattleData {
+    std::array<UnitKind, 4> player{};    ///< army types 1 to 4
+    std::array<UnitKind, 4> opponent{};
+    std::int32_t playerBaseHealth = 1000;
+    std::int32_t opponentBaseHealth = 1000;
+    std::vector<engine::Vec2> raidSlots;  ///< world positions of the raid base's slots
+    std::array<Nation, 7> nations{};      ///< China, Germany, Russia, Ukraine, Japan, Korea, England
+};
+
+/// Reads `file`; problems go to `report` and leave the defaults in place.
+BattleData readBattleData(const std::filesystem::path& file, std::ostream& report);
+/// The shipped data, problems to standard error.
+BattleData battleData();
+
+}  // namespace dw::scenes

@@ -1,0 +1,120 @@
+#include "scenes/FightKit.h"
+
+#include <string>
+
+#include "battle/AdsRaid.h"
+#include "battle/AiFlag.h"
+#include "battle/UnitButtons.h"
+#include "platform/character/UnitSpawner.h"
+#include "platform/content/Localisation.h"
+#include "scenes/BattleTemplates.h"
+
+namespace dw::scenes {
+
+namespace {
+constexpr Color kBarColor{16, 20, 34, 230};
+constexpr Color kBoxColor{28, 34, 56, 255};
+constexpr Color kClaimColor{40, 150, 70, 255};
+constexpr Color kVideoColor{200, 120, 30, 255};
+constexpr Color kMoreColor{120, 70, 200, 255};
+constexpr content::WordIDs kTypeWords[] = {content::WordIDs::Tiger, content::WordIDs::Serenity,
+                                           content::WordIDs::Falcon, content::WordIDs::Prometheus};
+
+std::string wordOf(Scene& scene, content::WordIDs id) {
+    if (const content::Localisation* words = scene.engine().services().localisation) return words->text(id);
+    return std::string{content::wordName(id)};
+}
+
+/// A claim button with a line of what it pays beneath its label.
+engine::Button& claimButton(Scene& scene, Object& window, std::string name, Rect rect, std::string label,
+                            std::string pays, std::string binding, Object& target, Color color) {
+    auto& button = makeButton(scene, &window, name, rect, std::move(label), std::move(binding), &target);
+    button.color = color;
+    makeText(scene, &button.object(), name + "Pays", {rect.x, rect.y + rect.h * 0.52f, rect.w, rect.h * 0.4f}, std::move(pays), 18);
+    return button;
+}
+
+Object& buildWindow(Scene& scene, std::string name, std::string title, std::string line, Color titleColor) {
+    Object& window = makePanel(scene, nullptr, name, {40, 250, 460, 470}, kBoxColor).object();
+    auto& heading = makeText(scene, &window, name + "Title", {40, 276, 460, 60}, std::move(title), 46);
+    heading.color = titleColor;
+    makeText(scene, &window, name + "Line", {40, 346, 460, 40}, std::move(line), 24);
+    window.setActive(false);
+    joinPopUps(window);  // left only through its claims
+    return window;
+}
+}  // namespace
+
+void placeSpawners(Scene& scene, const std::array<character::UnitSpawner**, 4>& spawners, FightSide side, float y,
+                   const std::string& prefix) {
+    for (int type = 1; type <= 4; ++type) {
+        Object& place = scene.createObject(prefix + std::to_string(type));
+        place.transform().localPosition = {0, y, 0};
+        auto& spawner = place.addComponent<character::UnitSpawner>();
+        spawner.unitTemplate = unitTemplate(side, type);
+        spawner.spread = 0.45f;
+        *spawners[static_cast<size_t>(type - 1)] = &spawner;
+    }
+}
+
+void buildOpponentBar(Scene& scene, const BattleData& data) {
+    Object& bar = makePanel(scene, nullptr, "OpponentBar", {0, 0, 540, 64}, kBarColor).object();
+    auto& identity = bar.addComponent<AiFlag>();
+    for (int n = 0; n < AiFlag::kNations; ++n) {
+        const Nation& nation = data.nations[static_cast<size_t>(n)];
+        Object& flag = makeImage(scene, &bar, "Flag" + std::to_string(n), {14, 10, 66, 44}, nation.flag).object();
+        flag.setActive(false);
+        identity.flags[static_cast<size_t>(n)] = &flag;
+    }
+    std::vector<std::string>* lists[] = {&identity.chinaNames, &identity.germanyNames, &identity.rusNames, &identity.ukrNames,
+                                         &identity.jpnNames,   &identity.korNames,     &identity.engNames};
+    for (int n = 0; n < AiFlag::kNations; ++n) *lists[n] = data.nations[static_cast<size_t>(n)].names;
+    identity.textName = &makeText(scene, &bar, "OpponentName", {92, 12, 330, 40}, "", 28, engine::Text::Align::Left);
+    makeText(scene, &bar, "Versus", {420, 12, 106, 40}, "VS", 30, engine::Text::Align::Right).color = {240, 90, 90, 255};
+}
+
+engine::Text& buildUnitBar(Scene& scene, UnitButtons& buttons, const std::array<std::int32_t, 4>& costs) {
+    Object& bar = makePanel(scene, nullptr, "UnitBar", {0, 816, 540, 144}, kBarColor).object();
+    makeImage(scene, &bar, "EnergyIcon", {206, 822, 34, 34}, "energy");
+    auto& energy = makeText(scene, &bar, "EnergyBattleText", {244, 818, 120, 40}, "0", 32, engine::Text::Align::Left);
+    for (int type = 1; type <= 4; ++type) {
+        std::string name = "UnitButton" + std::to_string(type);
+        Rect rect{10 + static_cast<float>(type - 1) * 131, 864, 125, 88};
+        auto& button = makeButton(scene, &bar, name, rect, wordOf(scene, kTypeWords[type - 1]),
+                                  std::string(buttons.typeName()) + ".SpawnArmy" + std::to_string(type), &buttons.object());
+        makeImage(scene, &button.object(), name + "EnergyIcon", {rect.x + 34, rect.y + 50, 24, 24}, "energy");
+        makeText(scene, &button.object(), name + "Cost", {rect.x + 60, rect.y + 46, 50, 32},
+                 std::to_string(costs[static_cast<size_t>(type - 1)]), 24, engine::Text::Align::Left);
+        buttons.buttons[static_cast<size_t>(type - 1)] = &button;
+    }
+    return energy;
+}
+
+ResultWindows buildResultWindows(Scene& scene) {
+    Object& claims = scene.createObject("Results");
+    auto& ads = claims.addComponent<AdsRaid>();
+    ResultWindows windows;
+    windows.winSound = &makeSound(scene, "win");
+    windows.loseSound = &makeSound(scene, "lose");
+
+    Object& victory = buildWindow(scene, "VictoryWindow", "Victory!", "The enemy base has fallen", {255, 214, 70, 255});
+    claimButton(scene, victory, "WinClaim", {80, 410, 380, 84}, "Claim", "+10 gems, silver chest", "AdsRaid.WinClaim", claims, kClaimColor);
+    claimButton(scene, victory, "WinVideo", {80, 506, 380, 84}, "Watch a video", "+20 gems, epic chest", "AdsRaid.WinRewardedVideo", claims, kVideoColor);
+    claimButton(scene, victory, "WinClaimX3", {80, 602, 380, 84}, "Claim x3", "+30 gems, magic chest", "AdsRaid.WinClaimX3", claims, kMoreColor);
+    windows.victory = &victory;
+
+    Object& defeat = buildWindow(scene, "DefeatWindow", "Defeat", "Your army has fallen", {240, 90, 90, 255});
+    claimButton(scene, defeat, "LoseClaim", {80, 410, 380, 84}, "Continue", "no reward", "AdsRaid.LoseClaim", claims, kClaimColor);
+    claimButton(scene, defeat, "LoseVideo", {80, 506, 380, 84}, "Watch a video", "+3000 gold, +3 gems", "AdsRaid.LoseRewardedVideo", claims, kVideoColor);
+    claimButton(scene, defeat, "LoseClaimX2", {80, 602, 380, 84}, "Claim x2", "+6000 gold, +6 gems", "AdsRaid.LoseRewardX2", claims, kMoreColor);
+    windows.defeat = &defeat;
+
+    Object& notAds = makePanel(scene, nullptr, "NotAds", {90, 440, 360, 90}, {60, 20, 24, 245}).object();
+    makeText(scene, &notAds, "NotAdsText", {90, 440, 360, 90}, "No video available right now", 24);
+    notAds.setActive(false);
+    joinPopUps(notAds);  // it closes by itself
+    ads.notAds = &notAds;
+    return windows;
+}
+
+}  // namespace dw::scenes

@@ -1,0 +1,92 @@
+// The battle hub of the main scene: opened from the HUD's Battle button through a
+// PopUpOpen, it shows the energy and the fight record and leads into the two fight
+// scenes, with its loading panels and its two notices.
+#include "battle/LoadingBattle.h"
+#include "battle/PvPManager.h"
+#include "scenes/MainScene.h"
+#include "scenes/SceneKit.h"
+#include "services/PopUpOpen.h"
+
+namespace dw::scenes {
+
+namespace {
+constexpr Color kScreenColor{20, 24, 40, 255};
+constexpr Color kRowColor{34, 40, 64, 255};
+constexpr Color kBoxColor{28, 34, 56, 255};
+constexpr Color kBattleColor{200, 60, 60, 255};
+constexpr Color kRaidColor{200, 120, 30, 255};
+
+/// One figure of the record: a caption above a number; returns the number's text.
+engine::Text& figure(Scene& scene, Object& hub, std::string name, Rect rect, std::string caption) {
+    makePanel(scene, &hub, name + "Box", rect, kRowColor);
+    makeText(scene, &hub, name + "Caption", {rect.x, rect.y + 10, rect.w, 30}, std::move(caption), 22);
+    return makeText(scene, &hub, name + "Text", {rect.x, rect.y + 44, rect.w, 50}, "0", 40);
+}
+
+/// A pop-up box with a title; hidden.
+Object& modal(Scene& scene, std::string name, Rect box, std::string title) {
+    Object& panel = makePanel(scene, nullptr, name, box, kBoxColor).object();
+    makeText(scene, &panel, name + "Title", {box.x, box.y + 18, box.w, 44}, std::move(title), 32);
+    panel.setActive(false);
+    return panel;
+}
+
+/// A loading panel whose countdown (LoadingBattle or LoadingTimer) runs while it is shown.
+template <class Countdown>
+Object& loadingPanel(Scene& scene, std::string name, std::string title) {
+    Object& panel = modal(scene, name, {70, 330, 400, 300}, std::move(title));
+    makeText(scene, &panel, name + "Line", {70, 400, 400, 34}, "Looking for an opponent...", 24);
+    panel.addComponent<Countdown>().timerText = &makeText(scene, &panel, name + "Timer", {70, 450, 400, 110}, "10", 90);
+    joinPopUps(panel);  // it cannot be cancelled
+    return panel;
+}
+
+Object& notice(Scene& scene, std::string name, std::string title, std::string line, std::string close, Object& owner) {
+    Object& panel = modal(scene, name, {70, 360, 400, 250}, std::move(title));
+    makeText(scene, &panel, name + "Line", {80, 430, 380, 70}, std::move(line), 24);
+    joinPopUps(panel, &makeButton(scene, &panel, name + "Close", {190, 526, 160, 60}, "OK", "PvPManager." + close, &owner));
+    return panel;
+}
+}  // namespace
+
+void buildBattleHub(Scene& scene, MainSceneParts& parts) {
+    // The hub's component lives on an object that is always active, so it loads the energy
+    // and the record when the main scene starts, whether the hub is open or not.
+    Object& owner = scene.createObject("PvPManager");
+    auto& manager = owner.addComponent<PvPManager>();
+    Object& hub = makePanel(scene, nullptr, "BattleHub", {0, 64, 540, 896}, kScreenColor).object();
+    makeText(scene, &hub, "BattleHubTitle", {0, 86, 540, 56}, "Battles", 44);
+    makeImage(scene, &hub, "HubEnergyIcon", {196, 160, 44, 44}, "energy");
+    manager.energyText = &makeText(scene, &hub, "HubEnergyText", {246, 158, 160, 48}, "0", 40, engine::Text::Align::Left);
+    manager.winningText = &figure(scene, hub, "Wins", {20, 230, 160, 104}, "Wins");
+    manager.losingText = &figure(scene, hub, "Losses", {190, 230, 160, 104}, "Losses");
+    manager.winPercentText = &figure(scene, hub, "WinPercent", {360, 230, 160, 104}, "Win rate");
+
+    auto& battle = makeButton(scene, &hub, "BattleButton", {40, 380, 460, 120}, "Battle", "PvPManager.BattleLoading", &owner);
+    battle.color = kBattleColor;
+    makeText(scene, &hub, "BattleLine", {40, 450, 460, 40}, "Army against army  -  10 energy", 22);
+    auto& raid = makeButton(scene, &hub, "RaidButton", {40, 520, 460, 120}, "Raid", "PvPManager.RaidLoading", &owner);
+    raid.color = kRaidColor;
+    makeText(scene, &hub, "RaidLine", {40, 590, 460, 40}, "Storm a base of dice  -  10 energy", 22);
+    makeButton(scene, &hub, "Energy100Button", {140, 670, 260, 70}, "+100 energy", "PvPManager.Energy100", &owner);
+    hub.setActive(false);
+
+    // The HUD's Battle button opens the hub and stops the game; the hub's Close resumes it.
+    auto& open = makeButton(scene, parts.hud, "BattleHubButton", {456, 872, 78, 76}, "", "PopUpOpen.OpenMenu");
+    Object& opener = open.object();
+    open.target = &opener;
+    makeImage(scene, &opener, "BattleHubButtonPicture", {477, 878, 36, 36}, "flagEngland");
+    makeText(scene, &opener, "BattleHubButtonCaption", {456, 914, 78, 24}, "Battle", 18);
+    auto& popUp = opener.addComponent<PopUpOpen>();
+    popUp.menu = &hub;
+    popUp.closeSound = &makeSound(scene, "click");
+    joinPopUps(hub, &makeButton(scene, &hub, "BattleHubClose", {190, 868, 160, 60}, "Close", "PopUpOpen.CloseMenu", &opener));
+
+    manager.loadingBattle = &loadingPanel<LoadingBattle>(scene, "LoadingBattle", "Battle");
+    manager.loadingRaid = &loadingPanel<LoadingTimer>(scene, "LoadingRaid", "Raid");
+    manager.errorNetwork = &notice(scene, "ErrorNetwork", "No connection", "The game's server cannot be reached. Try again later.",
+                                   "CloseErrorNetwork", owner);
+    manager.notEnergy = &notice(scene, "NotEnergy", "Not enough energy", "A fight costs 10 energy.", "CloseNotEnergy", owner);
+}
+
+}  // namespace dw::scenes
