@@ -15,32 +15,32 @@ constexpr Rect kPopUpRect{45, 290, 450, 380};
 
 /// The "Reward" line of a pop-up: a label, the gold icon and the amount; returns the amount's text.
 engine::Text& rewardLine(Scene& scene, Object& popUp) {
-    makeText(scene, &popUp, popUp.name() + "RewardLabel", {75, 470, 180, 44}, "Reward", 30, engine::Text::Align::Left);
+    makeText(scene, &popUp, popUp.name() + "RewardLabel", {75, 470, 180, 44}, label(scene, "Reward"), 30, engine::Text::Align::Left);
     makeImage(scene, &popUp, popUp.name() + "GoldIcon", {255, 474, 36, 36}, "gold");
     return makeText(scene, &popUp, popUp.name() + "RewardText", {300, 470, 170, 44}, "0", 32, engine::Text::Align::Left);
 }
 
 void buildLevelDisplay(Scene& scene, MainSceneParts& parts, LevelManager& levels) {
-    makeText(scene, parts.hud, "LevelLabel", {370, 12, 80, 40}, "Level", 24, engine::Text::Align::Right);
+    makeText(scene, parts.hud, "LevelLabel", {370, 12, 80, 40}, label(scene, "Level"), 24, engine::Text::Align::Right);
     levels.levelText = &makeText(scene, parts.hud, "LevelText", {455, 12, 80, 40}, "1", 28, engine::Text::Align::Left);
 }
 
 void buildLevelPopUp(Scene& scene, LevelManager& levels) {
-    Object& popUp = makePopUp(scene, "LevelPopUp", kPopUpRect, "Level cleared!");
-    makeText(scene, &popUp, "LevelClearLabel", {45, 360, 450, 36}, "Level", 26);
+    Object& popUp = makePopUp(scene, "LevelPopUp", kPopUpRect, label(scene, "LevelCleared"));
+    makeText(scene, &popUp, "LevelClearLabel", {45, 360, 450, 36}, label(scene, "Level"), 26);
     levels.levelClearText = &makeText(scene, &popUp, "LevelClearText", {45, 396, 450, 56}, "1", 48);
     levels.rewardLevelText = &rewardLine(scene, popUp);
-    makeButton(scene, &popUp, "LevelClaim", {75, 570, 180, 70}, "Claim", "LevelManager.GetRewardLevel", &levels.object());
-    makeButton(scene, &popUp, "LevelClaimX5", {285, 570, 180, 70}, "Claim x5", "LevelManager.GetRewardLevelX5", &levels.object());
+    makeButton(scene, &popUp, "LevelClaim", {75, 570, 180, 70}, label(scene, "Claim"), "LevelManager.GetRewardLevel", &levels.object());
+    makeButton(scene, &popUp, "LevelClaimX5", {285, 570, 180, 70}, label(scene, "ClaimX5"), "LevelManager.GetRewardLevelX5", &levels.object());
     levels.popUp = &popUp;
 }
 
 void buildBossPopUp(Scene& scene, LevelManager& levels) {
-    Object& popUp = makePopUp(scene, "BossPopUp", kPopUpRect, "Boss defeated!");
-    makeText(scene, &popUp, "BossChestText", {45, 380, 450, 60}, "A lucky chest awaits", 28);
+    Object& popUp = makePopUp(scene, "BossPopUp", kPopUpRect, label(scene, "BossDefeated"));
+    makeText(scene, &popUp, "BossChestText", {45, 380, 450, 60}, label(scene, "LuckyChestAwaits"), 28);
     levels.rewardBossText = &rewardLine(scene, popUp);
-    makeButton(scene, &popUp, "BossClaim", {75, 570, 180, 70}, "Claim", "LevelManager.GetRewardBoss", &levels.object());
-    makeButton(scene, &popUp, "BossClaimX5", {285, 570, 180, 70}, "Claim x5", "LevelManager.GetRewardBossX5", &levels.object());
+    makeButton(scene, &popUp, "BossClaim", {75, 570, 180, 70}, label(scene, "Claim"), "LevelManager.GetRewardBoss", &levels.object());
+    makeButton(scene, &popUp, "BossClaimX5", {285, 570, 180, 70}, label(scene, "ClaimX5"), "LevelManager.GetRewardBossX5", &levels.object());
     levels.popUpBoss = &popUp;
 }
 
@@ -55,12 +55,12 @@ WallDestroy& buildWall(Scene& scene, MainSceneParts& parts) {
     destroy.resourcesController = parts.resources;
     destroy.soundLose = &makeSound(scene, "lose");
 
-    Object& popUp = makePopUp(scene, "FailedPopUp", kPopUpRect, "The wall has fallen");
-    makeText(scene, &popUp, "FailedText", {45, 380, 450, 60}, "The enemies broke through", 28);
+    Object& popUp = makePopUp(scene, "FailedPopUp", kPopUpRect, label(scene, "WallFallen"));
+    makeText(scene, &popUp, "FailedText", {45, 380, 450, 60}, label(scene, "EnemiesBrokeThrough"), 28);
     destroy.rewardLoseText = &rewardLine(scene, popUp);
-    joinPopUps(popUp, &makeButton(scene, &popUp, "FailedClose", {60, 570, 130, 70}, "Close", "WallDestroy.ClosePopUp", &wall));
-    makeButton(scene, &popUp, "FailedClaim", {205, 570, 130, 70}, "Claim", "WallDestroy.CloseFailed", &wall);
-    makeButton(scene, &popUp, "FailedClaimX3", {350, 570, 130, 70}, "Claim x3", "WallDestroy.CloseFailedX3", &wall);
+    joinPopUps(popUp, &makeButton(scene, &popUp, "FailedClose", {60, 570, 130, 70}, label(scene, "Close"), "WallDestroy.ClosePopUp", &wall));
+    makeButton(scene, &popUp, "FailedClaim", {205, 570, 130, 70}, label(scene, "Claim"), "WallDestroy.CloseFailed", &wall);
+    makeButton(scene, &popUp, "FailedClaimX3", {350, 570, 130, 70}, label(scene, "ClaimX3"), "WallDestroy.CloseFailedX3", &wall);
     destroy.failedPopUp = &popUp;
     return destroy;
 }
