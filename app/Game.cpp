@@ -34,6 +34,7 @@ void Game::makeEngine() {
     engine::EngineServices services;
     services.guardedPrefs = save_.guarded.get();
     services.prefs = save_.prefs.get();
+    services.saveFrame = save_.frame.get();
     services.audio = options_.audio;
     services.tables = &tables_;
     services.localisation = &localisation_;

@@ -73,14 +73,33 @@ private:
     sqlite3_stmt* select_ = nullptr;
 };
 
+// A frame that writes one value: the write and its commit, as the engine runs them.
 void BM_GuardedPrefsWrite(benchmark::State& state) {
     BenchFolder folder;
     std::ostringstream report;
     auto files = dw::store::openSave({folder.path(), ""}, report);
     std::int32_t gold = 500;
-    for (auto _ : state) files.guarded->setInt("Gold", ++gold);
+    for (auto _ : state) {
+        files.guarded->setInt("Gold", ++gold);
+        files.commit();
+    }
 }
 BENCHMARK(BM_GuardedPrefsWrite);
+
+// A frame that writes eight values (a kill's mission counters, gold and the price):
+// one transaction, so one disk sync, however many values it holds.
+void BM_GuardedPrefsFrameOfEightWrites(benchmark::State& state) {
+    BenchFolder folder;
+    std::ostringstream report;
+    auto files = dw::store::openSave({folder.path(), ""}, report);
+    std::int32_t value = 0;
+    for (auto _ : state) {
+        ++value;
+        for (int k = 1; k <= 8; ++k) files.guarded->setInt("MissionProgressValue" + std::to_string(k), value);
+        files.commit();
+    }
+}
+BENCHMARK(BM_GuardedPrefsFrameOfEightWrites);
 
 void BM_RawSqliteUpsert(benchmark::State& state) {
     BenchFolder folder;
@@ -95,6 +114,7 @@ void BM_GuardedPrefsRead(benchmark::State& state) {
     std::ostringstream report;
     auto files = dw::store::openSave({folder.path(), ""}, report);
     files.guarded->setInt("Gold", 1234);
+    files.commit();
     for (auto _ : state) benchmark::DoNotOptimize(files.guarded->getInt("Gold", 500));
 }
 BENCHMARK(BM_GuardedPrefsRead);
@@ -115,6 +135,7 @@ void BM_GuardedPrefsFirstReadAfterStart(benchmark::State& state) {
     {
         auto files = dw::store::openSave({folder.path(), ""}, report);
         for (int k = 0; k < keys; ++k) files.guarded->setInt("SaveItemSlot" + std::to_string(k), k);
+        files.commit();
     }
     for (auto _ : state) {
         state.PauseTiming();

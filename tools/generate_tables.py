@@ -1,17 +1,19 @@
 #!/usr/bin/env python3
-"""Writes the level tables of dicewall's upgrade tracks, army types and enemies.
+"""Writes dicewall's authored numbers: the level tables and the enemy kinds.
 
 Each asset in assets/tables/ is one JSON object of named tables; entry i of a table is
-the value at level i + 1. The shapes are described in assets/tables/README.md; change
-them here, run this script and commit the script and the files together.
+the value at level i + 1 (for the turret, die level i). The shapes are described in
+assets/tables/README.md. assets/enemy_kinds.json describes the enemies the waves send.
+Change them here, run this script and commit the script and the files together.
 
-    python3 tools/generate_tables.py            # rewrite assets/tables/*.json
+    python3 tools/generate_tables.py            # rewrite the files
     python3 tools/generate_tables.py --check    # fail if a committed file is stale
 
 Standard library only.
 """
 
 import argparse
+import json
 import math
 import pathlib
 import sys
@@ -72,6 +74,7 @@ def tower_bullet():
     }
 
 
+DIE_LEVELS = 12  # die levels 0 to 11 (kDieLevels in src/board/DieLevels.h)
 BUILDER_TOP = 6  # new dice are at most level 6 of 0..11, so merging still matters
 
 
@@ -136,6 +139,21 @@ def army(kind):
     }
 
 
+def turret():
+    count = DIE_LEVELS
+    # Entry i is the turret of a die of level i. A merged die replaces two of the level
+    # below, so each level more than doubles the damage; range (world units) and
+    # projectile speed (world units per second) grow a little with it.
+    def die_level(entry):
+        return entry - 1
+
+    return count, {
+        "range": [round(6.5 + 0.35 * die_level(e), 4) for e in levels(count)],
+        "projectileSpeed": [round(11 + 0.5 * die_level(e), 4) for e in levels(count)],
+        "damage": [nearest(10 * 2.1 ** die_level(e)) for e in levels(count)],
+    }
+
+
 def enemy():
     count = 1000
     # Indexed by campaign difficulty D. At D 1 an enemy takes three shots of a level-0
@@ -157,6 +175,21 @@ def assets():
     for kind in sorted(ARMY):
         yield f"army{kind}", army(kind)
     yield "enemy", enemy()
+    yield "turret", turret()
+
+
+# The enemies the waves send, by template name: the picture, the size (1 is one board
+# cell), the walking speed in world units per physics step (50 steps a second), the
+# seconds from death to removal, and whether it counts as a boss.
+ENEMY_KINDS = {
+    "Enemy": dict(picture="enemy", scale=1.0, speed=0.02, removalDelay=0.5, boss=False),
+    "Boss": dict(picture="boss", scale=1.6, speed=0.012, removalDelay=1.0, boss=True),
+}
+
+
+def data_files(root):
+    """Authored data that is not a level table: (path, text)."""
+    yield root / "enemy_kinds.json", json.dumps(ENEMY_KINDS, indent=2) + "\n"
 
 
 def render(tables):
@@ -175,21 +208,24 @@ def render(tables):
 def main():
     root = pathlib.Path(__file__).resolve().parent.parent
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", type=pathlib.Path, default=root / "assets" / "tables", help="folder of the table files")
+    parser.add_argument("--out", type=pathlib.Path, default=root / "assets", help="the assets folder")
     parser.add_argument("--check", action="store_true", help="compare with the files instead of writing them")
     args = parser.parse_args()
 
-    stale = []
+    files = []
     for name, (count, tables) in assets():
         for table, values in tables.items():
             assert len(values) == count, f"{name}: {table} has {len(values)} levels, not {count}"
-        path = args.out / f"{name}.json"
-        text = render(tables)
+        files.append((args.out / "tables" / f"{name}.json", render(tables)))
+    files.extend(data_files(args.out))
+
+    stale = []
+    for path, text in files:
         if args.check:
             if not path.exists() or path.read_text(encoding="utf-8") != text:
                 stale.append(path)
         else:
-            args.out.mkdir(parents=True, exist_ok=True)
+            path.parent.mkdir(parents=True, exist_ok=True)
             path.write_text(text, encoding="utf-8")
     if stale:
         for path in stale:

@@ -1,10 +1,47 @@
 #pragma once
-// What makes an object an enemy of the wall.
+// The enemies the waves send, authored in assets/enemy_kinds.json by the name of their
+// template ("Enemy", "Boss"):
+//
+//     { "Enemy": { "picture": "enemy", "scale": 1.0, "speed": 0.02, "removalDelay": 0.5, "boss": false }, ... }
+//
+// and what makes an object one of them.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "platform/content/LoadProblem.h"
+
 namespace dw {
 
+namespace content {
+class TableLibrary;
+}
 namespace engine {
 class Object;
 }
+
+struct EnemyKind {
+    std::string picture;
+    float scale = 1;         ///< 1 is the size of one board cell
+    float speed = 0;         ///< world units per physics step
+    float removalDelay = 0;  ///< seconds of game time from death to removal
+    bool boss = false;       ///< counted as a boss when destroyed
+};
+
+struct EnemyKinds {
+    EnemyKind enemy;  ///< "Enemy"
+    EnemyKind boss;   ///< "Boss"
+
+    /// Reads the asset; a missing file, a missing or unknown kind or setting, or a value
+    /// out of range is a problem that names the file and the setting.
+    static std::variant<EnemyKinds, content::LoadProblem> load(const std::filesystem::path& file);
+    /// The kinds the game falls back on when the asset cannot be used.
+    static EnemyKinds builtIn();
+    /// <assets>/enemy_kinds.json of the library's assets; a problem is reported to the
+    /// library (standard error without one) and gives the built-in kinds.
+    static EnemyKinds loadFor(content::TableLibrary* library);
+};
 
 /// True for an enemy or a boss of the waves (what the turrets shoot and the wall stops).
 bool isEnemy(const engine::Object& object);

@@ -1,10 +1,11 @@
 #include "scenes/CampaignTemplates.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "board/DieLevels.h"
+#include "board/Turrets.h"
 #include "campaign/DestroyOnDeath.h"
+#include "campaign/EnemyKinds.h"
 #include "campaign/EnemyLevel.h"
 #include "campaign/MovementEnemy.h"
 #include "platform/character/DamageOnTouch.h"
@@ -24,19 +25,8 @@
 namespace dw::scenes {
 
 namespace {
-struct EnemyKind {
-    const char* name;
-    const char* picture;
-    float scale;
-    float speed;          // world units per physics step
-    float removalDelay;   // seconds from death to removal
-    bool boss;
-};
-constexpr EnemyKind kEnemy{kEnemyTemplate, "enemy", 1.0f, 0.02f, 0.5f, false};
-constexpr EnemyKind kBoss{kBossTemplate, "boss", 1.6f, 0.012f, 1.0f, true};
-
-engine::Object& buildEnemy(engine::Scene& scene, engine::Object* parent, const EnemyKind& kind) {
-    engine::Object& enemy = scene.createObject(kind.name, parent);
+engine::Object& buildEnemy(engine::Scene& scene, engine::Object* parent, const char* name, const EnemyKind& kind) {
+    engine::Object& enemy = scene.createObject(name, parent);
     enemy.setTag(character::kEnemyTag);
     enemy.setLayer(character::kEnemyLayer);
     enemy.transform().localScale = {kind.scale, kind.scale, 1};
@@ -76,23 +66,15 @@ engine::Object& buildProjectile(engine::Scene& scene, engine::Object* parent, in
     damage.targetLayer = character::kEnemyLayer;
     auto& level = shot.addComponent<BulletLevel>();
     level.damageOnTouch = &damage;
-    level.damage1Level = turretAt(dieLevel).baseDamage;
+    level.damage1Level = turretAt(scene.engine(), dieLevel).baseDamage;
     return shot;
 }
 }  // namespace
 
-// A merged die replaces two of the level below, so each level more than doubles the
-// damage; range and projectile speed grow a little with it.
-TurretStats turretAt(int dieLevel) {
-    int level = std::clamp(dieLevel, 0, kDieLevels - 1);
-    float l = static_cast<float>(level);
-    return {6.5f + 0.35f * l, 11.0f + 0.5f * l, static_cast<std::int32_t>(std::lround(10.0 * std::pow(2.1, level)))};
-}
-
-std::string projectileTemplate(int dieLevel) { return "Bullet" + std::to_string(std::clamp(dieLevel, 0, kDieLevels - 1)); }
+std::string projectileTemplate(int dieLevel) { return "Bullet" + std::to_string(std::clamp(dieLevel, 0, kTopDieLevel)); }
 
 void equipWeapon(engine::Object& weapon, int dieLevel) {
-    TurretStats stats = turretAt(dieLevel);
+    TurretStats stats = turretAt(weapon.scene().engine(), dieLevel);
     auto& gun = weapon.addComponent<character::ProjectileWeapon>();
     gun.range = stats.range;
     gun.projectileSpeed = stats.projectileSpeed;
@@ -103,8 +85,13 @@ void equipWeapon(engine::Object& weapon, int dieLevel) {
 }
 
 void registerCampaignTemplates(engine::Engine& engine) {
-    engine.registerTemplate(kEnemyTemplate, [](engine::Scene& s, engine::Object* p) -> engine::Object& { return buildEnemy(s, p, kEnemy); });
-    engine.registerTemplate(kBossTemplate, [](engine::Scene& s, engine::Object* p) -> engine::Object& { return buildEnemy(s, p, kBoss); });
+    const EnemyKinds kinds = EnemyKinds::loadFor(engine.services().tables);
+    engine.registerTemplate(kEnemyTemplate, [kinds](engine::Scene& s, engine::Object* p) -> engine::Object& {
+        return buildEnemy(s, p, kEnemyTemplate, kinds.enemy);
+    });
+    engine.registerTemplate(kBossTemplate, [kinds](engine::Scene& s, engine::Object* p) -> engine::Object& {
+        return buildEnemy(s, p, kBossTemplate, kinds.boss);
+    });
     for (int level = 0; level < kDieLevels; ++level)
         engine.registerTemplate(projectileTemplate(level), [level](engine::Scene& s, engine::Object* p) -> engine::Object& {
             return buildProjectile(s, p, level);

@@ -1,7 +1,7 @@
 #pragma once
-// The wall defence's templates: the enemy and the boss, the projectiles of the turrets
-// (one per die level), and the weapon that each die level's weapon object carries.
-#include <cstdint>
+// The wall defence's templates: the enemy and the boss (of the authored enemy kinds), the
+// projectiles of the turrets (one per die level), and the weapon that each die level's
+// weapon object carries (of the authored turret tables).
 #include <string>
 
 #include "platform/engine/Engine.h"
@@ -11,13 +11,6 @@ namespace dw::scenes {
 inline constexpr const char* kEnemyTemplate = "Enemy";
 inline constexpr const char* kBossTemplate = "Boss";
 
-/// What a die's turret is at each die level, 0 to 11.
-struct TurretStats {
-    float range;            ///< world units
-    float projectileSpeed;  ///< world units per second
-    std::int32_t baseDamage;  ///< a projectile's damage before the tower's damage upgrade
-};
-TurretStats turretAt(int dieLevel);
 /// "Bullet0" … "Bullet11".
 std::string projectileTemplate(int dieLevel);
 

@@ -86,47 +86,10 @@ Object& makeOpenButton(Scene& scene, MainSceneParts& parts, std::string name, Re
 
 // --- The tower screen ----------------------------------------------------------------
 
-struct TowerRow {
-    const char* name;
-    WordIDs word;
-    std::string_view asset;
-    const char* picture;
-    engine::Text* UpgradeTower::*levelText;
-    engine::Text* UpgradeTower::*cardText;
-    engine::Slider* UpgradeTower::*fill;
-    engine::Text* UpgradeTower::*gemText;
-    engine::Text* UpgradeTower::*valueText;
-    Object* UpgradeTower::*notEnoughCards;
-    Object* UpgradeTower::*marker;
-    const char* upgrade;
-    const char* closeNotice;
-};
-
-const std::array<TowerRow, 5> kTowerRows{{
-    {"Damage", WordIDs::Damage, content::towerDamageTables, "projectile", &UpgradeTower::damageLevelText,
-     &UpgradeTower::damageCardText, &UpgradeTower::damageFill, &UpgradeTower::damageGemText, &UpgradeTower::damageText,
-     &UpgradeTower::errorDamage, &UpgradeTower::iconDamage, "DamageUpgrade", "DamagePopUpClose"},
-    {"AttackSpeed", WordIDs::AttackSpeed, content::towerAttackSpeedTables, "energy", &UpgradeTower::speedLevelText,
-     &UpgradeTower::speedCardText, &UpgradeTower::speedFill, &UpgradeTower::speedGemText, &UpgradeTower::speedText,
-     &UpgradeTower::errorAttackSpeed, &UpgradeTower::iconAttackSpeed, "AttackSpeedUpgrade", "AttackSpeedPopUpClose"},
-    {"Bullet", WordIDs::Bulletpershot, content::towerBulletTables, "bullet", &UpgradeTower::bulletLevelText,
-     &UpgradeTower::bulletCardText, &UpgradeTower::bulletFill, &UpgradeTower::bulletGemText, &UpgradeTower::bulletText,
-     &UpgradeTower::errorBullet, &UpgradeTower::iconBullet, "BulletUpgrade", "BulletPopUpClose"},
-    {"Builder", WordIDs::BuilderLevel, content::towerBuilderTables, "die0", &UpgradeTower::builderLevelText,
-     &UpgradeTower::builderCardText, &UpgradeTower::builderFill, &UpgradeTower::builderGemText,
-     &UpgradeTower::builderText, &UpgradeTower::errorBuilder, &UpgradeTower::iconBuilder, "BuilderUpgrade",
-     "BuilderPopUpClose"},
-    {"Income", WordIDs::OfflineEarnings, content::towerIncomeTables, "gold", &UpgradeTower::incomeLevelText,
-     &UpgradeTower::incomeCardText, &UpgradeTower::incomeFill, &UpgradeTower::incomeGemText, &UpgradeTower::incomeText,
-     &UpgradeTower::errorIncome, &UpgradeTower::iconIncome, "IncomeUpgrade", "IncomePopUpClose"},
-}};
-
-content::XPComponent* UpgradeTower::*const kTowerTables[5] = {
-    &UpgradeTower::XPComponentDamage, &UpgradeTower::XPComponentAttackSpeed, &UpgradeTower::XPComponentBullet,
-    &UpgradeTower::XPComponentBuilder, &UpgradeTower::XPComponentIncome};
+using TowerTrack = UpgradeTower::TrackRecord;
 
 /// One track: picture, name, level, value, card progress, and the upgrade button with its gem price.
-void buildTowerRow(Scene& scene, Object& screen, UpgradeTower& tower, const TowerRow& row, float top) {
+void buildTowerRow(Scene& scene, Object& screen, UpgradeTower& tower, const TowerTrack& row, float top) {
     Object& panel = makePanel(scene, &screen, std::string(row.name) + "Row", {12, top, 516, 124}, kRowColor).object();
     const std::string name = row.name;
     makeImage(scene, &panel, name + "Picture", {24, top + 14, 64, 64}, row.picture);
@@ -141,7 +104,7 @@ void buildTowerRow(Scene& scene, Object& screen, UpgradeTower& tower, const Towe
     tower.*row.cardText = &makeText(scene, &panel, name + "CardText", {100, top + 84, 264, 28}, "0/0", kSmall);
 
     auto& upgrade = makeButton(scene, &panel, name + "Upgrade", {380, top + 14, 136, 96}, "",
-                               std::string("UpgradeTower.") + row.upgrade, &tower.object());
+                               std::string("UpgradeTower.") + row.name + "Upgrade", &tower.object());
     upgrade.color = kUpgradeColor;
     makeText(scene, &upgrade.object(), name + "UpgradeLabel", {380, top + 22, 136, 32}, label(scene, "Upgrade"), kNormal);
     makeImage(scene, &upgrade.object(), name + "GemIcon", {400, top + 66, 28, 28}, "gem");
@@ -161,23 +124,22 @@ void buildTowerPopUps(Scene& scene, UpgradeTower& tower) {
 
     tower.notRes = &makeNotice(scene, "TowerNotEnoughGems", label(scene, "CantUpgrade"), label(scene, "NotEnoughGemsLine"), label(scene, "OrHighestLevel"),
                                "UpgradeTower.NotResClose", tower.object());
-    for (const TowerRow& row : kTowerRows)
+    for (const TowerTrack& row : UpgradeTower::trackRecords())
         tower.*row.notEnoughCards =
             &makeNotice(scene, std::string("NotEnough") + row.name + "Cards", label(scene, "NotEnoughCards"),
                         content::withValue(label(scene, "WinTrackCards"), wordOf(scene, row.word)), label(scene, "FromChests"),
-                        std::string("UpgradeTower.") + row.closeNotice, tower.object());
+                        std::string("UpgradeTower.") + row.name + "PopUpClose", tower.object());
 }
 
 void buildTowerScreen(Scene& scene, MainSceneParts& parts, Object& controllers, UpgradeTower& tower) {
-    for (size_t i = 0; i < kTowerRows.size(); ++i)
-        tower.*kTowerTables[i] = makeTables(scene, controllers, std::string("XPComponent") + kTowerRows[i].name,
-                                            std::string{kTowerRows[i].asset});
+    const auto& tracks = UpgradeTower::trackRecords();
+    for (const TowerTrack& track : tracks)
+        tower.*track.tables = makeTables(scene, controllers, std::string("XPComponent") + track.name, std::string{track.asset});
     Object& screen = *parts.upgradeScreen;
     if (auto* panel = screen.getComponent<engine::Panel>()) panel->color = kScreenColor;  // the board does not show through
     makeText(scene, &screen, "TowerTitle", {20, 76, 300, 44}, label(scene, "Tower"), 34, engine::Text::Align::Left);
     makeImage(scene, &screen, "TowerGemIcon", {344, 82, 32, 32}, "gem");
-    for (size_t i = 0; i < kTowerRows.size(); ++i)
-        buildTowerRow(scene, screen, tower, kTowerRows[i], 132 + static_cast<float>(i) * 136);
+    for (size_t i = 0; i < tracks.size(); ++i) buildTowerRow(scene, screen, tower, tracks[i], 132 + static_cast<float>(i) * 136);
 }
 
 // --- The army screen -----------------------------------------------------------------

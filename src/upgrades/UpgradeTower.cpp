@@ -1,5 +1,6 @@
 #include "upgrades/UpgradeTower.h"
 
+#include "platform/content/TableAssets.h"
 #include "platform/content/XPComponent.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
@@ -12,40 +13,45 @@ namespace dw {
 using content::WordIDs;
 using namespace upgrades;
 
-UpgradeTower::Track UpgradeTower::track(TrackId id) {
-    switch (id) {
-        case TrackId::Damage:
-            return {id, WordIDs::Damage, keys::damageLevel, keys::currentDamageCard, kDamageLimit, XPComponentDamage,
-                    "nextLevelDamageCard", "nextLevelDamageGem", damageLevel,
-                    currentDamageCard, nextLevelDamageCard, nextLevelDamageGem, damageLevelText, damageCardText,
-                    damageFill, damageGemText, damageText, errorDamage, iconDamage};
-        case TrackId::AttackSpeed:
-            return {id, WordIDs::AttackSpeed, keys::attackSpeedLevel, keys::currentSpeedCard, kAttackSpeedLimit,
-                    XPComponentAttackSpeed, "nextLevelSpeedCard", "nextLevelSpeedGem", attackSpeedLevel, currentSpeedCard, nextLevelSpeedCard, nextLevelSpeedGem, speedLevelText,
-                    speedCardText, speedFill, speedGemText, speedText, errorAttackSpeed, iconAttackSpeed};
-        case TrackId::Bullet:
-            return {id, WordIDs::Bulletpershot, keys::bulletLevel, keys::currentBulletCard, kBulletLimit, XPComponentBullet,
-                    "nextLevelBulletCard", "nextLevelBulletGem", bulletLevel,
-                    currentBulletCard, nextLevelBulletCard, nextLevelBulletGem, bulletLevelText, bulletCardText,
-                    bulletFill, bulletGemText, bulletText, errorBullet, iconBullet};
-        case TrackId::Builder:
-            return {id, WordIDs::BuilderLevel, keys::builderLevel, keys::currentBuilderCard, kBuilderLimit, XPComponentBuilder,
-                    "nextLevelBuilderCard", "nextLevelBuilderGem", builderLevel,
-                    currentBuilderCard, nextLevelBuilderCard, nextLevelBuilderGem, builderLevelText, builderCardText,
-                    builderFill, builderGemText, builderText, errorBuilder, iconBuilder};
-        case TrackId::Income:
-            break;
-    }
-    return {TrackId::Income, WordIDs::OfflineEarnings, keys::incomeLevel, keys::currentIncomeCard, kIncomeLimit, XPComponentIncome,
-            "nextLevelIncomeCard", "nextLevelIncomeGem", incomeLevel,
-            currentIncomeCard, nextLevelIncomeCard, nextLevelIncomeGem, incomeLevelText, incomeCardText, incomeFill,
-            incomeGemText, incomeText, errorIncome, iconIncome};
+using T = UpgradeTower;
+
+const std::array<T::TrackRecord, 5>& UpgradeTower::trackRecords() {
+    static const std::array<TrackRecord, 5> records{{
+        {TrackId::Damage, "Damage", "damage", WordIDs::Damage, "projectile", content::towerDamageTables, kDamageLimit,
+         keys::damageLevel, keys::currentDamageCard, "nextLevelDamageCard", "nextLevelDamageGem", &T::damageLevel,
+         &T::currentDamageCard, &T::nextLevelDamageCard, &T::nextLevelDamageGem, &T::XPComponentDamage,
+         &T::damageLevelText, &T::damageCardText, &T::damageFill, &T::damageGemText, &T::damageText, &T::errorDamage,
+         &T::iconDamage, &T::DamageRefresh, &T::DamageUpgrade, &T::DamagePopUpClose},
+        {TrackId::AttackSpeed, "AttackSpeed", "speed", WordIDs::AttackSpeed, "energy", content::towerAttackSpeedTables,
+         kAttackSpeedLimit, keys::attackSpeedLevel, keys::currentSpeedCard, "nextLevelSpeedCard", "nextLevelSpeedGem",
+         &T::attackSpeedLevel, &T::currentSpeedCard, &T::nextLevelSpeedCard, &T::nextLevelSpeedGem,
+         &T::XPComponentAttackSpeed, &T::speedLevelText, &T::speedCardText, &T::speedFill, &T::speedGemText,
+         &T::speedText, &T::errorAttackSpeed, &T::iconAttackSpeed, &T::AttackSpeedRefresh, &T::AttackSpeedUpgrade,
+         &T::AttackSpeedPopUpClose},
+        {TrackId::Bullet, "Bullet", "bullet", WordIDs::Bulletpershot, "bullet", content::towerBulletTables, kBulletLimit,
+         keys::bulletLevel, keys::currentBulletCard, "nextLevelBulletCard", "nextLevelBulletGem", &T::bulletLevel,
+         &T::currentBulletCard, &T::nextLevelBulletCard, &T::nextLevelBulletGem, &T::XPComponentBullet,
+         &T::bulletLevelText, &T::bulletCardText, &T::bulletFill, &T::bulletGemText, &T::bulletText, &T::errorBullet,
+         &T::iconBullet, &T::BulletRefresh, &T::BulletUpgrade, &T::BulletPopUpClose},
+        {TrackId::Builder, "Builder", "builder", WordIDs::BuilderLevel, "die0", content::towerBuilderTables, kBuilderLimit,
+         keys::builderLevel, keys::currentBuilderCard, "nextLevelBuilderCard", "nextLevelBuilderGem", &T::builderLevel,
+         &T::currentBuilderCard, &T::nextLevelBuilderCard, &T::nextLevelBuilderGem, &T::XPComponentBuilder,
+         &T::builderLevelText, &T::builderCardText, &T::builderFill, &T::builderGemText, &T::builderText,
+         &T::errorBuilder, &T::iconBuilder, &T::BuilderRefresh, &T::BuilderUpgrade, &T::BuilderPopUpClose},
+        {TrackId::Income, "Income", "income", WordIDs::OfflineEarnings, "gold", content::towerIncomeTables, kIncomeLimit,
+         keys::incomeLevel, keys::currentIncomeCard, "nextLevelIncomeCard", "nextLevelIncomeGem", &T::incomeLevel,
+         &T::currentIncomeCard, &T::nextLevelIncomeCard, &T::nextLevelIncomeGem, &T::XPComponentIncome,
+         &T::incomeLevelText, &T::incomeCardText, &T::incomeFill, &T::incomeGemText, &T::incomeText, &T::errorIncome,
+         &T::iconIncome, &T::IncomeRefresh, &T::IncomeUpgrade, &T::IncomePopUpClose},
+    }};
+    return records;
 }
 
-std::array<UpgradeTower::Track, 5> UpgradeTower::tracks() {
-    return {track(TrackId::Damage), track(TrackId::AttackSpeed), track(TrackId::Bullet), track(TrackId::Builder),
-            track(TrackId::Income)};
+UpgradeTower::Track UpgradeTower::track(const TrackRecord& record) {
+    return {record, this->*record.level, *record.cards, this->*record.cardPrice, this->*record.gemPrice, this->*record.tables};
 }
+
+UpgradeTower::Track UpgradeTower::track(TrackId id) { return track(trackRecords()[static_cast<size_t>(id)]); }
 
 // --- Start -------------------------------------------------------------------------
 
@@ -62,17 +68,12 @@ void UpgradeTower::start() {
 
 void UpgradeTower::load() {
     auto& store = engine().guardedPrefs();
-    damageLevel = keys::damageLevel.read(store);
-    currentDamageCard = keys::currentDamageCard.read(store);
-    attackSpeedLevel = keys::attackSpeedLevel.read(store);
-    currentSpeedCard = keys::currentSpeedCard.read(store);
-    bulletLevel = keys::bulletLevel.read(store);
-    currentBulletCard = keys::currentBulletCard.read(store);
-    builderLevel = keys::builderLevel.read(store);
+    for (const TrackRecord& record : trackRecords()) {
+        Track loaded = track(record);
+        loaded.level = record.levelKey.read(store);
+        loaded.cards = record.cardsKey.read(store);
+    }
     builderXP = keys::builderXP.read(store);
-    currentBuilderCard = keys::currentBuilderCard.read(store);
-    incomeLevel = keys::incomeLevel.read(store);
-    currentIncomeCard = keys::currentIncomeCard.read(store);
 }
 
 // --- Refreshes: the track's values for its current level -------------------------------
@@ -112,16 +113,6 @@ void UpgradeTower::IncomeRefresh() {
     nextLevelIncomeGem = lookUp(XPComponentIncome, "nextLevelIncomeGem", incomeLevel);
 }
 
-void UpgradeTower::refresh(TrackId id) {
-    switch (id) {
-        case TrackId::Damage: return DamageRefresh();
-        case TrackId::AttackSpeed: return AttackSpeedRefresh();
-        case TrackId::Bullet: return BulletRefresh();
-        case TrackId::Builder: return BuilderRefresh();
-        case TrackId::Income: return IncomeRefresh();
-    }
-}
-
 // One level per check: experience that already covers the next threshold too waits for
 // the next check.
 void UpgradeTower::CheckBuilderLevel() {
@@ -138,8 +129,8 @@ void UpgradeTower::IncomeUpgrade() { upgrade(TrackId::Income); }
 
 // A track whose prices could not be read (a broken asset) is never sold: its prices read 0.
 bool UpgradeTower::canUpgrade(const Track& track) {
-    return pricesKnown(track.tables, track.cardTable, track.gemTable) && track.level < track.limit && track.cards >= track.cardPrice &&
-           ResourcesControllerState::gem >= track.gemPrice;
+    return pricesKnown(track.tables, track.record.cardTable, track.record.gemTable) && track.level < track.record.limit &&
+           track.cards >= track.cardPrice && ResourcesControllerState::gem >= track.gemPrice;
 }
 
 void UpgradeTower::upgrade(TrackId id) {
@@ -149,7 +140,7 @@ void UpgradeTower::upgrade(TrackId id) {
     chosen.cards -= chosen.cardPrice;
     ResourcesControllerState::gem -= chosen.gemPrice;
     auto& store = engine().guardedPrefs();
-    chosen.cardsKey.write(store, chosen.cards);
+    chosen.record.cardsKey.write(store, chosen.cards);
     keys::Gem.write(store, ResourcesControllerState::gem);
     if (id == TrackId::Builder)
         gainBuilderExperience();
@@ -161,8 +152,8 @@ void UpgradeTower::upgrade(TrackId id) {
 
 void UpgradeTower::raiseLevel(Track& chosen) {
     chosen.level += 1;
-    chosen.levelKey.write(engine().guardedPrefs(), chosen.level);
-    refresh(chosen.id);
+    chosen.record.levelKey.write(engine().guardedPrefs(), chosen.level);
+    (this->*chosen.record.refresh)();
     RefreshText();
 }
 
@@ -177,7 +168,7 @@ void UpgradeTower::gainBuilderExperience() {
 
 void UpgradeTower::announce(const Track& chosen) {
     showNumber(textLevelUpgrade, chosen.level);
-    showText(textUpgrade, word(engine(), chosen.name));
+    showText(textUpgrade, word(engine(), chosen.record.word));
     setShown(popUp, true);
 }
 
@@ -185,7 +176,7 @@ void UpgradeTower::announce(const Track& chosen) {
 void UpgradeTower::refuse(const Track& chosen) {
     play(errorSound);
     if (chosen.cards < chosen.cardPrice)
-        setShown(chosen.notEnoughCards, true);
+        setShown(this->*chosen.record.notEnoughCards, true);
     else
         setShown(notRes, true);
 }
@@ -205,24 +196,24 @@ std::string UpgradeTower::valueText(TrackId id) const {
 }
 
 void UpgradeTower::refreshTexts(const Track& shown) {
-    showNumber(shown.levelText, shown.level);
-    showCards(shown.cardText, shown.cards, shown.cardPrice);
-    showProgress(shown.fill, shown.cards, shown.cardPrice);
-    showNumber(shown.gemText, shown.gemPrice);
-    showText(shown.valueText, valueText(shown.id));
+    const TrackRecord& r = shown.record;
+    showNumber(this->*r.levelText, shown.level);
+    showCards(this->*r.cardText, shown.cards, shown.cardPrice);
+    showProgress(this->*r.fill, shown.cards, shown.cardPrice);
+    showNumber(this->*r.gemText, shown.gemPrice);
+    showText(this->*r.valueText, valueText(r.id));
 }
 
 void UpgradeTower::RefreshText() {
-    for (const Track& shown : tracks()) refreshTexts(shown);
+    for (const TrackRecord& record : trackRecords()) refreshTexts(track(record));
 }
 
 void UpgradeTower::RefreshIcon() {
-    auto all = tracks();
-    for (const Track& each : all) setShown(each.marker, false);
+    for (const TrackRecord& record : trackRecords()) setShown(this->*record.marker, false);
     setShown(iconAlarm, false);
-    for (const Track& each : all) {
-        if (!canUpgrade(each)) continue;
-        setShown(each.marker, true);
+    for (const TrackRecord& record : trackRecords()) {
+        if (!canUpgrade(track(record))) continue;
+        setShown(this->*record.marker, true);
         setShown(iconAlarm, true);
     }
 }
@@ -238,18 +229,9 @@ void UpgradeTower::IncomePopUpClose() { setShown(errorIncome, false); }
 // --- What the console and the buttons reach -------------------------------------------
 
 void UpgradeTower::reflect(engine::Reflection& r) {
-    r.field("damageLevel", &damageLevel);
-    r.field("attackSpeedLevel", &attackSpeedLevel);
-    r.field("bulletLevel", &bulletLevel);
-    r.field("builderLevel", &builderLevel);
-    r.field("incomeLevel", &incomeLevel);
+    for (const TrackRecord& t : trackRecords()) r.field(std::string(t.levelKey.name), &(this->*t.level));
     r.field("builderXP", &builderXP);
-
-    r.field("currentDamageCard", &currentDamageCard);
-    r.field("currentSpeedCard", &currentSpeedCard);
-    r.field("currentBulletCard", &currentBulletCard);
-    r.field("currentBuilderCard", &currentBuilderCard);
-    r.field("currentIncomeCard", &currentIncomeCard);
+    for (const TrackRecord& t : trackRecords()) r.field(std::string(t.cardsKey.name), t.cards);
 
     r.field("damage", &damage);
     r.field("attackSpeed", &attackSpeed);
@@ -259,63 +241,24 @@ void UpgradeTower::reflect(engine::Reflection& r) {
     r.field("damagePercent", &damagePercent);
     r.field("attackSpeedPercent", &attackSpeedPercent);
 
-    r.field("nextLevelDamageCard", &nextLevelDamageCard);
-    r.field("nextLevelDamageGem", &nextLevelDamageGem);
-    r.field("nextLevelSpeedCard", &nextLevelSpeedCard);
-    r.field("nextLevelSpeedGem", &nextLevelSpeedGem);
-    r.field("nextLevelBulletCard", &nextLevelBulletCard);
-    r.field("nextLevelBulletGem", &nextLevelBulletGem);
-    r.field("nextLevelBuilderCard", &nextLevelBuilderCard);
-    r.field("nextLevelBuilderGem", &nextLevelBuilderGem);
-    r.field("nextLevelIncomeCard", &nextLevelIncomeCard);
-    r.field("nextLevelIncomeGem", &nextLevelIncomeGem);
-
+    for (const TrackRecord& t : trackRecords()) {
+        r.field(t.cardTable, &(this->*t.cardPrice));
+        r.field(t.gemTable, &(this->*t.gemPrice));
+    }
     // A level-table component prints as the asset it reads.
-    auto tables = [&r](const char* name, content::XPComponent* component) {
-        if (component) r.field(name, &component->asset);
-    };
-    tables("XPComponentDamage", XPComponentDamage);
-    tables("XPComponentAttackSpeed", XPComponentAttackSpeed);
-    tables("XPComponentBullet", XPComponentBullet);
-    tables("XPComponentBuilder", XPComponentBuilder);
-    tables("XPComponentIncome", XPComponentIncome);
+    for (const TrackRecord& t : trackRecords())
+        if (content::XPComponent* tables = this->*t.tables) r.field(std::string("XPComponent") + t.name, &tables->asset);
 
-    r.field("damageLevelText", &damageLevelText);
-    r.field("damageCardText", &damageCardText);
-    r.field("damageFill", &damageFill);
-    r.field("damageGemText", &damageGemText);
-    r.field("damageText", &damageText);
-    r.field("errorDamage", &errorDamage);
-    r.field("speedLevelText", &speedLevelText);
-    r.field("speedCardText", &speedCardText);
-    r.field("speedFill", &speedFill);
-    r.field("speedGemText", &speedGemText);
-    r.field("speedText", &speedText);
-    r.field("errorAttackSpeed", &errorAttackSpeed);
-    r.field("bulletLevelText", &bulletLevelText);
-    r.field("bulletCardText", &bulletCardText);
-    r.field("bulletFill", &bulletFill);
-    r.field("bulletGemText", &bulletGemText);
-    r.field("bulletText", &bulletText);
-    r.field("errorBullet", &errorBullet);
-    r.field("builderLevelText", &builderLevelText);
-    r.field("builderCardText", &builderCardText);
-    r.field("builderFill", &builderFill);
-    r.field("builderGemText", &builderGemText);
-    r.field("builderText", &builderText);
-    r.field("errorBuilder", &errorBuilder);
-    r.field("incomeLevelText", &incomeLevelText);
-    r.field("incomeCardText", &incomeCardText);
-    r.field("incomeFill", &incomeFill);
-    r.field("incomeGemText", &incomeGemText);
-    r.field("incomeText", &incomeText);
-    r.field("errorIncome", &errorIncome);
-
-    r.field("iconDamage", &iconDamage);
-    r.field("iconAttackSpeed", &iconAttackSpeed);
-    r.field("iconBullet", &iconBullet);
-    r.field("iconBuilder", &iconBuilder);
-    r.field("iconIncome", &iconIncome);
+    for (const TrackRecord& t : trackRecords()) {
+        const std::string widgets = t.widgets;
+        r.field(widgets + "LevelText", &(this->*t.levelText));
+        r.field(widgets + "CardText", &(this->*t.cardText));
+        r.field(widgets + "Fill", &(this->*t.fill));
+        r.field(widgets + "GemText", &(this->*t.gemText));
+        r.field(widgets + "Text", &(this->*t.valueText));
+        r.field(std::string("error") + t.name, &(this->*t.notEnoughCards));
+    }
+    for (const TrackRecord& t : trackRecords()) r.field(std::string("icon") + t.name, &(this->*t.marker));
     r.field("iconAlarm", &iconAlarm);
 
     r.field("popUp", &popUp);
@@ -325,26 +268,17 @@ void UpgradeTower::reflect(engine::Reflection& r) {
     r.field("upgradeSound", &upgradeSound);
     r.field("errorSound", &errorSound);
 
-    r.operation("DamageUpgrade", [this] { DamageUpgrade(); });
-    r.operation("AttackSpeedUpgrade", [this] { AttackSpeedUpgrade(); });
-    r.operation("BulletUpgrade", [this] { BulletUpgrade(); });
-    r.operation("BuilderUpgrade", [this] { BuilderUpgrade(); });
-    r.operation("IncomeUpgrade", [this] { IncomeUpgrade(); });
-    r.operation("DamageRefresh", [this] { DamageRefresh(); });
-    r.operation("AttackSpeedRefresh", [this] { AttackSpeedRefresh(); });
-    r.operation("BulletRefresh", [this] { BulletRefresh(); });
-    r.operation("BuilderRefresh", [this] { BuilderRefresh(); });
-    r.operation("IncomeRefresh", [this] { IncomeRefresh(); });
+    for (const TrackRecord& t : trackRecords()) {
+        const std::string name = t.name;
+        r.operation(name + "Upgrade", [this, &t] { (this->*t.upgrade)(); });
+        r.operation(name + "Refresh", [this, &t] { (this->*t.refresh)(); });
+        r.operation(name + "PopUpClose", [this, &t] { (this->*t.closeNotice)(); });
+    }
     r.operation("RefreshText", [this] { RefreshText(); });
     r.operation("RefreshIcon", [this] { RefreshIcon(); });
     r.operation("CheckBuilderLevel", [this] { CheckBuilderLevel(); });
     r.operation("ClosePopUp", [this] { ClosePopUp(); });
     r.operation("NotResClose", [this] { NotResClose(); });
-    r.operation("DamagePopUpClose", [this] { DamagePopUpClose(); });
-    r.operation("AttackSpeedPopUpClose", [this] { AttackSpeedPopUpClose(); });
-    r.operation("BulletPopUpClose", [this] { BulletPopUpClose(); });
-    r.operation("BuilderPopUpClose", [this] { BuilderPopUpClose(); });
-    r.operation("IncomePopUpClose", [this] { IncomePopUpClose(); });
 }
 
 }  // namespace dw

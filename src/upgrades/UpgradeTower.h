@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/GameState.h"
 #include "core/SaveKeys.h"
@@ -111,34 +112,59 @@ public:
 
     enum class TrackId { Damage, AttackSpeed, Bullet, Builder, Income };
 
-private:
-    /// One track's fields, seen together.
-    struct Track {
+    /// One track, described once: the keys, tables and limit of its rule, where its state
+    /// and its widgets are, and the names the console, the buttons and the screen know
+    /// them by. Its console names are its keys and table names, and these patterns:
+    /// `name` "AttackSpeed" gives AttackSpeedUpgrade, AttackSpeedRefresh,
+    /// AttackSpeedPopUpClose, errorAttackSpeed, iconAttackSpeed and XPComponentAttackSpeed;
+    /// `widgets` "speed" gives speedLevelText, speedCardText, speedFill, speedGemText and
+    /// speedText.
+    struct TrackRecord {
         TrackId id;
-        content::WordIDs name;
+        const char* name;
+        const char* widgets;
+        content::WordIDs word;  ///< the track's name for the player
+        const char* picture;    ///< shown on the track's row of the screen
+        std::string_view asset;
+        std::int32_t limit;
         keys::IntKey levelKey;
         keys::IntKey cardsKey;
-        std::int32_t limit;
-        content::XPComponent* tables;
-        const char* cardTable;
-        const char* gemTable;
+        const char* cardTable;  ///< the card price's table, also the price's field name
+        const char* gemTable;   ///< the gem price's table, also the price's field name
+
+        GuardedInt UpgradeTower::*level;
+        GuardedInt* cards;  ///< class-wide, so chests can grant cards
+        GuardedInt UpgradeTower::*cardPrice;
+        GuardedInt UpgradeTower::*gemPrice;
+        content::XPComponent* UpgradeTower::*tables;
+        engine::Text* UpgradeTower::*levelText;
+        engine::Text* UpgradeTower::*cardText;
+        engine::Slider* UpgradeTower::*fill;
+        engine::Text* UpgradeTower::*gemText;
+        engine::Text* UpgradeTower::*valueText;
+        engine::Object* UpgradeTower::*notEnoughCards;
+        engine::Object* UpgradeTower::*marker;
+        void (UpgradeTower::*refresh)();
+        void (UpgradeTower::*upgrade)();
+        void (UpgradeTower::*closeNotice)();
+    };
+    /// The five tracks in screen order.
+    static const std::array<TrackRecord, 5>& trackRecords();
+
+private:
+    /// One track's record with this screen's state.
+    struct Track {
+        const TrackRecord& record;
         GuardedInt& level;
         GuardedInt& cards;
         GuardedInt& cardPrice;
         GuardedInt& gemPrice;
-        engine::Text* levelText;
-        engine::Text* cardText;
-        engine::Slider* fill;
-        engine::Text* gemText;
-        engine::Text* valueText;
-        engine::Object* notEnoughCards;
-        engine::Object* marker;
+        content::XPComponent* tables;
     };
+    Track track(const TrackRecord& record);
     Track track(TrackId id);
-    std::array<Track, 5> tracks();
 
     void load();
-    void refresh(TrackId id);
     void upgrade(TrackId id);
     void refuse(const Track& track);
     void raiseLevel(Track& track);

@@ -1,6 +1,8 @@
 // Dice as turrets: each die level's weapon takes the tower's bullet count, spread and shot
 // interval when it is enabled, and its projectiles the tower's damage when they are fired.
 #include "CampaignPlay.h"
+#include "board/DieLevels.h"
+#include "board/Turrets.h"
 #include "campaign/MovementEnemy.h"
 #include "platform/character/DamageOnTouch.h"
 #include "scenes/CampaignTemplates.h"
@@ -93,7 +95,7 @@ TEST(Turrets, AProjectileFiredAfterADamageUpgradeDealsTheHigherDamage) {
     Item& die = placeDie(h, 2, 1);
     engine::Object& target = enemyAt(h, 0, 1);
     target.getComponent<character::Health>()->SetHealth(1 << 30);
-    const int base = scenes::turretAt(1).baseDamage;
+    const int base = turretAt(h.engine(), 1).baseDamage;
     h.wait(1.5);  // the first shot has landed
     EXPECT_EQ(number(h, "Health[" + target.name() + "].damageTaken") % base, 0);
     h.run("set UpgradeTower.damagePercent 2");
@@ -106,8 +108,9 @@ TEST(Turrets, AProjectileFiredAfterADamageUpgradeDealsTheHigherDamage) {
 }
 
 TEST(Turrets, AHigherDieOutshootsTheTwoDiceMergedIntoIt) {
+    Harness h;
     for (int level = 1; level < 12; ++level) {
-        auto lower = scenes::turretAt(level - 1), higher = scenes::turretAt(level);
+        auto lower = turretAt(h.engine(), level - 1), higher = turretAt(h.engine(), level);
         EXPECT_GE(higher.baseDamage, 2 * lower.baseDamage) << "die level " << level;
         EXPECT_GE(higher.range, lower.range) << "die level " << level;
     }
@@ -125,6 +128,28 @@ TEST(Turrets, ProjectilesAreTakenFromThePoolAndComeBack) {
     h.wait(3);
     EXPECT_EQ(pool.made(scenes::projectileTemplate(0)), made);
     EXPECT_GT(number(h, "ObjectPool.reused"), 10 * made);
+}
+
+TEST(Turrets, DieLevelsBeyondTheBoardsShootLikeTheNearestDie) {
+    Harness h;
+    auto same = [](TurretStats a, TurretStats b) {
+        return a.range == b.range && a.projectileSpeed == b.projectileSpeed && a.baseDamage == b.baseDamage;
+    };
+    EXPECT_TRUE(same(turretAt(h.engine(), kTopDieLevel + 5), turretAt(h.engine(), kTopDieLevel)));
+    EXPECT_TRUE(same(turretAt(h.engine(), -1), turretAt(h.engine(), 0)));
+    EXPECT_FALSE(same(turretAt(h.engine(), kTopDieLevel), turretAt(h.engine(), 0)));
+}
+
+// Without its tables (a broken asset, reported when loaded) every die still defends the
+// wall, as a level-0 die does.
+TEST(Turrets, TablesThatCannotBeReadLeaveEveryDieALevelZeroTurret) {
+    const content::LevelTables none;
+    for (int level : {0, 5, kTopDieLevel}) {
+        TurretStats stats = turretAt(none, level);
+        EXPECT_EQ(stats.baseDamage, kFallbackTurret.baseDamage) << level;
+        EXPECT_EQ(stats.range, kFallbackTurret.range) << level;
+        EXPECT_GT(stats.projectileSpeed, 0) << level;
+    }
 }
 
 }  // namespace

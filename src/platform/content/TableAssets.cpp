@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "board/DieLevels.h"
+
 namespace dw::content {
 
 namespace {
@@ -22,6 +24,7 @@ std::vector<TableAsset> makeShippedAssets() {
     for (int armyType = 1; armyType <= 4; ++armyType)
         assets.push_back(track(armyTables(armyType), {"armyHp", "armyDamage", "nextLevelArmyCard", "nextLevelArmyGem", "XP"}, 1000));
     assets.push_back(track(enemyTables, {"health", "gold"}, 1000));
+    assets.push_back(track(turretTables, {"range", "projectileSpeed", "damage"}, kDieLevels));
     return assets;
 }
 }  // namespace

@@ -3,7 +3,7 @@
 // levels they must cover: a track is still looked up at its limit, so its tables reach
 // the limit itself (damage 1 to 1000, attack speed 1 to 100, bullets 1 to 10,
 // builder 1 to 100, income 1 to 1000, each army type 1 to 1000). The enemy tables are
-// indexed by campaign difficulty.
+// indexed by campaign difficulty, the turret tables by die level (entry 1 for die level 0).
 #include "platform/content/LevelTables.h"
 
 #include <string>
@@ -23,11 +23,12 @@ inline constexpr std::string_view towerBulletTables = "tower_bullet";
 inline constexpr std::string_view towerBuilderTables = "tower_builder";
 inline constexpr std::string_view towerIncomeTables = "tower_income";
 inline constexpr std::string_view enemyTables = "enemy";
+inline constexpr std::string_view turretTables = "turret";
 
 /// "army1" … "army4" for army types 1 to 4.
 std::string armyTables(int armyType);
 
-/// Every shipped table asset: the five tower tracks, the four army types, the enemy.
+/// Every shipped table asset: the five tower tracks, the four army types, the enemy, the turret.
 const std::vector<TableAsset>& shippedTableAssets();
 
 /// The requirements of a shipped asset; empty for a name the game does not ship.

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "platform/engine/Physics.h"
+#include "platform/store/GuardedPrefs.h"
 
 namespace dw::engine {
 
@@ -32,6 +33,7 @@ Engine::Engine(EngineServices services, std::uint32_t seed) : services_(services
 
 Engine::~Engine() {
     if (scene_) scene_->teardown();
+    commitSave();
 }
 
 void Engine::registerScene(std::string name, int buildIndex, SceneBuilder builder) {
@@ -92,12 +94,16 @@ void Engine::openFirstScene(int buildIndex) {
         Busy busy(*this);
         swapScene(*findScene(*name));
     }
+    commitSave();
     if (quitPending_) finishQuit();
 }
 
 void Engine::swapScene(const SceneEntry& entry) {
-    if (scene_) scene_->teardown();
-    scene_.reset();
+    if (scene_) {
+        scene_->teardown();
+        scene_.reset();
+        commitSave();  // the outgoing scene's writes, before the next scene reads them
+    }
     load_.reset();  // the outgoing scene's last wishes
     if (quit_) return;
     scene_ = std::make_unique<Scene>(*this, entry.name, entry.buildIndex);
@@ -126,6 +132,7 @@ void Engine::frame(double realSeconds) {
         scene_->endOfFrame();
         if (!quitPending_) runDueLoad();
     }
+    commitSave();
     if (quitPending_) finishQuit();
 }
 
@@ -157,6 +164,7 @@ void Engine::pause(bool paused) {
         Busy busy(*this);
         scene_->sendApplicationPause(paused);
     }
+    commitSave();
     if (quitPending_) finishQuit();
 }
 
@@ -166,6 +174,7 @@ void Engine::focus(bool focused) {
         Busy busy(*this);
         scene_->sendApplicationFocus(focused);
     }
+    commitSave();
     if (quitPending_) finishQuit();
 }
 
@@ -184,6 +193,11 @@ void Engine::finishQuit() {
     scene_->sendApplicationQuit();
     scene_->teardown();
     scene_.reset();
+    commitSave();
+}
+
+void Engine::commitSave() {
+    if (services_.saveFrame) services_.saveFrame->commit();
 }
 
 }  // namespace dw::engine

@@ -9,6 +9,9 @@
 //   5. timed sequences resume
 //   6. end of frame: objects made during the frame wake, destroys that are due, then a
 //      quit or a requested scene load
+//   7. the frame's store writes are committed to the save in one transaction
+// Pause, focus changes, quit and scene changes commit at once too, so a kill of the game
+// leaves the save as it was at the end of some frame, with every action whole.
 // Game time = real time × time scale.
 #include <cstdint>
 #include <deque>
@@ -28,6 +31,7 @@
 namespace dw::store {
 class GuardedPrefs;
 class Prefs;
+class SaveFrame;
 }  // namespace dw::store
 namespace dw::content {
 class TableLibrary;
@@ -66,6 +70,7 @@ struct EngineServices {
     AudioSink* audio = nullptr;
     content::TableLibrary* tables = nullptr;       ///< the level tables of the assets
     content::Localisation* localisation = nullptr;  ///< the current language's words
+    store::SaveFrame* saveFrame = nullptr;          ///< commits the stores' writes; none: they are not committed
 };
 
 class Engine {
@@ -146,6 +151,7 @@ private:
     void runFixedSteps();
     void runDueLoad();
     void finishQuit();
+    void commitSave();
 
     EngineServices services_;
     Random random_;

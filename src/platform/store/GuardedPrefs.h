@@ -1,8 +1,9 @@
 #pragma once
 // The game's persistent stores. GuardedPrefs holds every number and flag of a player's
-// progress, sealed so that an edited, truncated or swapped value reads as its default
-// (and is reported); Prefs holds the plain text timestamps. Every write is durable the
-// moment the call returns: it survives a kill of the process.
+// progress, sealed so that an edited, truncated, swapped, deleted or replayed value reads
+// as its default (and is reported); Prefs holds the plain text timestamps. A write is seen
+// by every read at once and reaches the disk when its frame commits: all writes of a frame
+// go out in one transaction, so a kill leaves the save as it was at the end of some frame.
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
@@ -43,6 +44,15 @@ public:
     virtual void deleteKey(std::string_view key) = 0;
 };
 
+/// The frames of a save: commit() writes every change of both stores since the last
+/// commit in one transaction (nothing when nothing changed). The engine commits at the end
+/// of each frame and at once on pause, quit and scene change.
+class SaveFrame {
+public:
+    virtual ~SaveFrame() = default;
+    virtual void commit() = 0;
+};
+
 struct SaveConfig {
     std::filesystem::path dataDir;     ///< folder of the save; created when missing
     std::string keyHex;                ///< sealing key from the settings (64 hex digits), or empty for the key file
@@ -52,8 +62,13 @@ struct SaveConfig {
 /// unwritable disk) are written to `report` and never stop the game: a damaged save is
 /// moved aside and the game starts on defaults.
 struct SaveFiles {
-    std::unique_ptr<GuardedPrefs> guarded;
-    std::unique_ptr<Prefs> prefs;
+    std::shared_ptr<GuardedPrefs> guarded;
+    std::shared_ptr<Prefs> prefs;
+    std::shared_ptr<SaveFrame> frame;  ///< commits once more when the last copy is dropped
+
+    void commit() const {
+        if (frame) frame->commit();
+    }
 };
 /// Later problems (a damaged value read, a failed write) go to the same stream, so it
 /// must outlive the stores. An empty cfg.dataDir means defaultDataDir().

@@ -71,7 +71,7 @@ enum class Placed { Yes, AlreadyThere, Failed };
 // Written to a private temporary file, made durable, then linked into place: link never
 // replaces a key another start of the game made in the meantime.
 Placed placeNewKey(const fs::path& dir, const SealingKey& key, std::string& error) {
-    std::string temp = (dir / "save.key.XXXXXX").string();
+    std::string temp = temporaryPattern(dir / keyFileName);
     const int fd = ::mkstemp(temp.data());  // mode 0600
     if (fd < 0) {
         error = lastError();
@@ -103,6 +103,7 @@ void keepPrivate(const fs::path& file, SaveReport& report) {
 
 std::optional<SealingKey> loadOrMakeKeyFile(const fs::path& dir, SaveReport& report) {
     const fs::path file = dir / keyFileName;
+    removeStaleTemporaries(dir, keyFileName);
     for (int attempt = 0; attempt < 2; ++attempt) {
         KeyRead read = readKeyFile(file);
         if (read.key) {

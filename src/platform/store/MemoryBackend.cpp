@@ -9,22 +9,21 @@ std::optional<typename Map::mapped_type> find(const Map& rows, std::string_view 
     return it->second;
 }
 
-template <typename Map>
-void erase(Map& rows, std::string_view key) {
-    if (auto it = rows.find(key); it != rows.end()) rows.erase(it);
+template <typename Map, typename Value>
+void apply(Map& rows, const std::string& key, const std::optional<Value>& value) {
+    if (value) rows.insert_or_assign(key, *value);
+    else rows.erase(key);
 }
 }  // namespace
 
 std::optional<SealedRecord> MemoryBackend::loadSealed(std::string_view key) { return find(sealed_, key); }
-void MemoryBackend::storeSealed(std::string_view key, const SealedRecord& record) {
-    sealed_.insert_or_assign(std::string(key), record);
-}
-void MemoryBackend::eraseSealed(std::string_view key) { erase(sealed_, key); }
-
 std::optional<std::string> MemoryBackend::loadText(std::string_view key) { return find(texts_, key); }
-void MemoryBackend::storeText(std::string_view key, std::string_view value) {
-    texts_.insert_or_assign(std::string(key), std::string(value));
+
+bool MemoryBackend::write(const SaveBatch& batch) {
+    for (const auto& [key, record] : batch.sealed) apply(sealed_, key, record);
+    for (const auto& [key, text] : batch.texts) apply(texts_, key, text);
+    if (batch.manifest) manifest_ = batch.manifest;
+    return true;
 }
-void MemoryBackend::eraseText(std::string_view key) { erase(texts_, key); }
 
 }  // namespace dw::store

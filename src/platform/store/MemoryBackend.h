@@ -10,16 +10,14 @@ namespace dw::store {
 class MemoryBackend final : public SaveBackend {
 public:
     std::optional<SealedRecord> loadSealed(std::string_view key) override;
-    void storeSealed(std::string_view key, const SealedRecord& record) override;
-    void eraseSealed(std::string_view key) override;
-
     std::optional<std::string> loadText(std::string_view key) override;
-    void storeText(std::string_view key, std::string_view value) override;
-    void eraseText(std::string_view key) override;
+    std::optional<std::vector<unsigned char>> loadManifest() override { return manifest_; }
+    bool write(const SaveBatch& batch) override;
 
 private:
     std::map<std::string, SealedRecord, std::less<>> sealed_;
     std::map<std::string, std::string, std::less<>> texts_;
+    std::optional<std::vector<unsigned char>> manifest_;
 };
 
 }  // namespace dw::store

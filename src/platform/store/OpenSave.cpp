@@ -2,12 +2,12 @@
 // stopping the game.
 #include "platform/store/GuardedPrefs.h"
 #include "platform/store/KeyFile.h"
+#include "platform/store/Manifest.h"
 #include "platform/store/MemoryBackend.h"
 #include "platform/store/SaveFolder.h"
 #include "platform/store/SaveReport.h"
-#include "platform/store/SealedPrefs.h"
+#include "platform/store/SaveSession.h"
 #include "platform/store/SqliteBackend.h"
-#include "platform/store/TextPrefs.h"
 
 #include <fmt/format.h>
 
@@ -19,10 +19,14 @@ namespace fs = std::filesystem;
 namespace {
 constexpr const char* saveFileName = "save.db";
 
-SaveFiles storesOver(std::shared_ptr<SaveBackend> backend, const Sealer& sealer, std::shared_ptr<SaveReport> report) {
+SaveFiles storesOver(std::shared_ptr<SaveBackend> backend, const Sealer& sealer, std::shared_ptr<SaveReport> report,
+                     std::unique_ptr<WriteCounterFile> counter = nullptr) {
+    auto sealed = std::make_shared<SealedPrefs>(backend, sealer, std::move(report));
+    auto texts = std::make_shared<TextPrefs>(backend);
     SaveFiles files;
-    files.guarded = std::make_unique<SealedPrefs>(backend, sealer, std::move(report));
-    files.prefs = std::make_unique<TextPrefs>(std::move(backend));
+    files.guarded = sealed;
+    files.prefs = texts;
+    files.frame = std::make_shared<SaveSession>(std::move(backend), std::move(sealed), std::move(texts), std::move(counter));
     return files;
 }
 
@@ -42,6 +46,35 @@ std::optional<SealingKey> chooseKey(const SaveConfig& cfg, const fs::path& dir, 
     }
     return loadOrMakeKeyFile(dir, report);
 }
+
+std::uint64_t lastWriteOf(SqliteBackend& backend, const Sealer& sealer) {
+    const auto blob = backend.loadManifest();
+    const auto manifest = blob ? Manifest::open(sealer, *blob) : std::nullopt;
+    return manifest ? manifest->lastWrite : 0;
+}
+
+// Opens the save; one that is damaged, or older than the last write this installation
+// made (an earlier copy put back), is set aside and a new one started.
+SqliteBackend::Opened openOrReplace(const fs::path& file, const Sealer& sealer, std::uint64_t recorded,
+                                    const std::shared_ptr<SaveReport>& report) {
+    auto opened = SqliteBackend::open(file, sealer, report, recorded);
+    if (opened.backend) {
+        const std::uint64_t last = lastWriteOf(*opened.backend, sealer);
+        if (last >= recorded) return opened;
+        opened = {nullptr, {true, fmt::format("it is an earlier copy (its last write is {}, the game's last was {})",
+                                              last, recorded)}};
+    }
+    if (!opened.failure.damaged) return opened;
+    const MovedAside moved = moveAside(file);
+    if (moved.to.empty()) {
+        opened.failure = {false, fmt::format("it cannot be read ({}) nor moved aside ({})", opened.failure.reason,
+                                             moved.error)};
+        return opened;
+    }
+    report->line(fmt::format("the save {} cannot be read ({}); moved it aside to {} and started a new save",
+                             file.string(), opened.failure.reason, moved.to.string()));
+    return SqliteBackend::open(file, sealer, report, recorded);
+}
 }  // namespace
 
 SaveFiles openSave(const SaveConfig& cfg, std::ostream& out) {
@@ -53,20 +86,12 @@ SaveFiles openSave(const SaveConfig& cfg, std::ostream& out) {
     if (!key) return playWithoutSave(report, fmt::format("no sealing key for the save in {}", dir.string()));
     const Sealer sealer(*key);
 
+    auto counter = WriteCounterFile::open(dir, sealer, *report);
     const fs::path file = dir / saveFileName;
-    auto opened = SqliteBackend::open(file, sealer, report);
-    if (!opened.backend && opened.failure.damaged) {
-        const MovedAside moved = moveAside(file);
-        if (moved.to.empty())
-            return playWithoutSave(report, fmt::format("the save {} cannot be read ({}) nor moved aside ({})",
-                                                       file.string(), opened.failure.reason, moved.error));
-        report->line(fmt::format("the save {} cannot be read ({}); moved it aside to {} and started a new save",
-                                 file.string(), opened.failure.reason, moved.to.string()));
-        opened = SqliteBackend::open(file, sealer, report);
-    }
+    auto opened = openOrReplace(file, sealer, counter ? counter->recorded() : 0, report);
     if (!opened.backend)
         return playWithoutSave(report, fmt::format("cannot open the save {} ({})", file.string(), opened.failure.reason));
-    return storesOver(std::move(opened.backend), sealer, report);
+    return storesOver(std::move(opened.backend), sealer, report, std::move(counter));
 }
 
 SaveFiles openMemorySave() { return openMemorySave(std::clog); }

@@ -1,9 +1,12 @@
 #pragma once
-// Where the two stores keep their rows: the save file on disk, or memory. A backend
-// never fails a call: what it cannot do it reports and, for writes, keeps until it can.
+// Where the two stores keep their rows: the save file on disk, or memory. Reads see what
+// was last written; writes come in batches, one batch per frame, each written whole or
+// not at all. A backend never throws: what it cannot do it reports.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace dw::store {
@@ -15,17 +18,28 @@ struct SealedRecord {
     std::vector<unsigned char> blob;
 };
 
+/// The changes of one frame. A row without a value is deleted.
+struct SaveBatch {
+    std::vector<std::pair<std::string, std::optional<SealedRecord>>> sealed;
+    std::vector<std::pair<std::string, std::optional<std::string>>> texts;
+    std::optional<std::vector<unsigned char>> manifest;  ///< the sealed manifest, when it changed
+
+    bool empty() const { return sealed.empty() && texts.empty() && !manifest; }
+    std::size_t changes() const { return sealed.size() + texts.size(); }
+};
+
 class SaveBackend {
 public:
     virtual ~SaveBackend() = default;
 
     virtual std::optional<SealedRecord> loadSealed(std::string_view key) = 0;
-    virtual void storeSealed(std::string_view key, const SealedRecord& record) = 0;
-    virtual void eraseSealed(std::string_view key) = 0;
-
     virtual std::optional<std::string> loadText(std::string_view key) = 0;
-    virtual void storeText(std::string_view key, std::string_view value) = 0;
-    virtual void eraseText(std::string_view key) = 0;
+    /// The sealed manifest; nullopt for a save that has none yet (a new memory save).
+    virtual std::optional<std::vector<unsigned char>> loadManifest() = 0;
+
+    /// Writes the whole batch in one transaction. False when the save refused it: then
+    /// none of it was written, and the caller keeps it to try again.
+    virtual bool write(const SaveBatch& batch) = 0;
 };
 
 }  // namespace dw::store

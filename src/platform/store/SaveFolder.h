@@ -1,9 +1,11 @@
 #pragma once
-// The save folder on disk: making it private to the player, and setting damaged files
-// aside under a name that says when, never overwriting or deleting anything.
+// The save folder on disk: making it private to the player, setting damaged files aside
+// under a name that says when (never overwriting or deleting them), and clearing the
+// temporary files an interrupted start left behind. Nothing here throws.
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace dw::store {
 
@@ -23,5 +25,12 @@ MovedAside moveAside(const std::filesystem::path& file);
 
 /// Makes renames and new files in `dir` durable.
 void syncFolder(const std::filesystem::path& dir);
+
+/// The mkstemp pattern of a file being made in place of `file`: "<file>.XXXXXX".
+std::string temporaryPattern(const std::filesystem::path& file);
+/// Removes the temporary files "<name>.XXXXXX" (and a "-journal" beside one) left in `dir`
+/// by a start that was killed while making `name`. Only those a minute old go: a younger
+/// one may belong to another start of the game that is still at work.
+void removeStaleTemporaries(const std::filesystem::path& dir, std::string_view name);
 
 }  // namespace dw::store

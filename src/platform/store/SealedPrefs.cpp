@@ -9,7 +9,12 @@ constexpr std::string_view boolKind = "bool";
 }  // namespace
 
 SealedPrefs::SealedPrefs(std::shared_ptr<SaveBackend> backend, const Sealer& sealer, std::shared_ptr<SaveReport> report)
-    : backend_(std::move(backend)), sealer_(sealer), report_(std::move(report)) {}
+    : backend_(std::move(backend)), sealer_(sealer), report_(std::move(report)) {
+    if (const auto blob = backend_->loadManifest()) {
+        if (auto opened = Manifest::open(sealer_, *blob)) manifest_ = std::move(*opened);
+        else report_->line("the save's list of values failed its seal check; values it does not list read as their defaults");
+    }
+}
 
 std::int32_t SealedPrefs::getInt(std::string_view key, std::int32_t defaultValue) {
     const Entry& found = entry(key);
@@ -27,15 +32,11 @@ bool SealedPrefs::getBool(std::string_view key, bool defaultValue) {
 
 void SealedPrefs::setInt(std::string_view key, std::int32_t value) { store(key, Held::Int, value); }
 void SealedPrefs::setBool(std::string_view key, bool value) { store(key, Held::Bool, value ? 1 : 0); }
+void SealedPrefs::deleteKey(std::string_view key) { store(key, Held::Nothing, 0); }
 
 bool SealedPrefs::hasKey(std::string_view key) {
     const Held held = entry(key).held;
     return held == Held::Int || held == Held::Bool;
-}
-
-void SealedPrefs::deleteKey(std::string_view key) {
-    backend_->eraseSealed(key);
-    store(key, Held::Nothing, 0);
 }
 
 std::optional<StoredValue> SealedPrefs::peek(std::string_view key) {
@@ -50,34 +51,79 @@ const SealedPrefs::Entry& SealedPrefs::entry(std::string_view key) {
     return cache_.emplace(std::string(key), openStored(key)).first->second;
 }
 
+// A row must open under its seal, be one the manifest lists, and be the very write the
+// manifest names: anything else was changed outside the game.
 SealedPrefs::Entry SealedPrefs::openStored(std::string_view key) {
     const auto record = backend_->loadSealed(key);
-    if (!record) return {};
+    const auto listed = manifest_.writes.find(key);
+    if (!record) {
+        if (listed == manifest_.writes.end()) return {};
+        noteDamaged(key, "was removed from the save");
+        return {Held::Unreadable, 0};
+    }
     const bool isInt = record->kind == intKind;
     const bool isBool = record->kind == boolKind;
-    const auto value = isInt || isBool ? sealer_.open(isInt ? ValueKind::Int : ValueKind::Bool, key, record->blob)
-                                       : std::nullopt;
-    if (!value) {
+    const auto opened = isInt || isBool ? sealer_.open(isInt ? ValueKind::Int : ValueKind::Bool, key, record->blob)
+                                        : std::nullopt;
+    if (!opened) {
         noteDamaged(key, "failed its seal check (edited, truncated, swapped or sealed with another key)");
         return {Held::Unreadable, 0};
     }
-    return {isInt ? Held::Int : Held::Bool, *value};
+    if (listed == manifest_.writes.end()) {
+        noteDamaged(key, "is not one the game wrote (added to the save from outside)");
+        return {Held::Unreadable, 0};
+    }
+    if (opened->write != listed->second) {
+        noteDamaged(key, fmt::format("is an old copy (save write {}, where the game last wrote it at write {})",
+                                     opened->write, listed->second));
+        return {Held::Unreadable, 0};
+    }
+    return {isInt ? Held::Int : Held::Bool, opened->value};
 }
 
-// Sealed and written before the cache changes, so the cache never holds a value the
-// save was not asked to keep.
+// The cache changes at once; the save at the frame's commit. A value written as it
+// already stands is not written again.
 void SealedPrefs::store(std::string_view key, Held held, std::int32_t value) {
-    if (held == Held::Int || held == Held::Bool) {
-        const ValueKind kind = held == Held::Int ? ValueKind::Int : ValueKind::Bool;
-        backend_->storeSealed(key, {std::string(held == Held::Int ? intKind : boolKind), sealer_.seal(kind, key, value)});
-    }
-    if (auto it = damaged_.find(key); it != damaged_.end()) damaged_.erase(it);
-    if (auto it = cache_.find(key); it != cache_.end()) {
+    auto it = cache_.find(key);
+    if (it != cache_.end() && it->second.held == held && it->second.value == value) return;
+    if (auto damaged = damaged_.find(key); damaged != damaged_.end()) damaged_.erase(damaged);
+    if (it != cache_.end()) {
         it->second.held = held;
         it->second.value = value;
     } else {
         cache_.emplace(std::string(key), Entry{held, value});
     }
+    if (!changed_.contains(key)) changed_.emplace(key);
+}
+
+void SealedPrefs::collect(SaveBatch& batch) {
+    collected_.reset();
+    if (changed_.empty()) return;
+    Manifest next = manifest_;
+    next.lastWrite = manifest_.lastWrite + 1;
+    for (const std::string& key : changed_) {
+        const Entry& found = cache_.at(key);
+        if (found.held == Held::Int || found.held == Held::Bool) {
+            const bool isInt = found.held == Held::Int;
+            batch.sealed.emplace_back(key, SealedRecord{std::string(isInt ? intKind : boolKind),
+                                                        sealer_.seal(isInt ? ValueKind::Int : ValueKind::Bool, key,
+                                                                     found.value, next.lastWrite)});
+            next.writes.insert_or_assign(key, next.lastWrite);
+        } else {
+            batch.sealed.emplace_back(key, std::nullopt);
+            next.writes.erase(key);
+        }
+    }
+    batch.manifest = next.seal(sealer_);
+    collected_ = std::move(next);
+}
+
+void SealedPrefs::settle(bool written) {
+    if (written && collected_) {
+        manifest_ = std::move(*collected_);
+        changed_.clear();
+    }
+    collected_.reset();
 }
 
 // Counted and reported once per value: a game that reads a damaged key every frame

@@ -1,10 +1,12 @@
 #pragma once
-// GuardedPrefs over a backend. Every value is sealed on write; a value is opened once,
-// on its first read, and then served from a write-through cache (itself kept in guarded
-// words), so repeated reads neither touch the disk nor decrypt.
+// GuardedPrefs over a backend. A value is opened once, on its first read, and then served
+// from a cache (itself kept in guarded words), so repeated reads neither touch the disk
+// nor decrypt. Writes change the cache at once and are sealed when the frame commits, each
+// with the number of that save write, and listed in the manifest written with them.
 #include "platform/store/Guarded.h"
 #include "platform/store/GuardedPrefs.h"
 #include "platform/store/KeyHash.h"
+#include "platform/store/Manifest.h"
 #include "platform/store/SaveBackend.h"
 #include "platform/store/SaveReport.h"
 #include "platform/store/Sealer.h"
@@ -26,6 +28,14 @@ public:
     std::optional<StoredValue> peek(std::string_view key) override;
     int tamperedReads() const override { return tamperedReads_; }
 
+    /// Adds the values changed since the last commit, sealed as the next save write, and
+    /// the manifest that lists them, to `batch`.
+    void collect(SaveBatch& batch);
+    /// The batch was written (or refused: then the changes wait for the next commit).
+    void settle(bool written);
+    /// The number of the last save write that reached the save.
+    std::uint64_t lastWrite() const { return manifest_.lastWrite; }
+
 private:
     enum class Held : std::uint8_t { Nothing, Int, Bool, Unreadable };
     struct Entry {
@@ -43,6 +53,9 @@ private:
     std::shared_ptr<SaveReport> report_;
     KeyMap<Entry> cache_;
     KeySet damaged_;
+    KeySet changed_;
+    Manifest manifest_;                 ///< as the save holds it
+    std::optional<Manifest> collected_;  ///< as it will be once the collected batch is written
     int tamperedReads_ = 0;
 };
 

@@ -7,42 +7,45 @@
 
 namespace dw::store {
 namespace {
-constexpr unsigned char formatVersion = 1;
+// Version 1 sealed the bare number; version 2 seals the number and its write.
+constexpr unsigned char firstFormat = 1;
+constexpr unsigned char formatVersion = 2;
 constexpr std::size_t nonceSize = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
 constexpr std::size_t tagSize = crypto_aead_xchacha20poly1305_ietf_ABYTES;
-constexpr std::size_t payloadSize = 4;
-constexpr std::size_t blobSize = 1 + nonceSize + payloadSize + tagSize;
+constexpr std::size_t valueSize = 4;
+constexpr std::size_t writeSize = 8;
+constexpr std::size_t overhead = 1 + nonceSize + tagSize;
 
 char kindLetter(ValueKind kind) {
     switch (kind) {
         case ValueKind::Int: return 'i';
         case ValueKind::Bool: return 'b';
         case ValueKind::Canary: return 'c';
+        case ValueKind::Manifest: return 'm';
+        case ValueKind::WriteCounter: return 'w';
     }
     return '?';
 }
 
 // The kind has a fixed width and the name comes last, so no two (kind, name) pairs share
 // the same associated data.
-std::string associatedData(ValueKind kind, std::string_view name) {
+std::string associatedData(unsigned char version, ValueKind kind, std::string_view name) {
     std::string ad = "dicewall-save/";
-    ad += static_cast<char>('0' + formatVersion);
+    ad += static_cast<char>('0' + version);
     ad += kindLetter(kind);
     ad += '/';
     ad += name;
     return ad;
 }
 
-std::array<unsigned char, payloadSize> encode(std::int32_t value) {
-    const auto bits = static_cast<std::uint32_t>(value);
-    return {static_cast<unsigned char>(bits), static_cast<unsigned char>(bits >> 8), static_cast<unsigned char>(bits >> 16),
-            static_cast<unsigned char>(bits >> 24)};
+void putLittleEndian(std::vector<unsigned char>& out, std::uint64_t bits, std::size_t bytes) {
+    for (std::size_t i = 0; i < bytes; ++i) out.push_back(static_cast<unsigned char>(bits >> (8 * i)));
 }
 
-std::int32_t decode(const std::array<unsigned char, payloadSize>& bytes) {
-    const std::uint32_t bits = std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
-                               std::uint32_t{bytes[3]} << 24;
-    return static_cast<std::int32_t>(bits);
+std::uint64_t takeLittleEndian(std::span<const unsigned char> bytes) {
+    std::uint64_t bits = 0;
+    for (std::size_t i = bytes.size(); i-- > 0;) bits = bits << 8 | bytes[i];
+    return bits;
 }
 
 const unsigned char* bytesOf(const std::string& text) { return reinterpret_cast<const unsigned char*>(text.data()); }
@@ -50,36 +53,59 @@ const unsigned char* bytesOf(const std::string& text) { return reinterpret_cast<
 
 Sealer::Sealer(const SealingKey& key) : key_(key) { ensureSodium(); }
 
-std::size_t Sealer::sealedSize() { return blobSize; }
+std::size_t Sealer::sealedSize() { return overhead + valueSize + writeSize; }
 
-std::vector<unsigned char> Sealer::seal(ValueKind kind, std::string_view name, std::int32_t value) const {
-    const std::string ad = associatedData(kind, name);
-    const auto payload = encode(value);
-    std::vector<unsigned char> blob(blobSize);
+std::vector<unsigned char> Sealer::seal(ValueKind kind, std::string_view name, std::int32_t value,
+                                        std::uint64_t write) const {
+    std::vector<unsigned char> payload;
+    putLittleEndian(payload, static_cast<std::uint32_t>(value), valueSize);
+    putLittleEndian(payload, write, writeSize);
+    return sealBytes(kind, name, payload);
+}
+
+std::optional<SealedNumber> Sealer::open(ValueKind kind, std::string_view name,
+                                         std::span<const unsigned char> blob) const {
+    const auto payload = openBytes(kind, name, blob);
+    if (!payload) return std::nullopt;
+    const bool counted = blob[0] == formatVersion;
+    if (payload->size() != (counted ? valueSize + writeSize : valueSize)) return std::nullopt;
+    const std::span<const unsigned char> bytes(*payload);
+    SealedNumber number;
+    number.value = static_cast<std::int32_t>(static_cast<std::uint32_t>(takeLittleEndian(bytes.first(valueSize))));
+    if (counted) number.write = takeLittleEndian(bytes.subspan(valueSize));
+    if (kind == ValueKind::Bool && number.value != 0 && number.value != 1) return std::nullopt;
+    return number;
+}
+
+std::vector<unsigned char> Sealer::sealBytes(ValueKind kind, std::string_view name,
+                                             std::span<const unsigned char> bytes) const {
+    const std::string ad = associatedData(formatVersion, kind, name);
+    std::vector<unsigned char> blob(overhead + bytes.size());
     blob[0] = formatVersion;
     unsigned char* nonce = blob.data() + 1;
     randombytes_buf(nonce, nonceSize);
     unsigned long long sealedLength = 0;
-    crypto_aead_xchacha20poly1305_ietf_encrypt(nonce + nonceSize, &sealedLength, payload.data(), payload.size(),
+    crypto_aead_xchacha20poly1305_ietf_encrypt(nonce + nonceSize, &sealedLength, bytes.data(), bytes.size(),
                                                bytesOf(ad), ad.size(), nullptr, nonce, key_.bytes().data());
     return blob;
 }
 
-std::optional<std::int32_t> Sealer::open(ValueKind kind, std::string_view name,
-                                         std::span<const unsigned char> blob) const {
-    if (blob.size() != blobSize || blob[0] != formatVersion) return std::nullopt;
-    const std::string ad = associatedData(kind, name);
+std::optional<std::vector<unsigned char>> Sealer::openBytes(ValueKind kind, std::string_view name,
+                                                            std::span<const unsigned char> blob) const {
+    if (blob.size() < overhead) return std::nullopt;
+    const unsigned char version = blob[0];
+    if (version != formatVersion && !(version == firstFormat && blob.size() == overhead + valueSize))
+        return std::nullopt;
+    const std::string ad = associatedData(version, kind, name);
     const unsigned char* nonce = blob.data() + 1;
-    std::array<unsigned char, payloadSize> payload{};
+    std::vector<unsigned char> payload(blob.size() - overhead);
     unsigned long long openedLength = 0;
     if (crypto_aead_xchacha20poly1305_ietf_decrypt(payload.data(), &openedLength, nullptr, nonce + nonceSize,
-                                                   payloadSize + tagSize, bytesOf(ad), ad.size(), nonce,
+                                                   payload.size() + tagSize, bytesOf(ad), ad.size(), nonce,
                                                    key_.bytes().data()) != 0 ||
-        openedLength != payloadSize)
+        openedLength != payload.size())
         return std::nullopt;
-    const std::int32_t value = decode(payload);
-    if (kind == ValueKind::Bool && value != 0 && value != 1) return std::nullopt;
-    return value;
+    return payload;
 }
 
 }  // namespace dw::store

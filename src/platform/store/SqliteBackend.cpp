@@ -1,17 +1,36 @@
 #include "platform/store/SqliteBackend.h"
 
+#include "platform/store/Manifest.h"
+#include "platform/store/SaveFolder.h"
+
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 namespace dw::store {
+namespace fs = std::filesystem;
 namespace {
-constexpr int layoutVersion = 1;
+// Version 1 saves had no manifest; they get one when first opened.
+constexpr int firstLayout = 1;
+constexpr int layoutVersion = 2;
 constexpr std::string_view canaryName = "save";
 constexpr std::int32_t canaryValue = 0x64776c31;  // "dwl1"
+constexpr const char* layoutSql =
+    "CREATE TABLE sealed(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, blob BLOB NOT NULL) WITHOUT ROWID;"
+    "CREATE TABLE texts(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID;"
+    "CREATE TABLE meta(name TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL) WITHOUT ROWID;";
+constexpr const char* schemaQuery =
+    "SELECT type || ' ' || name || ' on ' || tbl_name || ': ' || coalesce(sql, '') FROM sqlite_schema ORDER BY type, name";
+constexpr std::string_view intKind = "int";
+constexpr std::string_view boolKind = "bool";
 
 struct DbCloser {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -61,21 +80,29 @@ int finish(sqlite3_stmt* statement) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-// The first column of the first row of a one-off query without parameters.
+// The first column of every row of a one-off query without parameters.
+struct Rows {
+    int code = SQLITE_OK;
+    std::vector<std::string> texts;
+};
+Rows askRows(sqlite3* db, const char* sql) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    if (rc != SQLITE_OK) return {rc, {}};
+    Rows rows;
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) rows.texts.push_back(columnText(raw, 0));
+    if (rc != SQLITE_DONE) rows.code = rc;
+    sqlite3_finalize(raw);
+    return rows;
+}
+
 struct Answer {
     int code = SQLITE_OK;
     std::string text;
 };
 Answer ask(sqlite3* db, const char* sql) {
-    sqlite3_stmt* raw = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
-    if (rc != SQLITE_OK) return {rc, {}};
-    Answer answer;
-    rc = sqlite3_step(raw);
-    if (rc == SQLITE_ROW) answer.text = columnText(raw, 0);
-    else if (rc != SQLITE_DONE) answer.code = rc;
-    sqlite3_finalize(raw);
-    return answer;
+    Rows rows = askRows(db, sql);
+    return {rows.code, rows.texts.empty() ? std::string{} : rows.texts.front()};
 }
 
 std::optional<SaveOpenFailure> run(sqlite3* db, const char* sql) {
@@ -86,7 +113,8 @@ std::optional<SaveOpenFailure> run(sqlite3* db, const char* sql) {
 
 void guardConnection(sqlite3* db) {
     sqlite3_busy_timeout(db, 5000);
-    // A save from outside is data, never code: no schema-defined functions may run.
+    // A save from outside is data, never code: no schema-defined functions may run, and
+    // the exact layout check below refuses triggers and views of any kind.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
 }
@@ -105,33 +133,110 @@ std::optional<SaveOpenFailure> checkIntegrity(sqlite3* db) {
     return std::nullopt;
 }
 
-std::optional<SaveOpenFailure> insertCanary(sqlite3* db, const Sealer& sealer) {
+// Every object of the save's schema, as the game makes it.
+const std::vector<std::string>& expectedSchema() {
+    static const std::vector<std::string> schema = [] {
+        sqlite3* raw = nullptr;
+        sqlite3_open(":memory:", &raw);
+        Db db(raw);
+        sqlite3_exec(db.get(), layoutSql, nullptr, nullptr, nullptr);
+        return askRows(db.get(), schemaQuery).texts;
+    }();
+    return schema;
+}
+
+std::string namesOf(const std::vector<std::string>& objects) {
+    std::string names;
+    for (const auto& object : objects) {
+        if (!names.empty()) names += ", ";
+        names += object.substr(0, object.find(':'));
+    }
+    return names;
+}
+
+// Exactly the game's tables, nothing more: a trigger, view or index added from outside
+// would run on, or change, what the game writes.
+std::optional<SaveOpenFailure> checkSchema(sqlite3* db) {
+    const Rows found = askRows(db, schemaQuery);
+    if (found.code != SQLITE_OK) return failureOf(db, found.code);
+    if (found.texts.empty()) return damaged("it holds no game data (an empty database)");
+    const auto& expected = expectedSchema();
+    std::vector<std::string> foreign, missing;
+    for (const auto& object : found.texts)
+        if (std::find(expected.begin(), expected.end(), object) == expected.end()) foreign.push_back(object);
+    for (const auto& object : expected)
+        if (std::find(found.texts.begin(), found.texts.end(), object) == found.texts.end()) missing.push_back(object);
+    if (!foreign.empty()) return damaged(fmt::format("its layout holds what the game did not make ({})", namesOf(foreign)));
+    if (!missing.empty()) return damaged(fmt::format("part of its layout is missing ({})", namesOf(missing)));
+    return std::nullopt;
+}
+
+struct Version {
+    std::optional<SaveOpenFailure> failure;
+    int number = 0;
+};
+Version layoutVersionOf(sqlite3* db) {
+    const Answer version = ask(db, "PRAGMA user_version");
+    if (version.code != SQLITE_OK) return {failureOf(db, version.code)};
+    const int number = std::atoi(version.text.c_str());
+    if (std::to_string(number) != version.text || number < firstLayout || number > layoutVersion)
+        return {damaged(fmt::format("unknown layout version {}", version.text))};
+    return {std::nullopt, number};
+}
+
+std::optional<std::vector<unsigned char>> metaRecord(sqlite3* db, const char* name, int& code) {
     sqlite3_stmt* raw = nullptr;
-    int rc = sqlite3_prepare_v2(db, "INSERT INTO meta(name, value) VALUES('canary', ?1)", -1, &raw, nullptr);
+    code = sqlite3_prepare_v2(db, "SELECT value FROM meta WHERE name = ?1", -1, &raw, nullptr);
+    if (code != SQLITE_OK) return std::nullopt;
+    bindText(raw, 1, name);
+    std::optional<std::vector<unsigned char>> value;
+    code = sqlite3_step(raw);
+    if (code == SQLITE_ROW) value = columnBlob(raw, 0);
+    if (code == SQLITE_ROW || code == SQLITE_DONE) code = SQLITE_OK;
+    sqlite3_finalize(raw);
+    return value;
+}
+
+std::optional<SaveOpenFailure> checkSealedRecords(sqlite3* db, const Sealer& sealer, int version) {
+    int code = SQLITE_OK;
+    const auto canary = metaRecord(db, "canary", code);
+    if (code != SQLITE_OK) return failureOf(db, code);
+    if (!canary) return damaged("no check record");
+    const auto opened = sealer.open(ValueKind::Canary, canaryName, *canary);
+    if (!opened || opened->value != canaryValue) return damaged("sealed with a different key, or its check record is damaged");
+    if (version < layoutVersion) return std::nullopt;
+    const auto manifest = metaRecord(db, "manifest", code);
+    if (code != SQLITE_OK) return failureOf(db, code);
+    if (!manifest) return damaged("its list of values is missing");
+    if (!Manifest::open(sealer, *manifest)) return damaged("its list of values is damaged");
+    return std::nullopt;
+}
+
+std::optional<SaveOpenFailure> checkLayout(sqlite3* db, const Sealer& sealer) {
+    if (auto failure = checkSchema(db)) return failure;
+    const Version version = layoutVersionOf(db);
+    if (version.failure) return version.failure;
+    return checkSealedRecords(db, sealer, version.number);
+}
+
+std::optional<SaveOpenFailure> putMeta(sqlite3* db, const char* name, const std::vector<unsigned char>& value) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(
+        db, "INSERT INTO meta(name, value) VALUES(?1, ?2) ON CONFLICT(name) DO UPDATE SET value = excluded.value", -1, &raw,
+        nullptr);
     if (rc != SQLITE_OK) return failureOf(db, rc);
-    bindBlob(raw, 1, sealer.seal(ValueKind::Canary, canaryName, canaryValue));
+    bindText(raw, 1, name);
+    bindBlob(raw, 2, value);
     rc = finish(raw);
     sqlite3_finalize(raw);
     if (rc != SQLITE_OK) return failureOf(db, rc);
     return std::nullopt;
 }
 
-// A new (or empty) file gets the layout and its check record in one transaction, so a
-// kill while it is made leaves an empty file, never half a layout.
-std::optional<SaveOpenFailure> createLayoutIfEmpty(sqlite3* db, const Sealer& sealer) {
+// Runs `step` in one transaction, rolled back when it fails.
+template <typename Step>
+std::optional<SaveOpenFailure> inTransaction(sqlite3* db, Step step) {
     if (auto failure = run(db, "BEGIN IMMEDIATE")) return failure;
-    auto step = [&]() -> std::optional<SaveOpenFailure> {
-        const Answer objects = ask(db, "SELECT count(*) FROM sqlite_schema");
-        if (objects.code != SQLITE_OK) return failureOf(db, objects.code);
-        if (objects.text != "0") return std::nullopt;
-        if (auto failure = run(db,
-                "CREATE TABLE sealed(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, blob BLOB NOT NULL) WITHOUT ROWID;"
-                "CREATE TABLE texts(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID;"
-                "CREATE TABLE meta(name TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL) WITHOUT ROWID;"
-                "PRAGMA user_version=1;"))
-            return failure;
-        return insertCanary(db, sealer);
-    };
     if (auto failure = step()) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         return failure;
@@ -139,43 +244,31 @@ std::optional<SaveOpenFailure> createLayoutIfEmpty(sqlite3* db, const Sealer& se
     return run(db, "COMMIT");
 }
 
-std::optional<SaveOpenFailure> checkLayoutVersion(sqlite3* db) {
-    const Answer version = ask(db, "PRAGMA user_version");
-    if (version.code != SQLITE_OK) return failureOf(db, version.code);
-    if (version.text != std::to_string(layoutVersion))
-        return damaged(fmt::format("unknown layout version {}", version.text));
-    const Answer tables = ask(db,
-        "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name IN ('sealed', 'texts', 'meta')");
-    if (tables.code != SQLITE_OK) return failureOf(db, tables.code);
-    if (tables.text != "3") return damaged("part of its layout is missing");
-    return std::nullopt;
+// A save of the first layout lists the values it holds in a new manifest, each as
+// written before writes were counted.
+std::optional<SaveOpenFailure> addManifestIfMissing(sqlite3* db, const Sealer& sealer) {
+    return inTransaction(db, [&]() -> std::optional<SaveOpenFailure> {
+        const Version version = layoutVersionOf(db);
+        if (version.failure) return version.failure;
+        if (version.number == layoutVersion) return std::nullopt;
+        Manifest manifest;
+        sqlite3_stmt* raw = nullptr;
+        int rc = sqlite3_prepare_v2(db, "SELECT key, kind, blob FROM sealed", -1, &raw, nullptr);
+        if (rc != SQLITE_OK) return failureOf(db, rc);
+        while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+            const std::string key = columnText(raw, 0), kind = columnText(raw, 1);
+            if (kind != intKind && kind != boolKind) continue;
+            const auto opened = sealer.open(kind == intKind ? ValueKind::Int : ValueKind::Bool, key, columnBlob(raw, 2));
+            if (opened) manifest.writes.insert_or_assign(key, opened->write);
+        }
+        sqlite3_finalize(raw);
+        if (rc != SQLITE_DONE) return failureOf(db, rc);
+        if (auto failure = putMeta(db, "manifest", manifest.seal(sealer))) return failure;
+        return run(db, fmt::format("PRAGMA user_version={}", layoutVersion).c_str());
+    });
 }
 
-std::optional<SaveOpenFailure> checkCanary(sqlite3* db, const Sealer& sealer) {
-    sqlite3_stmt* raw = nullptr;
-    int rc = sqlite3_prepare_v2(db, "SELECT value FROM meta WHERE name = 'canary'", -1, &raw, nullptr);
-    if (rc != SQLITE_OK) return damaged(fmt::format("no check record: {}", sqlite3_errmsg(db)));
-    rc = sqlite3_step(raw);
-    std::optional<SaveOpenFailure> failure;
-    if (rc == SQLITE_ROW) {
-        const auto blob = columnBlob(raw, 0);
-        if (sealer.open(ValueKind::Canary, canaryName, blob) != canaryValue)
-            failure = damaged("sealed with a different key, or its check record is damaged");
-    } else if (rc == SQLITE_DONE) {
-        failure = damaged("no check record");
-    } else {
-        failure = failureOf(db, rc);
-    }
-    sqlite3_finalize(raw);
-    return failure;
-}
-
-std::optional<SaveOpenFailure> checkLayout(sqlite3* db, const Sealer& sealer) {
-    if (auto failure = checkLayoutVersion(db)) return failure;
-    return checkCanary(db, sealer);
-}
-
-bool startsLikeADatabase(const std::filesystem::path& file) {
+bool startsLikeADatabase(const fs::path& file) {
     constexpr std::string_view magic{"SQLite format 3\0", 16};
     std::ifstream in(file, std::ios::binary);
     if (!in) return true;  // unreadable: SQLite will say why
@@ -186,10 +279,11 @@ bool startsLikeADatabase(const std::filesystem::path& file) {
 
 // An existing save is examined through a read-only connection before anything writes to
 // it: a file that turns out not to be ours is set aside exactly as it was found.
-std::optional<SaveOpenFailure> examineExistingSave(const std::filesystem::path& file, const Sealer& sealer) {
-    std::error_code missing;
-    const auto size = std::filesystem::file_size(file, missing);
-    if (missing || size == 0) return std::nullopt;  // a new save is made by the caller
+std::optional<SaveOpenFailure> examineExistingSave(const fs::path& file, const Sealer& sealer) {
+    std::error_code error;
+    const auto size = fs::file_size(file, error);
+    if (error) return SaveOpenFailure{false, error.message()};
+    if (size == 0) return damaged("it is an empty file");
     if (!startsLikeADatabase(file)) return damaged("not a database file");
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
@@ -198,18 +292,56 @@ std::optional<SaveOpenFailure> examineExistingSave(const std::filesystem::path& 
     guardConnection(db.get());
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     if (auto failure = checkIntegrity(db.get())) return failure;
-    const Answer objects = ask(db.get(), "SELECT count(*) FROM sqlite_schema");
-    if (objects.code != SQLITE_OK) return failureOf(db.get(), objects.code);
-    if (objects.text == "0") return std::nullopt;  // made but killed before its layout was written
     return checkLayout(db.get(), sealer);
 }
 
 // Only damage found this way counts. A save that cannot be read without writing (a log
 // to roll back after a kill, no room for the shared-memory index) goes to the writing
 // connection, which repeats every check after SQLite's own recovery, or fails for good.
-std::optional<SaveOpenFailure> checkExistingSave(const std::filesystem::path& file, const Sealer& sealer) {
+std::optional<SaveOpenFailure> checkExistingSave(const fs::path& file, const Sealer& sealer) {
     auto failure = examineExistingSave(file, sealer);
     if (failure && !failure->damaged) return std::nullopt;
+    return failure;
+}
+
+std::optional<SaveOpenFailure> writeNewLayout(const fs::path& file, const Sealer& sealer, std::uint64_t firstWrite) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    Db db(raw);
+    if (rc != SQLITE_OK) return failureOf(db.get(), rc);
+    guardConnection(db.get());
+    if (auto failure = run(db.get(), "PRAGMA synchronous=FULL")) return failure;
+    Manifest manifest;
+    manifest.lastWrite = firstWrite;
+    return inTransaction(db.get(), [&]() -> std::optional<SaveOpenFailure> {
+        if (auto failure = run(db.get(), layoutSql)) return failure;
+        if (auto failure = run(db.get(), fmt::format("PRAGMA user_version={}", layoutVersion).c_str())) return failure;
+        if (auto failure = putMeta(db.get(), "canary", sealer.seal(ValueKind::Canary, canaryName, canaryValue, 0)))
+            return failure;
+        return putMeta(db.get(), "manifest", manifest.seal(sealer));
+    });
+}
+
+// Made whole under a private temporary name, then linked into place: a kill on the way
+// leaves only a temporary file (cleared at a later start), and link never replaces a save
+// another start of the game made in the meantime.
+std::optional<SaveOpenFailure> makeNewSave(const fs::path& file, const Sealer& sealer, std::uint64_t firstWrite) {
+    const fs::path dir = file.parent_path();
+    removeStaleTemporaries(dir, file.filename().string());
+    std::string temp = temporaryPattern(file);
+    const int fd = ::mkstemp(temp.data());  // mode 0600
+    if (fd < 0) return SaveOpenFailure{false, std::strerror(errno)};
+    ::close(fd);
+    auto failure = writeNewLayout(temp, sealer, firstWrite);
+    if (!failure && ::link(temp.c_str(), file.c_str()) != 0 && errno != EEXIST) {
+        std::error_code error;
+        fs::rename(temp, file, error);  // no hard links here
+        if (error) failure = SaveOpenFailure{false, error.message()};
+    }
+    std::error_code ignored;
+    fs::remove(temp, ignored);
+    fs::remove(temp + "-journal", ignored);
+    syncFolder(dir);
     return failure;
 }
 
@@ -218,22 +350,27 @@ std::string describe(int code) { return sqlite3_errstr(code); }
 
 void SqliteBackend::StatementCloser::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 
-SqliteBackend::Opened SqliteBackend::open(const std::filesystem::path& file, const Sealer& sealer,
-                                          std::shared_ptr<SaveReport> report) {
+SqliteBackend::Opened SqliteBackend::open(const fs::path& file, const Sealer& sealer, std::shared_ptr<SaveReport> report,
+                                          std::uint64_t firstWrite) {
+    std::error_code error;
+    const auto status = fs::symlink_status(file, error);
+    if (status.type() == fs::file_type::not_found) {
+        if (auto failure = makeNewSave(file, sealer, firstWrite)) return {nullptr, *failure};
+    } else if (error) {
+        return {nullptr, {false, error.message()}};
+    }
     if (auto failure = checkExistingSave(file, sealer)) return {nullptr, *failure};
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
     Db db(raw);
     if (rc != SQLITE_OK) return {nullptr, failureOf(db.get(), rc)};
     // The log and shared-memory files take the save's permissions, so set them first.
-    std::error_code ignored;
-    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::replace, ignored);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, error);
     guardConnection(db.get());
     if (auto failure = useDurableJournal(db.get())) return {nullptr, *failure};
     if (auto failure = checkIntegrity(db.get())) return {nullptr, *failure};
-    if (auto failure = createLayoutIfEmpty(db.get(), sealer)) return {nullptr, *failure};
     if (auto failure = checkLayout(db.get(), sealer)) return {nullptr, *failure};
+    if (auto failure = addManifestIfMissing(db.get(), sealer)) return {nullptr, *failure};
     std::unique_ptr<SqliteBackend> backend(new SqliteBackend(db.release(), std::move(report)));
     if (auto failure = backend->prepareStatements()) return {nullptr, *failure};
     return {std::move(backend), {}};
@@ -242,7 +379,8 @@ SqliteBackend::Opened SqliteBackend::open(const std::filesystem::path& file, con
 SqliteBackend::SqliteBackend(sqlite3* db, std::shared_ptr<SaveReport> report) : db_(db), report_(std::move(report)) {}
 
 SqliteBackend::~SqliteBackend() {
-    for (Statement* statement : {&selectSealed_, &upsertSealed_, &deleteSealed_, &selectText_, &upsertText_, &deleteText_})
+    for (Statement* statement : {&selectSealed_, &upsertSealed_, &deleteSealed_, &selectText_, &upsertText_, &deleteText_,
+                                 &selectMeta_, &upsertMeta_, &begin_, &commit_, &rollback_})
         statement->reset();
     sqlite3_close_v2(db_);
 }
@@ -257,6 +395,11 @@ std::optional<SaveOpenFailure> SqliteBackend::prepareStatements() {
         {&selectText_, "SELECT value FROM texts WHERE key = ?1"},
         {&upsertText_, "INSERT INTO texts(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
         {&deleteText_, "DELETE FROM texts WHERE key = ?1"},
+        {&selectMeta_, "SELECT value FROM meta WHERE name = 'manifest'"},
+        {&upsertMeta_, "UPDATE meta SET value = ?1 WHERE name = 'manifest'"},
+        {&begin_, "BEGIN IMMEDIATE"},
+        {&commit_, "COMMIT"},
+        {&rollback_, "ROLLBACK"},
     };
     for (const auto& [statement, sql] : statements) {
         sqlite3_stmt* raw = nullptr;
@@ -291,63 +434,59 @@ std::optional<std::string> SqliteBackend::loadText(std::string_view key) {
     return text;
 }
 
-void SqliteBackend::storeSealed(std::string_view key, const SealedRecord& record) {
-    apply(fmt::format("sealed/{}", key), key, [this, key = std::string(key), record] {
-        bindText(upsertSealed_.get(), 1, key);
-        bindText(upsertSealed_.get(), 2, record.kind);
-        bindBlob(upsertSealed_.get(), 3, record.blob);
-        return finish(upsertSealed_.get());
-    });
+std::optional<std::vector<unsigned char>> SqliteBackend::loadManifest() {
+    sqlite3_stmt* select = selectMeta_.get();
+    std::optional<std::vector<unsigned char>> manifest;
+    const int rc = sqlite3_step(select);
+    if (rc == SQLITE_ROW) manifest = columnBlob(select, 0);
+    sqlite3_reset(select);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) reportReadFailure("manifest", rc);
+    return manifest;
 }
 
-void SqliteBackend::eraseSealed(std::string_view key) {
-    apply(fmt::format("sealed/{}", key), key, [this, key = std::string(key)] {
-        bindText(deleteSealed_.get(), 1, key);
-        return finish(deleteSealed_.get());
-    });
-}
-
-void SqliteBackend::storeText(std::string_view key, std::string_view value) {
-    apply(fmt::format("text/{}", key), key, [this, key = std::string(key), value = std::string(value)] {
-        bindText(upsertText_.get(), 1, key);
-        bindText(upsertText_.get(), 2, value);
-        return finish(upsertText_.get());
-    });
-}
-
-void SqliteBackend::eraseText(std::string_view key) {
-    apply(fmt::format("text/{}", key), key, [this, key = std::string(key)] {
-        bindText(deleteText_.get(), 1, key);
-        return finish(deleteText_.get());
-    });
-}
-
-// One statement per write, committed on its own: nothing acknowledged waits in memory
-// unless the disk refused it. What it refused is kept and tried again after the next
-// write that goes through.
-void SqliteBackend::apply(std::string pendingId, std::string_view key, Write write) {
-    const int rc = write();
-    if (rc == SQLITE_OK) {
-        pending_.erase(pendingId);
-        if (writesFailing_) retryPending();
-        return;
+int SqliteBackend::writeRows(const SaveBatch& batch) {
+    for (const auto& [key, record] : batch.sealed) {
+        sqlite3_stmt* statement = record ? upsertSealed_.get() : deleteSealed_.get();
+        bindText(statement, 1, key);
+        if (record) {
+            bindText(statement, 2, record->kind);
+            bindBlob(statement, 3, record->blob);
+        }
+        if (const int rc = finish(statement); rc != SQLITE_OK) return rc;
     }
-    pending_.insert_or_assign(std::move(pendingId), std::move(write));
-    writesFailing_ = true;
-    report_->once("write", fmt::format("could not write \"{}\" to the save ({}); the game keeps it in memory and "
-                                       "writes it again once the save accepts writes",
-                                       key, describe(rc)));
+    for (const auto& [key, text] : batch.texts) {
+        sqlite3_stmt* statement = text ? upsertText_.get() : deleteText_.get();
+        bindText(statement, 1, key);
+        if (text) bindText(statement, 2, *text);
+        if (const int rc = finish(statement); rc != SQLITE_OK) return rc;
+    }
+    if (batch.manifest) {
+        bindBlob(upsertMeta_.get(), 1, *batch.manifest);
+        return finish(upsertMeta_.get());
+    }
+    return SQLITE_OK;
 }
 
-void SqliteBackend::retryPending() {
-    const std::size_t held = pending_.size();
-    for (auto it = pending_.begin(); it != pending_.end();) {
-        if (it->second() != SQLITE_OK) return;
-        it = pending_.erase(it);
+// One transaction per frame: what the disk refused stays with the caller and is tried
+// again with the next frame's changes.
+bool SqliteBackend::write(const SaveBatch& batch) {
+    int rc = finish(begin_.get());
+    if (rc == SQLITE_OK) rc = writeRows(batch);
+    if (rc == SQLITE_OK) rc = finish(commit_.get());
+    if (rc != SQLITE_OK) {
+        if (sqlite3_get_autocommit(db_) == 0) finish(rollback_.get());
+        writesFailing_ = true;
+        report_->once("write", fmt::format("could not write to the save ({}); the game keeps the changes in memory "
+                                           "and writes them again at the next frame",
+                                           describe(rc)));
+        return false;
     }
-    writesFailing_ = false;
-    report_->resolved("write");
-    report_->line(fmt::format("the save accepts writes again; {} value(s) held in memory were written", held));
+    if (writesFailing_) {
+        writesFailing_ = false;
+        report_->resolved("write");
+        report_->line(fmt::format("the save accepts writes again; {} change(s) held in memory were written", batch.changes()));
+    }
+    return true;
 }
 
 void SqliteBackend::reportReadFailure(std::string_view key, int code) {

@@ -1,15 +1,15 @@
 #pragma once
-// The save file: one SQLite database in WAL mode with synchronous=FULL, so a write is on
-// disk when the call returns and survives a kill of the process at any moment. Three
-// tables: sealed values, plain texts, and a sealed check record written when the save
-// is made, which tells a save sealed with another key from a good one.
+// The save file: one SQLite database in WAL mode with synchronous=FULL, so a frame's
+// batch is on disk when its commit returns and survives a kill of the process at any
+// moment. Three tables: sealed values, plain texts, and sealed records of the save itself
+// (a check record that tells a save sealed with another key, and the manifest). A new
+// save is made complete under a temporary name and then linked into place, so an empty
+// save file is never the game's own doing.
 #include "platform/store/SaveBackend.h"
 #include "platform/store/SaveReport.h"
 #include "platform/store/Sealer.h"
 
 #include <filesystem>
-#include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 
@@ -19,8 +19,8 @@ struct sqlite3_stmt;
 namespace dw::store {
 
 /// Why a save could not be opened. A damaged save (not a database, corrupt, wrong key,
-/// unknown layout) is set aside for a new one; an unavailable one (no permission, disk
-/// full, locked) is left alone, since the file itself may be fine.
+/// unknown or altered layout, empty) is set aside for a new one; an unavailable one (no
+/// permission, disk full, locked) is left alone, since the file itself may be fine.
 struct SaveOpenFailure {
     bool damaged = false;
     std::string reason;
@@ -32,42 +32,35 @@ public:
         std::unique_ptr<SqliteBackend> backend;
         SaveOpenFailure failure;  ///< meaningful when backend is null
     };
-    /// Opens `file`, creating the save (layout and check record) when it is new or empty.
-    static Opened open(const std::filesystem::path& file, const Sealer& sealer, std::shared_ptr<SaveReport> report);
+    /// Opens `file`, making a new save when there is none; a new save's manifest starts
+    /// at `firstWrite`, so its writes count on from those of an earlier save.
+    static Opened open(const std::filesystem::path& file, const Sealer& sealer, std::shared_ptr<SaveReport> report,
+                       std::uint64_t firstWrite = 0);
 
     ~SqliteBackend() override;
     SqliteBackend(const SqliteBackend&) = delete;
     SqliteBackend& operator=(const SqliteBackend&) = delete;
 
     std::optional<SealedRecord> loadSealed(std::string_view key) override;
-    void storeSealed(std::string_view key, const SealedRecord& record) override;
-    void eraseSealed(std::string_view key) override;
-
     std::optional<std::string> loadText(std::string_view key) override;
-    void storeText(std::string_view key, std::string_view value) override;
-    void eraseText(std::string_view key) override;
-
-    /// Writes that failed (disk full) and wait to be written again.
-    std::size_t pendingWrites() const { return pending_.size(); }
+    std::optional<std::vector<unsigned char>> loadManifest() override;
+    bool write(const SaveBatch& batch) override;
 
 private:
     struct StatementCloser {
         void operator()(sqlite3_stmt* statement) const;
     };
     using Statement = std::unique_ptr<sqlite3_stmt, StatementCloser>;
-    /// Runs one write statement and gives SQLite's result code.
-    using Write = std::function<int()>;
 
     SqliteBackend(sqlite3* db, std::shared_ptr<SaveReport> report);
     std::optional<SaveOpenFailure> prepareStatements();
-    void apply(std::string pendingId, std::string_view key, Write write);
-    void retryPending();
+    int writeRows(const SaveBatch& batch);
     void reportReadFailure(std::string_view key, int code);
 
     sqlite3* db_;
     std::shared_ptr<SaveReport> report_;
-    Statement selectSealed_, upsertSealed_, deleteSealed_, selectText_, upsertText_, deleteText_;
-    std::map<std::string, Write, std::less<>> pending_;
+    Statement selectSealed_, upsertSealed_, deleteSealed_, selectText_, upsertText_, deleteText_, selectMeta_,
+        upsertMeta_, begin_, commit_, rollback_;
     bool writesFailing_ = false;
 };
 

@@ -7,16 +7,18 @@ std::string TextPrefs::getString(std::string_view key, std::string_view defaultV
     return found ? *found : std::string(defaultValue);
 }
 
-void TextPrefs::setString(std::string_view key, std::string_view value) {
-    backend_->storeText(key, value);
-    remember(key, std::string(value));
-}
+void TextPrefs::setString(std::string_view key, std::string_view value) { remember(key, std::string(value)); }
 
 bool TextPrefs::hasKey(std::string_view key) { return entry(key).has_value(); }
 
-void TextPrefs::deleteKey(std::string_view key) {
-    backend_->eraseText(key);
-    remember(key, std::nullopt);
+void TextPrefs::deleteKey(std::string_view key) { remember(key, std::nullopt); }
+
+void TextPrefs::collect(SaveBatch& batch) const {
+    for (const std::string& key : changed_) batch.texts.emplace_back(key, cache_.at(key));
+}
+
+void TextPrefs::settle(bool written) {
+    if (written) changed_.clear();
 }
 
 const std::optional<std::string>& TextPrefs::entry(std::string_view key) {
@@ -24,9 +26,13 @@ const std::optional<std::string>& TextPrefs::entry(std::string_view key) {
     return cache_.emplace(std::string(key), backend_->loadText(key)).first->second;
 }
 
+// A text set to what it already holds is not written again.
 void TextPrefs::remember(std::string_view key, std::optional<std::string> value) {
-    if (auto it = cache_.find(key); it != cache_.end()) it->second = std::move(value);
+    auto it = cache_.find(key);
+    if (it != cache_.end() && it->second == value) return;
+    if (it != cache_.end()) it->second = std::move(value);
     else cache_.emplace(std::string(key), std::move(value));
+    if (!changed_.contains(key)) changed_.emplace(key);
 }
 
 }  // namespace dw::store

@@ -1,5 +1,6 @@
-// The game process is killed (SIGKILL) at random moments while it saves: every write it
-// had acknowledged is in the save afterwards, and the save opens without damage.
+// The game process is killed (SIGKILL) at random moments while it saves: every frame it
+// had acknowledged is in the save afterwards, no frame is there in part, and the save
+// opens without damage.
 #include "platform/store/GuardedPrefs.h"
 
 #include "support/TempDir.h"
@@ -41,21 +42,19 @@ void send(int pipe, Ack ack) {
 
 std::int32_t textCount(Prefs& prefs) { return std::atoi(prefs.getString("ExitTime", "0").c_str()); }
 
-// The child: a game that saves rising values as fast as it can, telling the parent each
-// value once its write has returned.
+// The child: a game that saves rising values as fast as it can, one frame at a time (the
+// same number into every slot), telling the parent each value once its frame has been
+// committed.
 [[noreturn]] void saveUntilKilled(const fs::path& dir, int pipe) {
     std::ostringstream report;
     SaveFiles files = openSave({dir, ""}, report);
     if (!report.str().empty()) send(pipe, {damageSlot, 0});
-    std::array<std::int32_t, counters.size() + 1> next{};
-    for (std::size_t slot = 0; slot < counters.size(); ++slot) next[slot] = files.guarded->getInt(counters[slot], 0) + 1;
-    next[textSlot] = textCount(*files.prefs) + 1;
-    for (int pass = 0; pass < 20000; ++pass) {
-        for (std::uint8_t slot = 0; slot <= textSlot; ++slot) {
-            if (slot == textSlot) files.prefs->setString("ExitTime", std::to_string(next[slot]));
-            else files.guarded->setInt(counters[slot], next[slot]);
-            send(pipe, {slot, next[slot]++});
-        }
+    std::int32_t next = files.guarded->getInt(counters[0], 0) + 1;
+    for (int pass = 0; pass < 20000; ++pass, ++next) {
+        for (const auto& counter : counters) files.guarded->setInt(counter, next);
+        files.prefs->setString("ExitTime", std::to_string(next));
+        files.commit();
+        for (std::uint8_t slot = 0; slot <= textSlot; ++slot) send(pipe, {slot, next});
     }
     std::_Exit(0);
 }
@@ -112,12 +111,14 @@ TEST(KilledWhileSaving, EveryAcknowledgedWriteSurvivesAndTheSaveOpensClean) {
         std::ostringstream report;
         SaveFiles files = openSave({dir, ""}, report);
         EXPECT_EQ(report.str(), "");
+        const std::int32_t frame = files.guarded->getInt(counters[0], 0);
         for (std::uint8_t slot = 0; slot <= textSlot; ++slot) {
             const std::int32_t stored = slot == textSlot ? textCount(*files.prefs) : files.guarded->getInt(counters[slot], 0);
-            // The acknowledged value, or the next one whose write was under way at the kill.
+            // The acknowledged frame, or the next one whose commit was under way at the kill.
             const std::int32_t floor = round.lastAck[slot].value_or(known[slot]);
             EXPECT_TRUE(stored == floor || stored == floor + 1)
                 << "slot " << int{slot} << " holds " << stored << ", acknowledged " << floor;
+            EXPECT_EQ(stored, frame) << "slot " << int{slot} << ": a frame was written in part";
             known[slot] = stored;
         }
         EXPECT_EQ(files.guarded->tamperedReads(), 0);

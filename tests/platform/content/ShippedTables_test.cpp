@@ -111,11 +111,11 @@ TEST(ShippedTableAssets, LevelTheBuilderAndEveryArmyTypeByExperience) {
     EXPECT_EQ(names, (std::set<std::string>{"tower_builder", "army1", "army2", "army3", "army4"}));
 }
 
-TEST(ShippedTableAssets, AreTheFiveTowerTracksTheFourArmyTypesAndTheEnemy) {
+TEST(ShippedTableAssets, AreTheFiveTowerTracksTheFourArmyTypesTheEnemyAndTheTurret) {
     std::set<std::string> names;
     for (const TableAsset& asset : shippedTableAssets()) names.insert(asset.name);
     EXPECT_EQ(names, (std::set<std::string>{"tower_damage", "tower_attack_speed", "tower_bullet", "tower_builder", "tower_income",
-                                            "army1", "army2", "army3", "army4", "enemy"}));
+                                            "army1", "army2", "army3", "army4", "enemy", "turret"}));
 }
 
 const LevelTables& shipped(TableLibrary& library, std::string_view name) {

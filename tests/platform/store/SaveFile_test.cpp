@@ -3,6 +3,7 @@
 #include "platform/store/GuardedPrefs.h"
 
 #include "platform/store/SaveEditing.h"
+#include "platform/store/SaveFolderTest.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <iostream>
 #include <functional>
 #include <random>
 #include <sstream>
@@ -20,67 +23,7 @@
 namespace dw::store {
 namespace {
 namespace fs = std::filesystem;
-using test::editSave;
-using test::filesStartingWith;
-using test::querySave;
-using test::readBytes;
-using test::rewriteBlob;
-using test::writeBytes;
-
-const std::string keyA = "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff";
-const std::string keyB = "ffeeddccbbaa99887766554433221100ffeeddccbbaa99887766554433221100";
-
-unsigned modeOf(const fs::path& path) {
-    struct stat info {};
-    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
-    return info.st_mode & 0777;
-}
-
-std::size_t countOf(const std::string& text, const std::string& part) {
-    std::size_t count = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-    return count;
-}
-
-class SaveFolder : public ::testing::Test {
-protected:
-    fs::path dir() const { return folder.path() / "data"; }
-    fs::path saveFile() const { return dir() / "save.db"; }
-    fs::path keyFile() const { return dir() / "save.key"; }
-
-    /// Opens the save afresh, as a new start of the game does; `report` collects this start's lines.
-    void start(const std::string& keyHex = "") {
-        files = {};
-        report.str("");
-        files = openSave({dir(), keyHex}, report);
-        ASSERT_TRUE(files.guarded && files.prefs);
-    }
-    void quit() { files = {}; }
-
-    GuardedPrefs& guarded() { return *files.guarded; }
-    Prefs& prefs() { return *files.prefs; }
-    /// The files set aside under `name`, without the SQLite companions that went with them.
-    std::vector<fs::path> setAside(const std::string& name) const {
-        auto found = filesStartingWith(dir(), name + ".damaged-");
-        std::erase_if(found, [](const fs::path& file) {
-            return file.string().ends_with("-wal") || file.string().ends_with("-shm");
-        });
-        return found;
-    }
-
-    void playSomeGame(const std::string& keyHex = "") {
-        start(keyHex);
-        guarded().setInt("Gold", 1234);
-        guarded().setInt("Gem", 77);
-        guarded().setBool("rewardOpen1", true);
-        prefs().setString("ExitTime", "2024-05-06-07-08-09");
-        quit();
-    }
-
-    dw::test::TempDir folder;
-    std::ostringstream report;
-    SaveFiles files;
-};
+using namespace test;
 
 TEST_F(SaveFolder, FirstStartMakesAPrivateFolderKeyAndSave) {
     start();
@@ -226,6 +169,20 @@ TEST_F(SaveFolder, ADamagedSaveIsSetAsideAndANewOneStarted) {
         {"check record removed", [](const fs::path& s) { editSave(s, "DELETE FROM meta"); }},
         {"table dropped", [](const fs::path& s) { editSave(s, "DROP TABLE sealed"); }},
         {"layout from elsewhere", [](const fs::path& s) { editSave(s, "PRAGMA user_version = 7"); }},
+        {"a trigger added",
+         [](const fs::path& s) {
+             editSave(s, "CREATE TRIGGER keep AFTER UPDATE ON sealed BEGIN UPDATE sealed SET blob = old.blob; END");
+         }},
+        {"a view added", [](const fs::path& s) { editSave(s, "CREATE VIEW gold AS SELECT * FROM sealed"); }},
+        {"an index added", [](const fs::path& s) { editSave(s, "CREATE INDEX kinds ON sealed(kind)"); }},
+        {"a table changed", [](const fs::path& s) { editSave(s, "ALTER TABLE texts ADD COLUMN note TEXT"); }},
+        {"the list of values removed", [](const fs::path& s) { editSave(s, "DELETE FROM meta WHERE name = 'manifest'"); }},
+        {"zero bytes", [](const fs::path& s) { writeBytes(s, {}); }},
+        {"an empty database",
+         [](const fs::path& s) {
+             fs::remove(s);
+             editSave(s, "CREATE TABLE x(a); DROP TABLE x; VACUUM;");
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -367,18 +324,89 @@ TEST_F(SaveFolder, AKeyFileOthersCanReadIsMadePrivate) {
     EXPECT_EQ(guarded().getInt("Gold", 500), 1234);
 }
 
+struct UnusableFolder {
+    const char* name;
+    std::function<fs::path(const fs::path& root)> make;  ///< gives the data folder to use
+};
+
+// A folder the game cannot use means one clear line and a run on an in-memory save, never
+// an abort; nothing of what stands in the way is touched.
 TEST_F(SaveFolder, AnUnusableFolderMeansAnInMemorySave) {
-    fs::create_directories(folder.path());
-    writeBytes(folder.path() / "not-a-folder", {1, 2, 3});
-    files = openSave({folder.path() / "not-a-folder" / "data", ""}, report);
-    ASSERT_TRUE(files.guarded && files.prefs);
-    EXPECT_NE(report.str().find("in-memory save"), std::string::npos) << report.str();
-    EXPECT_NE(report.str().find("will not be kept"), std::string::npos) << report.str();
-    guarded().setInt("Gold", 700);
-    prefs().setString("ExitTime", "2024-01-01-00-00-00");
-    EXPECT_EQ(guarded().getInt("Gold", 500), 700);
-    EXPECT_EQ(prefs().getString("ExitTime", ""), "2024-01-01-00-00-00");
-    EXPECT_EQ(readBytes(folder.path() / "not-a-folder"), (std::vector<unsigned char>{1, 2, 3}));
+    const std::vector<UnusableFolder> cases = {
+        {"a file where a folder should be",
+         [](const fs::path& root) {
+             writeBytes(root / "not-a-folder", {1, 2, 3});
+             return root / "not-a-folder" / "data";
+         }},
+        {"a symlink loop",
+         [](const fs::path& root) {
+             fs::create_directory_symlink(root / "loop-b", root / "loop-a");
+             fs::create_directory_symlink(root / "loop-a", root / "loop-b");
+             return root / "loop-a" / "data";
+         }},
+        {"a name over the length limit", [](const fs::path& root) { return root / std::string(300, 'n') / "data"; }},
+        {"a folder name that is a device", [](const fs::path&) { return fs::path("/dev/null/data"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder.path());
+        fs::create_directories(folder.path());
+        report.str("");
+        files = openSave({c.make(folder.path()), ""}, report);
+        ASSERT_TRUE(files.guarded && files.prefs);
+        EXPECT_EQ(countOf(report.str(), "\n"), 1u) << report.str();
+        EXPECT_NE(report.str().find("in-memory save"), std::string::npos) << report.str();
+        guarded().setInt("Gold", 700);
+        prefs().setString("ExitTime", "2024-01-01-00-00-00");
+        files.commit();
+        EXPECT_EQ(guarded().getInt("Gold", 500), 700);
+        EXPECT_EQ(prefs().getString("ExitTime", ""), "2024-01-01-00-00-00");
+        quit();
+    }
+    EXPECT_EQ(readBytes(folder.path() / "not-a-folder"), std::vector<unsigned char>{}) << "set up afresh per case";
+}
+
+TEST(SaveFolderDeathTest, AFolderUnderAParentThePlayerMayNotEnterMeansAnInMemorySave) {
+    dw::test::TempDir folder;
+    const fs::path parent = folder.path() / "locked";
+    fs::create_directories(parent);
+    EXPECT_EXIT(
+        {
+            // Root enters any folder, so the child takes an ordinary user's rights first.
+            fs::permissions(parent, fs::perms::none);
+            constexpr uid_t nobody = 65534;
+            if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) std::_Exit(2);
+            std::ostringstream report;
+            SaveFiles files = openSave({parent / "data", ""}, report);
+            files.guarded->setInt("Gold", 700);
+            files.commit();
+            const bool ok = files.guarded->getInt("Gold", 500) == 700 && countOf(report.str(), "\n") == 1 &&
+                            report.str().find("in-memory save") != std::string::npos;
+            std::cerr << report.str() << (ok ? "checks passed" : "checks failed") << "\n";
+            std::_Exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "checks passed");
+    fs::permissions(parent, fs::perms::owner_all);
+}
+
+// Temporary files of a start killed while it made the key or the save are cleared once
+// they are old enough not to be another start's, still at work.
+TEST_F(SaveFolder, TemporaryFilesOfAnInterruptedStartAreCleared) {
+    playSomeGame();
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const char* name : {"save.key.Ab12Cd", "save.db.x9Y8z7", "save.db.x9Y8z7-journal", "save.key.fresh1"}) {
+        writeBytes(dir() / name, {1, 2, 3});
+        if (std::string_view(name) != "save.key.fresh1") fs::last_write_time(dir() / name, old);
+    }
+    writeBytes(dir() / "save.key.notmine-at-all", {4});
+    fs::last_write_time(dir() / "save.key.notmine-at-all", old);
+    fs::remove(saveFile());  // so this start makes a new save too
+    start();
+    EXPECT_EQ(filesStartingWith(dir(), "save.key.Ab12Cd").size(), 0u);
+    EXPECT_EQ(filesStartingWith(dir(), "save.db.x9Y8z7").size(), 0u);
+    EXPECT_EQ(filesStartingWith(dir(), "save.key.fresh1").size(), 1u);
+    EXPECT_EQ(filesStartingWith(dir(), "save.key.notmine-at-all").size(), 1u);
+    EXPECT_EQ(report.str(), "");
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // A full disk (a file size limit) and a save folder the game may not write (another
 // user's rights), each in a child process: the game goes on, what it writes is kept for
-// the run, a save it cannot reach is left untouched, and writes refused for want of room
-// reach the save once there is room again.
+// the run, a save it cannot reach is left untouched, and frames refused for want of room
+// reach the save with the first commit after there is room again.
 #include "platform/store/GuardedPrefs.h"
 
 #include "platform/store/SaveEditing.h"
@@ -87,11 +87,14 @@ TEST(FullDiskDeathTest, RefusedWritesAreKeptReportedOnceAndWrittenWhenThereIsRoo
     EXPECT_EXIT(check([&](std::ostream& problems, std::ostringstream& report) {
                     SaveFiles files = openSave({dir, ""}, report);
                     files.guarded->setInt("Gold", 1);
+                    files.commit();
                     limitFileSize(fs::file_size(dir / "save.db-wal"));
                     files.guarded->setInt("Gold", 2);
                     files.guarded->setInt("Gem", 3);
+                    files.commit();
                     files.guarded->setBool("rewardOpen1", true);
                     files.prefs->setString("ExitTime", "2024-02-03-04-05-06");
+                    files.commit();
                     if (linesWith(report.str(), "could not write") != 1) problems << "not reported exactly once\n";
                     if (files.guarded->getInt("Gold", 500) != 2 || files.guarded->getInt("Gem", 20) != 3 ||
                         !files.guarded->getBool("rewardOpen1", false) ||
@@ -99,7 +102,8 @@ TEST(FullDiskDeathTest, RefusedWritesAreKeptReportedOnceAndWrittenWhenThereIsRoo
                         problems << "the run lost what it wrote\n";
                     liftFileSizeLimit();
                     files.guarded->setInt("CurrentLevel", 4);
-                    if (linesWith(report.str(), "accepts writes again; 4 value(s)") != 1) problems << "no recovery line\n";
+                    files.commit();
+                    if (linesWith(report.str(), "accepts writes again; 5 change(s)") != 1) problems << "no recovery line\n";
                 }),
                 ::testing::ExitedWithCode(0), "checks passed");
 
