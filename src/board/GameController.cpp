@@ -35,6 +35,7 @@ void GameController::start() {
         slotDictionary[static_cast<int>(i)] = slots[i];
     }
     CreateSaveItem();
+    RestoreCarriedDie();
 }
 
 void GameController::update() {
@@ -84,6 +85,32 @@ void GameController::CreateSaveItem() {
     }
 }
 
+// A die that was in the player's hand when the game was killed goes back to its cell (or,
+// should that be taken, to the first empty one).
+void GameController::RestoreCarriedDie() {
+    auto& store = engine().guardedPrefs();
+    const std::int32_t level = keys::carriedItemId.read(store);
+    if (level < 0 || level == keys::kEmptyCell) return;
+    Slot* cell = GetSlotById(keys::carriedSlotId.read(store));
+    if (!cell || cell->state != SlotState::Empty) cell = FirstEmptyCell();
+    if (!cell) return;  // no room: the die waits in the save for a start with a free cell
+    cell->CreateItem(level);
+    ForgetCarriedDie();
+}
+
+Slot* GameController::FirstEmptyCell() const {
+    for (Slot* slot : slots)
+        if (slot->state == SlotState::Empty) return slot;
+    return nullptr;
+}
+
+void GameController::RememberCarriedDie() {
+    keys::carriedItemId.write(engine().guardedPrefs(), carryingItem->itemId);
+    keys::carriedSlotId.write(engine().guardedPrefs(), carryingItem->slotId);
+}
+
+void GameController::ForgetCarriedDie() { keys::carriedItemId.write(engine().guardedPrefs(), keys::kEmptyCell); }
+
 void GameController::SendRayCast() {
     engine::Camera* camera = scene().mainCamera();
     if (!camera) return;
@@ -117,12 +144,16 @@ void GameController::PickUp(Slot& slot) {
     carryingItem = copy->getComponent<ItemInfo>();
     carryingItem->InitDummy(slot.id, slot.currentItem->id);
     slot.ItemGrabbed();
+    RememberCarriedDie();
 }
 
+// Every drop (on a cell, onto a die, back home) writes the die's new cell in the same
+// frame as this, so the save holds the die in exactly one place at every frame's end.
 void GameController::DropCarried() {
     if (!carryingItem) return;
     scene().destroy(carryingItem->object());
     carryingItem = nullptr;
+    ForgetCarriedDie();
 }
 
 void GameController::OnItemSelected() {
@@ -189,6 +220,7 @@ void GameController::StoreCarriedDieOnItsCell() {
     if (!carryingItem) return;
     keys::SaveItemSlot.write(engine().guardedPrefs(), carryingItem->slotId, carryingItem->itemId);
     carryingItem = nullptr;
+    ForgetCarriedDie();
 }
 
 void GameController::onDestroy() {

@@ -68,6 +68,10 @@ private:
     void PickUp(Slot& slot);
     void DropCarried();
     void StoreCarriedDieOnItsCell();
+    void RememberCarriedDie();
+    void ForgetCarriedDie();
+    void RestoreCarriedDie();
+    Slot* FirstEmptyCell() const;
 };
 
 }  // namespace dw

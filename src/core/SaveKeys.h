@@ -81,6 +81,11 @@ inline constexpr TextKey StartTimeMissions{"StartTimeMissions", "2020-07-11-12-1
 inline constexpr std::int32_t kEmptyCell = 999999;
 inline constexpr IntKey buildGold{"buildGold", 10};
 inline constexpr IntFamily SaveItemSlot{"SaveItemSlot", "", kEmptyCell, 0, 1 << 16};
+// The die in the player's hand, from its pick-up until the drop lands it: its level
+// (kEmptyCell when none) and the cell it was taken from. Written in the same frames as
+// the cells, so a game killed mid-drag finds the die again at the next start.
+inline constexpr IntKey carriedItemId{"carriedItemId", kEmptyCell};
+inline constexpr IntKey carriedSlotId{"carriedSlotId", -1};
 
 // First-run guidance: the step to show next.
 inline constexpr IntKey Tutorial{"Tutorial", 1};

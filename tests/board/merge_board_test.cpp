@@ -199,6 +199,41 @@ TEST(MergeBoard, ADieInHandIsNotLostWhenTheApplicationQuitsOrTheSceneIsLeft) {
     }
 }
 
+// The save holds the carried die under keys of its own from the pick-up to the drop, so a
+// game killed mid-drag (the save as at the end of that frame) finds it again.
+TEST(MergeBoard, ADieInHandIsKeptInTheSaveUntilTheDropLandsIt) {
+    Harness h;
+    withSavedBoard(h, {{10, 4}});
+    engine::Vec3 cell10 = h.component<GameController>().GetSlotById(10)->object().position();
+    h.run("pointer down " + std::to_string(cell10.x) + " " + std::to_string(cell10.y));
+    h.run(R"(expect store:SaveItemSlot10 999999
+expect store:carriedItemId 4
+expect store:carriedSlotId 10)");
+    const engine::Vec3 cell2 = h.component<GameController>().GetSlotById(2)->object().position();
+    h.run("pointer up " + std::to_string(cell2.x) + " " + std::to_string(cell2.y));
+    h.run(R"(expect store:SaveItemSlot2 4
+expect store:carriedItemId 999999)");
+}
+
+TEST(MergeBoard, ADieLeftInHandByAKilledGameComesBackToItsCell) {
+    struct Case {
+        const char* name;
+        int originLevel;  ///< what the origin cell holds in the save (999999: empty, as the pick-up left it)
+        int expectedCell;
+    };
+    for (const Case c : {Case{"its cell is free", keys::kEmptyCell, 10}, Case{"its cell is taken", 2, 0}}) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        keys::SaveItemSlot.write(h.store(), 10, c.originLevel);
+        keys::carriedItemId.write(h.store(), 5);
+        keys::carriedSlotId.write(h.store(), 10);
+        h.restart();
+        EXPECT_EQ(h.read("slot:" + std::to_string(c.expectedCell)), "5");
+        EXPECT_EQ(h.read("store:carriedItemId"), "999999");
+        EXPECT_EQ(diceOnBoard(h), c.originLevel == keys::kEmptyCell ? 1 : 2);
+    }
+}
+
 TEST(MergeBoard, BuyingWhileADieIsInHandKeepsItsCellForIt) {
     Harness h;
     // Every cell but 0 holds a die; the die of cell 0 is picked up, leaving only its cell empty.
