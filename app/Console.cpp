@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <iostream>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include "platform/engine/ClassValues.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/PopUps.h"
+#include "platform/files/InputFile.h"
 
 namespace dw::app {
 
@@ -80,11 +82,50 @@ Console::Console(Game& game, std::ostream& out) : game_(game), out_(out) { addBu
 
 void Console::addCommand(std::string name, Command command) { commands_[std::move(name)] = std::move(command); }
 
+namespace {
+enum class LineRead { Line, TooLong, End };
+
+// One line of at most files::kMaxLineLength bytes: a script of one endless line (standard
+// input from /dev/zero) is refused rather than read into memory without end.
+LineRead readLine(std::istream& in, std::string& line) {
+    line.clear();
+    for (int c = in.get(); c != std::char_traits<char>::eof(); c = in.get()) {
+        if (c == '\n') return LineRead::Line;
+        if (line.size() == files::kMaxLineLength) return LineRead::TooLong;
+        line.push_back(static_cast<char>(c));
+    }
+    return line.empty() ? LineRead::End : LineRead::Line;
+}
+}  // namespace
+
 int Console::run(std::istream& script) {
     std::string text;
-    for (int number = 1; std::getline(script, text); ++number)
-        if (int code = runLine(text, number); code != Ran) return code;
-    return Ran;
+    for (int number = 1;; ++number) {
+        const LineRead read = readLine(script, text);
+        if (read == LineRead::End) return Ran;
+        if (read == LineRead::TooLong) {
+            out_ << "error: line " << number << ": longer than " << files::kMaxLineLength << " bytes" << std::endl;
+            return LineError;
+        }
+        if (int code = runLine(number == 1 ? std::string(files::withoutByteOrderMark(text)) : text, number); code != Ran)
+            return code;
+    }
+}
+
+ScriptSource openScript(const std::string& path) {
+    ScriptSource source;
+    if (path == "-") {
+        source.lines = &std::cin;
+        return source;
+    }
+    auto read = files::readInputFile(path);
+    if (auto* problem = std::get_if<files::InputProblem>(&read)) {
+        source.problem = "the script " + path + " " + problem->message;
+        return source;
+    }
+    source.file = std::make_unique<std::istringstream>(std::move(std::get<std::string>(read)));
+    source.lines = source.file.get();
+    return source;
 }
 
 int Console::runLine(const std::string& text, int lineNumber) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -14,6 +15,16 @@
 #include "Game.h"
 
 namespace dw::app {
+
+/// A script's lines: a file read whole within bounds (a regular file of at most
+/// files::kMaxInputBytes), or standard input for "-". `lines` is null, and `problem` says
+/// why, when the file cannot be used.
+struct ScriptSource {
+    std::unique_ptr<std::istream> file;
+    std::istream* lines = nullptr;
+    std::string problem;
+};
+ScriptSource openScript(const std::string& path);
 
 class Console {
 public:
@@ -41,6 +52,8 @@ public:
 
     /// Adds or replaces a command; later subsystems (server clock, adverts) slot in here.
     void addCommand(std::string name, Command command);
+    /// Runs the script's lines in order; a line longer than files::kMaxLineLength ends it
+    /// as a LineError. A byte-order mark before the first line is skipped.
     int run(std::istream& script);
     /// Runs one line; returns the exit code it calls for (Ran to go on).
     int runLine(const std::string& text, int lineNumber);

@@ -1,6 +1,5 @@
 #include "Headless.h"
 
-#include <fstream>
 #include <iostream>
 
 #include "Console.h"
@@ -9,15 +8,10 @@
 namespace dw::app {
 
 int runHeadless(const Settings& settings, const HeadlessOptions& options) {
-    std::ifstream file;
-    std::istream* script = &std::cin;
-    if (options.script != "-") {
-        file.open(options.script);
-        if (!file) {
-            std::cerr << "dicewall: cannot read the script " << options.script << "\n";
-            return 2;
-        }
-        script = &file;
+    ScriptSource script = openScript(options.script);
+    if (!script.lines) {
+        std::cerr << "dicewall: " << script.problem << "\n";
+        return Console::LineError;
     }
     GameOptions gameOptions;
     gameOptions.dataDir = settings.dataDir;
@@ -27,7 +21,7 @@ int runHeadless(const Settings& settings, const HeadlessOptions& options) {
     Game game(gameOptions);
     game.start();
     Console console(game, std::cout);
-    int code = console.run(*script);
+    int code = console.run(*script.lines);
     if (game.scene()) game.quit();
     return code;
 }

@@ -1,8 +1,10 @@
 #include "Settings.h"
 
+#include "platform/files/InputFile.h"
+
 #include <cstdlib>
-#include <fstream>
 #include <ostream>
+#include <sstream>
 #include <string_view>
 
 namespace dw::app {
@@ -11,7 +13,8 @@ namespace {
 std::filesystem::path xdgDir(const char* variable, const char* fallbackUnderHome) {
     if (const char* v = std::getenv(variable); v && *v) return v;
     if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / fallbackUnderHome;
-    return std::filesystem::temp_directory_path();
+    std::error_code error;  // an unusable TMPDIR leaves the current folder
+    return std::filesystem::temp_directory_path(error);
 }
 
 std::string trim(std::string_view s) {
@@ -37,17 +40,27 @@ Settings defaultSettings() {
     return s;
 }
 
-bool readSettingsFile(const std::filesystem::path& file, Settings& settings, std::ostream& report) {
-    std::ifstream in(file);
-    if (!in) return true;
+SettingsFile readSettingsFile(const std::filesystem::path& file, Settings& settings, std::ostream& report) {
+    auto contents = files::readInputFile(file);
+    if (auto* problem = std::get_if<files::InputProblem>(&contents)) {
+        if (problem->kind == files::InputProblem::Kind::Missing) return SettingsFile::Used;
+        report << file.string() << ": " << problem->message << "; settings not read\n";
+        const bool refused = problem->kind != files::InputProblem::Kind::Unreadable;
+        return refused ? SettingsFile::Refused : SettingsFile::Ignored;
+    }
     Settings read = settings;
     bool ok = true;
     auto problem = [&](int line, const std::string& message) {
         report << file.string() << ":" << line << ": " << message << "\n";
         ok = false;
     };
+    std::istringstream in(std::string(files::withoutByteOrderMark(std::get<std::string>(contents))));
     std::string text;
     for (int line = 1; std::getline(in, text); ++line) {
+        if (text.size() > files::kMaxLineLength) {
+            problem(line, "longer than " + std::to_string(files::kMaxLineLength) + " bytes");
+            continue;
+        }
         std::string content = trim(text);
         if (content.empty() || content[0] == '#') continue;
         auto eq = content.find('=');
@@ -73,7 +86,7 @@ bool readSettingsFile(const std::filesystem::path& file, Settings& settings, std
     }
     if (ok) settings = read;
     else report << file.string() << ": settings ignored, using the defaults\n";
-    return ok;
+    return ok ? SettingsFile::Used : SettingsFile::Ignored;
 }
 
 }  // namespace dw::app

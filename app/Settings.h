@@ -24,8 +24,16 @@ Settings defaultSettings();
 std::filesystem::path defaultSettingsFile();
 std::filesystem::path defaultDataDir();
 
-/// Reads `file` over `settings`. A missing file is not an error. Each problem is written
-/// to `report` as "FILE:LINE: message"; on any problem the defaults are kept whole.
-bool readSettingsFile(const std::filesystem::path& file, Settings& settings, std::ostream& report);
+/// What came of reading the settings file.
+enum class SettingsFile {
+    Used,     ///< read (or missing: the defaults stand)
+    Ignored,  ///< malformed or unreadable: reported, the defaults kept whole
+    Refused,  ///< a directory, device or pipe, or over the size limit: reported; the game does not start
+};
+
+/// Reads `file` over `settings`, within bounds (a regular file under files::kMaxInputBytes,
+/// lines under files::kMaxLineLength; a leading byte-order mark is skipped). Each problem
+/// is written to `report` as "FILE:LINE: message"; on any problem the defaults are kept whole.
+SettingsFile readSettingsFile(const std::filesystem::path& file, Settings& settings, std::ostream& report);
 
 }  // namespace dw::app

@@ -145,19 +145,14 @@ int Window::play(Game& game, const WindowOptions& options) {
 
 // The console's own commands, except that each frame is drawn and the window stays alive.
 int Window::runScript(Game& game, const std::string& script) {
-    std::ifstream file;
-    std::istream* lines = &std::cin;
-    if (script != "-") {
-        file.open(script);
-        if (!file) {
-            std::cerr << "dicewall: cannot read the script " << script << "\n";
-            return Console::LineError;
-        }
-        lines = &file;
+    ScriptSource source = openScript(script);
+    if (!source.lines) {
+        std::cerr << "dicewall: " << source.problem << "\n";
+        return Console::LineError;
     }
     Console console(game, std::cout);
     console.setFrameStep([this, &game] { scriptFrame(game); });
-    int code = console.run(*lines);
+    int code = console.run(*source.lines);
     std::cout.flush();
     return code;
 }

@@ -1,5 +1,6 @@
 // dicewall: the desktop game, and with --headless the game's automation console.
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <iostream>
 
 #include "Headless.h"
@@ -27,7 +28,14 @@ int main(int argc, char** argv) {
     cli.add_option("--time-endpoint", timeEndpoint, "scheme and host of the game's time server");
     cli.add_option("--adverts", adverts, "rewarded videos: fake, instant or none")->check(CLI::IsMember({"fake", "instant", "none"}));
     cli.add_option("--frames", frames, "with the window: close it after N frames (after the script, if any)")
-        ->check(CLI::PositiveNumber);
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                int count = 0;
+                const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+                const bool whole = error == std::errc{} && end == text.data() + text.size();
+                return whole && count >= 1 ? std::string{} : "must be a whole number of frames, 1 or more, not '" + text + "'";
+            },
+            "N>=1"));
     cli.add_option("--screenshot", screenshot,
                    "with the window: write a PNG of it when the script or the frames end (F12 writes one too)");
     CLI::App& simulate = addSimulateCommand(cli);
@@ -35,7 +43,7 @@ int main(int argc, char** argv) {
     if (simulate.parsed()) return runSimulateCommand();
 
     Settings settings = defaultSettings();
-    readSettingsFile(settingsFile, settings, std::cerr);
+    if (readSettingsFile(settingsFile, settings, std::cerr) == SettingsFile::Refused) return 2;
     if (!dataDir.empty()) settings.dataDir = dataDir;
     if (!language.empty()) settings.language = language;
     if (mute) settings.sound = false;

@@ -21,7 +21,7 @@ TEST(Settings, ReadsEveryKey) {
     auto file = writeFile(dir, "# mine\ndata_dir = /tmp/save\nlanguage = ru\nsound = off\n\ntime_endpoint = https://example.test\nadverts = none\n");
     app::Settings s = app::defaultSettings();
     std::ostringstream report;
-    EXPECT_TRUE(app::readSettingsFile(file, s, report));
+    EXPECT_EQ(app::SettingsFile::Used, app::readSettingsFile(file, s, report));
     EXPECT_EQ(s.dataDir, "/tmp/save");
     EXPECT_EQ(s.language, "ru");
     EXPECT_FALSE(s.sound);
@@ -35,7 +35,7 @@ TEST(Settings, AMalformedFileIsReportedWithItsLineAndTheDefaultsStand) {
     auto file = writeFile(dir, "language = ru\nsound maybe\nwhatever = 1\n");
     app::Settings s = app::defaultSettings();
     std::ostringstream report;
-    EXPECT_FALSE(app::readSettingsFile(file, s, report));
+    EXPECT_EQ(app::SettingsFile::Ignored, app::readSettingsFile(file, s, report));
     EXPECT_NE(report.str().find("settings.conf:2: expected `key = value`"), std::string::npos) << report.str();
     EXPECT_NE(report.str().find("settings.conf:3: unknown setting 'whatever'"), std::string::npos);
     EXPECT_EQ(s.language, "");  // the good line is not taken either
@@ -45,8 +45,47 @@ TEST(Settings, AMalformedFileIsReportedWithItsLineAndTheDefaultsStand) {
 TEST(Settings, AMissingFileIsNoError) {
     app::Settings s = app::defaultSettings();
     std::ostringstream report;
-    EXPECT_TRUE(app::readSettingsFile("/nonexistent/dicewall/settings.conf", s, report));
+    EXPECT_EQ(app::SettingsFile::Used, app::readSettingsFile("/nonexistent/dicewall/settings.conf", s, report));
     EXPECT_EQ(report.str(), "");
+}
+
+TEST(Settings, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
+    TempDir dir;
+    auto file = writeFile(dir, "\xEF\xBB\xBFlanguage = ru\n");
+    app::Settings s = app::defaultSettings();
+    std::ostringstream report;
+    EXPECT_EQ(app::SettingsFile::Used, app::readSettingsFile(file, s, report));
+    EXPECT_EQ(s.language, "ru");
+    EXPECT_EQ(report.str(), "");
+}
+
+TEST(Settings, AnOverlongLineIsReportedAndTheDefaultsStand) {
+    TempDir dir;
+    auto file = writeFile(dir, "language = ru\ndata_dir = /" + std::string(10000, 'd') + "\n");
+    app::Settings s = app::defaultSettings();
+    std::ostringstream report;
+    EXPECT_EQ(app::SettingsFile::Ignored, app::readSettingsFile(file, s, report));
+    EXPECT_NE(report.str().find("settings.conf:2: longer than 8192 bytes"), std::string::npos) << report.str();
+    EXPECT_EQ(s.language, "");
+}
+
+// What is not a file, or is too big to be settings, is refused before a byte is read.
+TEST(Settings, ADirectoryADeviceOrAnOversizedFileIsRefused) {
+    TempDir dir;
+    const auto big = dir.path() / "big.conf";
+    std::ofstream(big) << std::string(5 * 1024 * 1024, '#');
+    struct Case {
+        std::filesystem::path file;
+        const char* said;
+    };
+    for (const Case& c : {Case{dir.path(), "is a directory, not a file"}, Case{"/dev/zero", "is a device, not a file"},
+                          Case{"/dev/urandom", "is a device, not a file"}, Case{big, "is larger than 4 MiB"}}) {
+        SCOPED_TRACE(c.file.string());
+        app::Settings s = app::defaultSettings();
+        std::ostringstream report;
+        EXPECT_EQ(app::SettingsFile::Refused, app::readSettingsFile(c.file, s, report));
+        EXPECT_EQ(report.str(), c.file.string() + ": " + c.said + "; settings not read\n");
+    }
 }
 
 TEST(Settings, TheSaveLivesInTheXdgDataDirectory) {

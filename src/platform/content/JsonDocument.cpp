@@ -1,5 +1,7 @@
 #include "platform/content/JsonDocument.h"
 
+#include "platform/files/InputFile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -53,13 +55,18 @@ LoadProblem problemOf(const fs::path& file, std::string table, std::string messa
 
 std::variant<JsonDocument, LoadProblem> parseJson(std::string_view text, const fs::path& source) {
     JsonDocument document;
+    struct TooDeep {};
     const auto noteKey = [&](int depth, json::parse_event_t event, json& parsed) {
         if (event == json::parse_event_t::key && depth == 1 && parsed.is_string())
             document.topLevelKeys.push_back(parsed.get<std::string>());
+        const bool opens = event == json::parse_event_t::object_start || event == json::parse_event_t::array_start;
+        if (opens && depth >= files::kMaxJsonNesting) throw TooDeep{};  // before the tree grows past the limit
         return true;
     };
     try {
         document.root = json::parse(text.begin(), text.end(), noteKey);
+    } catch (const TooDeep&) {
+        return problemOf(source, {}, "nested more than " + std::to_string(files::kMaxJsonNesting) + " levels deep");
     } catch (const json::parse_error& error) {
         const std::size_t offset = error.byte > 0 ? error.byte - 1 : 0;
         return problemOf(source, {}, "malformed JSON at " + lineAndColumn(text, offset) + ": " + parserReason(error.what()));
@@ -70,15 +77,10 @@ std::variant<JsonDocument, LoadProblem> parseJson(std::string_view text, const f
 }
 
 std::variant<JsonDocument, LoadProblem> readJson(const fs::path& file) {
-    std::error_code error;
-    if (!fs::exists(file, error)) return problemOf(file, {}, "missing file");
-    if (fs::is_directory(file, error)) return problemOf(file, {}, "is a directory, not a data file");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return problemOf(file, {}, std::string{"cannot be opened: "} + std::strerror(errno));
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return problemOf(file, {}, "cannot be read");
-    return parseJson(text.view(), file);
+    auto read = files::readInputFile(file);
+    if (auto* problem = std::get_if<files::InputProblem>(&read))
+        return problemOf(file, {}, problem->kind == files::InputProblem::Kind::Missing ? "missing file" : problem->message);
+    return parseJson(std::get<std::string>(read), file);
 }
 
 std::optional<std::string> firstDuplicate(std::vector<std::string> names) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "support/TempDir.h"
 
@@ -58,6 +59,33 @@ TEST(HeadlessRunner, ExitCodesTellAFailedExpectationFromABrokenLine) {
     RunResult broken = runDicewall(flags, "frames 3\nteleport 4\n");
     EXPECT_EQ(broken.code, 2);
     EXPECT_NE(broken.out.find("line 2"), std::string::npos) << broken.out;
+}
+
+// A script or settings file that is no file, or would never end, is refused at once with
+// one clear line and exit code 2; a byte-order mark before the first line is no problem.
+TEST(HeadlessRunner, InputsThatAreNoFilesOrNeverEndAreRefused) {
+    TempDir data;
+    const std::string dataDir = " --data-dir " + data.path().string();
+    struct Case {
+        std::string arguments, stdinText;
+        int code;
+        std::string said;
+    };
+    const std::vector<Case> cases = {
+        {"--headless --script " + data.path().string(), "", 2, "is a directory, not a file"},
+        {"--headless --script /dev/zero", "", 2, "the script /dev/zero is a device, not a file"},
+        {"--headless --script /dev/urandom", "", 2, "the script /dev/urandom is a device, not a file"},
+        {"--settings /dev/zero --headless --script -", "", 2, "/dev/zero: is a device, not a file"},
+        {"--headless --script -", std::string(20000, 'x'), 2, "line 1: longer than 8192 bytes"},
+        {"--headless --script -", "\xEF\xBB\xBF" "frames 1\nprint scene\n", 0, "scene="},
+        {"--frames 0", "", 105, "--frames: must be a whole number of frames, 1 or more, not '0'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        RunResult run = runDicewall(c.arguments + dataDir, c.stdinText);
+        EXPECT_EQ(run.code, c.code) << run.out;
+        EXPECT_NE(run.out.find(c.said), std::string::npos) << run.out;
+    }
 }
 
 TEST(HeadlessRunner, TheDemoScriptRuns) {
