@@ -6,7 +6,9 @@
 #include "campaign/MovementEnemy.h"
 #include "platform/character/DamageOnTouch.h"
 #include "scenes/CampaignTemplates.h"
+#include "platform/content/XPComponent.h"
 #include "upgrades/BulletLevel.h"
+#include "upgrades/UpgradeTower.h"
 
 namespace dw::test {
 namespace {
@@ -59,6 +61,29 @@ TEST(Turrets, TheShotIntervalIsTheTowerAttackSpeed) {
     EXPECT_EQ(weaponOf(die).shotsFired() - first, 4);
 }
 
+// Bought on the tower screen, a faster attack speed shortens the real time between the
+// shots of a die placed afterwards.
+TEST(Turrets, AnAttackSpeedUpgradeShortensTheTimeBetweenShots) {
+    Harness h;
+    quietField(h);
+    auto& tower = h.component<UpgradeTower>();
+    tower.XPComponentAttackSpeed->useTables(content::LevelTables::fromTables(
+        {{"attackSpeed", {0, 50}}, {"nextLevelSpeedCard", {1, 1}}, {"nextLevelSpeedGem", {1, 1}}}));
+    h.run("call UpgradeTower.AttackSpeedRefresh\nexpect UpgradeTower.attackSpeedPercent 1");
+    enemyAt(h, 0, 2).getComponent<character::Health>()->SetHealth(1 << 30);
+    auto shotsInTwoSecondsAfterTheFirst = [&](Item& die) {
+        h.wait(0.02);
+        int first = weaponOf(die).shotsFired();
+        h.wait(2);
+        return weaponOf(die).shotsFired() - first;
+    };
+    EXPECT_EQ(shotsInTwoSecondsAfterTheFirst(placeDie(h, 2, 0)), 2);
+
+    h.run("set UpgradeTower.currentSpeedCard 1\nset ResourcesController.gem 1\ncall UpgradeTower.AttackSpeedUpgrade");
+    h.run("expect UpgradeTower.attackSpeedLevel 2");
+    EXPECT_EQ(shotsInTwoSecondsAfterTheFirst(placeDie(h, 3, 0)), 4);
+}
+
 TEST(Turrets, BeforeTheTowerValuesExistADieFiresNothingAndNeverRunsAway) {
     Harness h;
     quietField(h);
@@ -109,7 +134,7 @@ TEST(Turrets, AProjectileFiredAfterADamageUpgradeDealsTheHigherDamage) {
 
 TEST(Turrets, AHigherDieOutshootsTheTwoDiceMergedIntoIt) {
     Harness h;
-    for (int level = 1; level < 12; ++level) {
+    for (int level = 1; level < kDieLevels; ++level) {
         auto lower = turretAt(h.engine(), level - 1), higher = turretAt(h.engine(), level);
         EXPECT_GE(higher.baseDamage, 2 * lower.baseDamage) << "die level " << level;
         EXPECT_GE(higher.range, lower.range) << "die level " << level;

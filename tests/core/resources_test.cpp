@@ -30,6 +30,21 @@ call ResourcesController.Save
 expect store:Gold 0)");
 }
 
+TEST(Resources, ANegativeGemBalanceIsShownOnceThenRepairedAndSavedLater) {
+    Harness h;
+    h.run(R"(set ResourcesController.gem -3
+wait 2
+expect ResourcesController.gemText -3
+expect ResourcesController.gemUpgradeText -3
+expect ResourcesController.gemShopText -3
+expect ResourcesController.gem 0
+wait 2
+expect ResourcesController.gemText 0
+expect store:Gem missing
+call ResourcesController.Save
+expect store:Gem 0)");
+}
+
 TEST(Resources, CountersRefreshEveryTwoSecondsEvenWhileTheGameIsStopped) {
     Harness h;
     h.run(R"(set timescale 0

@@ -16,10 +16,15 @@ Component* Object::findComponent(std::string_view typeName) const {
     return nullptr;
 }
 
+// Asked for every object in every step; the answer stands until some object's flag, parent
+// or destruction changes.
 bool Object::activeInHierarchy() const {
-    for (const Object* o = this; o; o = o->parent_)
-        if (!o->activeSelf_) return false;
-    return !destroyed_;
+    if (activeVersion_ == hierarchyVersion_) return activeCached_;
+    bool active = !destroyed_;
+    for (const Object* o = this; o && active; o = o->parent_) active = o->activeSelf_;
+    activeVersion_ = hierarchyVersion_;
+    activeCached_ = active;
+    return active;
 }
 
 void Object::attach(std::unique_ptr<Component> component) {
@@ -40,6 +45,7 @@ void Object::setActive(bool active) {
     if (active == activeSelf_ || destroyed_) return;
     bool wasActive = activeInHierarchy();
     activeSelf_ = active;
+    hierarchyChanged();
     propagateActivation(wasActive);
 }
 
@@ -93,6 +99,7 @@ void Object::setParent(Object* parent) {
     bool wasActive = activeInHierarchy();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
+    hierarchyChanged();
     if (parent_) parent_->children_.push_back(this);
     propagateActivation(wasActive);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // An object of a scene: a name, a tag, a physics layer, a transform and a list of
 // components. Objects form a tree; a child is active only while its parent is.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -91,6 +92,9 @@ private:
     void enableComponents();
     void disableComponents();
     bool isSelfOrAncestorOf(const Object& other) const;
+    /// Every change of an object's own flag, parent or destruction calls this, so the
+    /// remembered answers of activeInHierarchy are asked again.
+    static void hierarchyChanged() { ++hierarchyVersion_; }
 
     Scene* scene_;
     std::string name_;
@@ -101,6 +105,9 @@ private:
     bool awakePending_ = true;
     Object* parent_ = nullptr;
     std::vector<Object*> children_;
+    static inline std::uint64_t hierarchyVersion_ = 1;
+    mutable std::uint64_t activeVersion_ = 0;  ///< the hierarchy version activeCached_ holds for
+    mutable bool activeCached_ = false;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -101,6 +101,7 @@ void Physics::buildFixture(Collider& collider) {
     }
     collider.body_->CreateFixture(&fixture);
     collider.built_ = g;
+    newContacts_ = true;
 }
 
 void Physics::remove(Collider& collider) {
@@ -117,15 +118,23 @@ void Physics::follow(Collider& collider) {
     const b2Vec2& at = collider.body_->GetPosition();
     if (at.x == p.x && at.y == p.y && collider.body_->GetAngle() == angle) return;
     collider.body_->SetTransform(b2Vec2(p.x, p.y), angle);
+    newContacts_ = true;
 }
 
 void Physics::followAll() {
     for (Collider* c : colliders_) follow(*c);
 }
 
-void Physics::step(float seconds) {
+void Physics::step(float /*seconds: nothing moves by itself*/) {
     followAll();
-    world_->Step(seconds, 1, 1);
+    // What Box2D's world step does for bodies that never move by themselves: find the pairs
+    // that placed or new bodies make, update the contacts (telling which ones began), and
+    // find the pairs again as its solver would after integrating. Solving the islands
+    // would move nothing here, so it is left out.
+    auto& contacts = const_cast<b2ContactManager&>(world_->GetContactManager());
+    if (std::exchange(newContacts_, false)) contacts.FindNewContacts();
+    contacts.Collide();
+    contacts.FindNewContacts();
     auto began = std::exchange(listener_->began, {});
     auto tell = [](Collider& self, Collider& other) {
         const auto& components = self.object().components();
@@ -165,7 +174,6 @@ Collider* Physics::overlapPoint(Vec2 world, unsigned layerMask) {
 }
 
 std::vector<Collider*> Physics::overlapCircle(Vec2 center, float radius, unsigned layerMask) {
-    followAll();
     b2CircleShape probe;
     probe.m_radius = std::max(radius, 0.0f);
     b2Transform at;
@@ -173,6 +181,7 @@ std::vector<Collider*> Physics::overlapCircle(Vec2 center, float radius, unsigne
     std::vector<Collider*> found;
     for (Collider* c : colliders_) {
         if (!onLayer(*c, layerMask)) continue;
+        follow(*c);  // only the colliders asked about need to be where their objects are
         b2Fixture* fixture = c->body_->GetFixtureList();
         if (b2TestOverlap(fixture->GetShape(), 0, &probe, 0, c->body_->GetTransform(), at)) found.push_back(c);
     }

@@ -60,19 +60,22 @@ public:
     Physics(const Physics&) = delete;
     Physics& operator=(const Physics&) = delete;
 
-    /// One physics step: colliders follow their objects, then trigger-enter reactions run,
-    /// the collider that joined the world first being told first. A collider hidden by an
-    /// earlier reaction hears nothing more.
-    void step(float seconds);
     /// The collider under a world point (a ray of zero length), if any; layerMask selects layers.
     Collider* overlapPoint(Vec2 world, unsigned layerMask = ~0u);
     /// Every live collider whose shape overlaps the circle.
     std::vector<Collider*> overlapCircle(Vec2 center, float radius, unsigned layerMask = ~0u);
 
+private:
+    // Stepped by the engine's frame; colliders join and leave as they are enabled.
+    friend class Engine;
+    friend class Collider;
     void add(Collider& collider);
     void remove(Collider& collider);
+    /// One physics step: colliders follow their objects, then trigger-enter reactions run,
+    /// the collider that joined the world first being told first. A collider hidden by an
+    /// earlier reaction hears nothing more.
+    void step(float seconds);
 
-private:
     void follow(Collider& collider);
     void followAll();
     void buildFixture(Collider& collider);
@@ -81,6 +84,7 @@ private:
     std::unique_ptr<ContactListener> listener_;
     std::vector<Collider*> colliders_;
     unsigned long long joined_ = 0;
+    bool newContacts_ = false;  ///< a body was placed or made since the pairs were last found
 };
 
 }  // namespace dw::engine

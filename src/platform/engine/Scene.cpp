@@ -266,11 +266,13 @@ void Scene::destroyNow(Object& object) {
     if (object.activeInHierarchy()) {
         // Deactivating first gives every active object in the tree its onDisable.
         object.activeSelf_ = false;
+        Object::hierarchyChanged();
         object.propagateActivation(true);
     }
     std::vector<Object*> tree;
     collectTree(object, tree);
     for (Object* o : tree) o->destroyed_ = true;
+    Object::hierarchyChanged();
     for (Object* o : tree)
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];
@@ -279,6 +281,7 @@ void Scene::destroyNow(Object& object) {
         }
     if (object.parent_) std::erase(object.parent_->children_, &object);
     object.parent_ = nullptr;
+    Object::hierarchyChanged();
 }
 
 void Scene::endOfFrame() {
@@ -310,8 +313,10 @@ void Scene::teardown() {
         Object* o = objects_[i].get();
         if (o->parent_ == nullptr && o->activeInHierarchy()) {
             o->activeSelf_ = false;
+            Object::hierarchyChanged();
             o->propagateActivation(true);
             o->activeSelf_ = true;
+            Object::hierarchyChanged();
         }
     }
     for (size_t i = 0; i < sequences_.size(); ++i) {
@@ -323,6 +328,7 @@ void Scene::teardown() {
         Object* o = objects_[i].get();
         if (o->destroyed_) continue;
         o->destroyed_ = true;
+        Object::hierarchyChanged();
         for (size_t j = 0; j < o->components_.size(); ++j)
             if (o->components_[j]->awoken_) o->components_[j]->onDestroy();
     }

@@ -29,8 +29,6 @@ public:
     Engine& engine() const { return *engine_; }
     Physics& physics() { return *physics_; }
 
-    /// Runs the builder, then wakes every object it made, together.
-    void build(const std::function<void(Scene&)>& builder);
     /// Creates an object; it wakes with the next wakeNewObjects: the end of the build or
     /// instantiation that created it, else the next phase of the frame.
     Object& createObject(std::string name, Object* parent = nullptr);
@@ -65,6 +63,14 @@ public:
     Camera* mainCamera() const;
     const std::vector<std::shared_ptr<Object>>& objects() const { return objects_; }
 
+private:
+    // The frame's inside: only the engine, objects and components drive it.
+    friend class Engine;
+    friend class Object;
+    friend class Component;
+
+    /// Runs the builder, then wakes every object it made, together.
+    void build(const std::function<void(Scene&)>& builder);
     // Called by the engine's frame.
     void runPendingStarts();
     void fixedUpdate();
@@ -85,7 +91,6 @@ public:
     void queueStart(Component& component) { pendingStarts_.push_back(&component); }
     void forgetComponent(const Component& component);
 
-private:
     struct RunningSequence {
         Component* owner;
         Sequence::Handle handle;

@@ -1,5 +1,6 @@
 // The level tables the game ships: each loads with every level its track can reach, and
 // holds numbers the turrets, units and upgrade screens can use.
+#include "board/DieLevels.h"
 #include "platform/content/TableAssets.h"
 #include "platform/content/TableLibrary.h"
 
@@ -140,12 +141,12 @@ TEST(ShippedTowerTables, BuildNewDiceWithinTheBoardsDieLevels) {
     EXPECT_EQ(builder.valueInt("builder", 1), 0) << "a new game buys level-0 dice";
     for (int level = 1; level <= 100; ++level) {
         ASSERT_GE(builder.valueInt("builder", level), 0) << "level " << level;
-        ASSERT_LE(builder.valueInt("builder", level), 11) << "level " << level;
+        ASSERT_LE(builder.valueInt("builder", level), kTopDieLevel) << "level " << level;
         if (level > 1) {
             ASSERT_GE(builder.valueInt("builder", level), builder.valueInt("builder", level - 1)) << "level " << level;
         }
     }
-    EXPECT_LT(builder.valueInt("builder", 100), 11) << "bought dice must still have merges ahead";
+    EXPECT_LT(builder.valueInt("builder", 100), kTopDieLevel) << "bought dice must still have merges ahead";
 }
 
 TEST(ShippedTowerTables, FireOneBulletAtFirstAndMoreLater) {
