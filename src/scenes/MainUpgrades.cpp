@@ -106,6 +106,7 @@ void buildTowerRow(Scene& scene, Object& screen, UpgradeTower& tower, const Towe
     auto& upgrade = makeButton(scene, &panel, name + "Upgrade", {380, top + 14, 136, 96}, "",
                                std::string("UpgradeTower.") + row.name + "Upgrade", &tower.object());
     upgrade.color = kUpgradeColor;
+    upgrade.availableWhen = [&tower, id = row.id] { return tower.CanUpgrade(id); };
     makeText(scene, &upgrade.object(), name + "UpgradeLabel", {380, top + 22, 136, 32}, label(scene, "Upgrade"), kNormal);
     makeImage(scene, &upgrade.object(), name + "GemIcon", {400, top + 66, 28, 28}, "gem");
     tower.*row.gemText = &makeText(scene, &upgrade.object(), name + "GemText", {432, top + 62, 80, 34}, "0", kNormal,
@@ -208,6 +209,7 @@ void buildArmyInfo(Scene& scene, UpgradeArmy& army) {
     auto& upgrade = makeButton(scene, &info, "ArmyInfoUpgrade", {70, 640, 250, 100}, "", "UpgradeArmy.ArmyUpgrade",
                                &army.object());
     upgrade.color = kUpgradeColor;
+    upgrade.availableWhen = [&army] { return army.CanUpgradeSelected(); };
     makeText(scene, &upgrade.object(), "ArmyInfoUpgradeLabel", {70, 650, 250, 34}, label(scene, "Upgrade"), 28);
     makeImage(scene, &upgrade.object(), "ArmyInfoGemIcon", {140, 696, 30, 30}, "gem");
     army.armyGemText = &makeText(scene, &upgrade.object(), "ArmyInfoGemText", {176, 692, 120, 36}, "0", 28,
