@@ -7,6 +7,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "ServerCommands.h"
 #include "board/GameController.h"
 #include "board/Item.h"
 #include "board/Slot.h"
@@ -78,7 +79,10 @@ std::optional<FieldSelector> parseFieldSelector(const std::string& selector) {
 }
 }  // namespace
 
-Console::Console(Game& game, std::ostream& out) : game_(game), out_(out) { addBuiltInCommands(); }
+Console::Console(Game& game, std::ostream& out) : game_(game), out_(out) {
+    addBuiltInCommands();
+    addServerCommands(*this);
+}
 
 void Console::addCommand(std::string name, Command command) { commands_[std::move(name)] = std::move(command); }
 

@@ -1,6 +1,9 @@
 #include "Game.h"
 
+#include <cmath>
 #include <iostream>
+
+#include "Settings.h"
 
 #include "core/GameState.h"
 #include "platform/engine/ClassValues.h"
@@ -13,7 +16,50 @@ Game::Game(GameOptions options) : options_(std::move(options)) {
     engine::ClassValues::instance().resetAll();
     openSave();
     chooseLanguage();
+    startTimeServer();
+    web_ = web::makeCurlWebClient(
+        options_.web, [this] { return runnerClock_; },
+        [this] { return timeServer_ ? timeServer_->heldRequests() : 0; });
     makeEngine();
+}
+
+GameOptions gameOptionsFrom(const Settings& settings) {
+    GameOptions options;
+    options.dataDir = settings.dataDir;
+    options.storeKey = settings.storeKey;
+    options.language = settings.language;
+    options.timeEndpoint = settings.timeEndpoint;
+    options.web.timeoutSeconds = settings.webTimeout;
+    options.web.connectTimeoutSeconds = settings.webConnectTimeout;
+    options.missionCycleSeconds = settings.missionCycle;
+    return options;
+}
+
+void makeDeterministic(GameOptions& options) {
+    options.web.settleMillis = 100;
+    options.serverClockStart = kScriptedServerStart;
+}
+
+void Game::startTimeServer() {
+    if (options_.timeEndpoint == "none") return;
+    if (!options_.timeEndpoint.empty()) {
+        endpoint_ = options_.timeEndpoint;
+        while (!endpoint_.empty() && endpoint_.back() == '/') endpoint_.pop_back();
+        return;
+    }
+    timeServer_ = std::make_unique<web::TimeServer>(web::TimeServerOptions{});
+    if (options_.serverClockStart) {
+        timeServer_->setTime(*options_.serverClockStart);
+        timeServer_->followRunner();
+    }
+    std::string error;
+    if (!timeServer_->start(&error)) {
+        std::ostream& report = options_.report ? *options_.report : std::cerr;
+        report << "dicewall: the game's own time server cannot start (" << error << "); playing without server time\n";
+        timeServer_.reset();
+        return;
+    }
+    endpoint_ = timeServer_->baseUrl();
 }
 
 void Game::chooseLanguage() {
@@ -22,7 +68,11 @@ void Game::chooseLanguage() {
     localisation_.setLanguage(code);
 }
 
-Game::~Game() { engine_.reset(); }
+Game::~Game() {
+    engine_.reset();
+    web_.reset();
+    timeServer_.reset();
+}
 
 void Game::openSave() {
     std::ostream& report = options_.report ? *options_.report : std::cerr;
@@ -38,6 +88,9 @@ void Game::makeEngine() {
     services.audio = options_.audio;
     services.tables = &tables_;
     services.localisation = &localisation_;
+    services.web = web_.get();
+    services.timeEndpoint = endpoint_;
+    services.missionCycleSeconds = options_.missionCycleSeconds;
     engine_ = options_.seed ? std::make_unique<engine::Engine>(services, *options_.seed)
                             : std::make_unique<engine::Engine>(services);
     scenes::registerGame(*engine_);
@@ -45,7 +98,11 @@ void Game::makeEngine() {
 
 void Game::start() { engine_->openFirstScene(scenes::kLoaderIndex); }
 
-void Game::frame(double realSeconds) { engine_->frame(realSeconds); }
+void Game::frame(double realSeconds) {
+    if (std::isfinite(realSeconds) && realSeconds > 0) runnerClock_ += realSeconds;
+    if (timeServer_) timeServer_->setRunnerClock(runnerClock_);
+    engine_->frame(realSeconds);
+}
 
 bool Game::runUntilScene(std::string_view name, int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {

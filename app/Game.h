@@ -12,6 +12,8 @@
 #include "platform/content/TableLibrary.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/GuardedPrefs.h"
+#include "platform/web/TimeServer.h"
+#include "platform/web/WebClient.h"
 
 namespace dw::app {
 
@@ -22,7 +24,26 @@ struct GameOptions {
     engine::AudioSink* audio = nullptr;
     std::ostream* report = nullptr;     ///< where save problems are told; stderr when none
     std::string language;               ///< "en", "ru", or empty for the system's locale
+    /// The time server: empty starts the game's own on a free loopback port, "none" plays
+    /// without one, anything else is the scheme and host (and port) of a remote one.
+    std::string timeEndpoint;
+    web::WebSettings web;
+    /// The embedded server's first time (seconds since 1970), following the runner's clock
+    /// from there; none: the system's UTC clock. Headless runs start at a fixed moment.
+    std::optional<std::int64_t> serverClockStart;
+    std::int32_t missionCycleSeconds = 86400;  ///< length of a mission cycle on the server's clock
 };
+
+struct Settings;
+/// The game options that the settings (file and flags) ask for.
+GameOptions gameOptionsFrom(const Settings& settings);
+
+/// The game's own server's first moment in scripted runs: 2026-01-01-00-00-00.
+inline constexpr std::int64_t kScriptedServerStart = 1767225600;
+/// Scripted runs (the headless runner, tests) print the same every time: a loopback answer
+/// that comes at once lands in the frame it was asked in (waiting at most 100 ms of wall
+/// time), and the game's own server starts at a fixed moment on the runner's clock.
+void makeDeterministic(GameOptions& options);
 
 class Game {
 public:
@@ -39,6 +60,12 @@ public:
     engine::Scene* scene() { return engine_ ? engine_->currentScene() : nullptr; }
     content::TableLibrary& tables() { return tables_; }
     content::Localisation& localisation() { return localisation_; }
+    /// The game's own time server, when it runs one (no time_endpoint set); it outlives restarts.
+    web::TimeServer* timeServer() { return timeServer_.get(); }
+    /// What the game asks for the time: "http://127.0.0.1:PORT", a remote server, or empty.
+    const std::string& timeEndpoint() const { return endpoint_; }
+    /// Real seconds run since the game was made, across restarts: the runner's clock.
+    double runnerClock() const { return runnerClock_; }
 
     /// Opens the loader scene, as a phone starts the application.
     void start();
@@ -52,11 +79,16 @@ private:
     void openSave();
     void chooseLanguage();
     void makeEngine();
+    void startTimeServer();
 
     GameOptions options_;
     store::SaveFiles save_;
     content::TableLibrary tables_;
     content::Localisation localisation_;
+    std::unique_ptr<web::TimeServer> timeServer_;
+    std::string endpoint_;
+    double runnerClock_ = 0;
+    std::unique_ptr<web::WebClient> web_;
     std::unique_ptr<engine::Engine> engine_;
 };
 

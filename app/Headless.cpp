@@ -13,11 +13,9 @@ int runHeadless(const Settings& settings, const HeadlessOptions& options) {
         std::cerr << "dicewall: " << script.problem << "\n";
         return Console::LineError;
     }
-    GameOptions gameOptions;
-    gameOptions.dataDir = settings.dataDir;
-    gameOptions.storeKey = settings.storeKey;
+    GameOptions gameOptions = gameOptionsFrom(settings);
     gameOptions.seed = options.seed;
-    gameOptions.language = settings.language;
+    makeDeterministic(gameOptions);
     Game game(gameOptions);
     game.start();
     Console console(game, std::cout);

@@ -2,6 +2,8 @@
 
 #include "platform/files/InputFile.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <ostream>
 #include <sstream>
@@ -22,6 +24,13 @@ std::string trim(std::string_view s) {
     if (first == std::string_view::npos) return {};
     auto last = s.find_last_not_of(" \t\r");
     return std::string(s.substr(first, last - first + 1));
+}
+
+std::optional<double> parseSeconds(const std::string& v) {
+    double value = 0;
+    auto r = std::from_chars(v.data(), v.data() + v.size(), value);
+    if (r.ec != std::errc{} || r.ptr != v.data() + v.size() || !(value >= 0.1 && value <= 100 * 86400)) return std::nullopt;
+    return value;
 }
 
 std::optional<bool> parseFlag(const std::string& v) {
@@ -82,6 +91,16 @@ SettingsFile readSettingsFile(const std::filesystem::path& file, Settings& setti
             if (value != "fake" && value != "none" && value != "instant") problem(line, "adverts must be fake, instant or none");
             read.adverts = value;
         } else if (key == "store_key") read.storeKey = value;
+        else if (key == "web_timeout" || key == "web_connect_timeout") {
+            auto seconds = parseSeconds(value);
+            if (!seconds || *seconds > 600) problem(line, key + " must be a number of seconds from 0.1 to 600");
+            else (key == "web_timeout" ? read.webTimeout : read.webConnectTimeout) = *seconds;
+        } else if (key == "mission_cycle") {
+            auto seconds = parseSeconds(value);
+            if (!seconds || *seconds < 1 || *seconds > 100 * 86400 || *seconds != std::floor(*seconds))
+                problem(line, "mission_cycle must be a whole number of seconds from 1 to 8640000");
+            else read.missionCycle = static_cast<std::int32_t>(*seconds);
+        }
         else problem(line, "unknown setting '" + key + "'");
     }
     if (ok) settings = read;

@@ -18,6 +18,9 @@ struct Settings {
     std::string timeEndpoint;        ///< scheme and host of the game's web server
     std::string adverts = "fake";    ///< how rewarded videos behave on the desktop
     std::string storeKey;            ///< sealing key of the save in hex; empty: the installation's key file
+    double webTimeout = 10;          ///< seconds a web request may take in all
+    double webConnectTimeout = 5;    ///< seconds to reach a web server
+    std::int32_t missionCycle = 86400;  ///< seconds of server time in a mission cycle
 };
 
 Settings defaultSettings();

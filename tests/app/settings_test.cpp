@@ -42,6 +42,23 @@ TEST(Settings, AMalformedFileIsReportedWithItsLineAndTheDefaultsStand) {
     EXPECT_TRUE(s.sound);
 }
 
+TEST(Settings, WebTimeOutsAndTheMissionCycleAreSecondsInRange) {
+    TempDir dir;
+    app::Settings s = app::defaultSettings();
+    std::ostringstream report;
+    EXPECT_EQ(app::SettingsFile::Used, app::readSettingsFile(writeFile(dir, "web_timeout = 2.5\nweb_connect_timeout = 1\nmission_cycle = 3600\n"), s, report));
+    EXPECT_EQ(s.webTimeout, 2.5);
+    EXPECT_EQ(s.webConnectTimeout, 1);
+    EXPECT_EQ(s.missionCycle, 3600);
+    for (const char* bad : {"web_timeout = 0", "web_timeout = 601", "web_connect_timeout = soon", "mission_cycle = 0.5",
+                            "mission_cycle = 86400.5", "mission_cycle = 9000000"}) {
+        app::Settings fresh = app::defaultSettings();
+        EXPECT_EQ(app::SettingsFile::Ignored, app::readSettingsFile(writeFile(dir, bad), fresh, report)) << bad;
+        EXPECT_EQ(fresh.webTimeout, 10) << bad;
+        EXPECT_EQ(fresh.missionCycle, 86400) << bad;
+    }
+}
+
 TEST(Settings, AMissingFileIsNoError) {
     app::Settings s = app::defaultSettings();
     std::ostringstream report;

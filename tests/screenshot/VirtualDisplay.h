@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "ChildProcess.h"
+#include "support/ChildProcess.h"
 
 namespace dw::test {
 

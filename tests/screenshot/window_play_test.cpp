@@ -14,7 +14,7 @@
 #include <optional>
 #include <sstream>
 
-#include "ChildProcess.h"
+#include "support/ChildProcess.h"
 #include "Letterbox.h"
 #include "ScreenPicture.h"
 #include "VirtualDisplay.h"

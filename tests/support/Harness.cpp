@@ -10,6 +10,8 @@ Harness::Harness(Options options) : options_(std::move(options)) {
     gameOptions.seed = options_.seed;
     gameOptions.language = "en";
     gameOptions.report = &out_;
+    gameOptions.timeEndpoint = options_.timeEndpoint;
+    app::makeDeterministic(gameOptions);
     game_ = std::make_unique<app::Game>(gameOptions);
     console_ = std::make_unique<app::Console>(*game_, out_);
     game_->start();

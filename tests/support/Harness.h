@@ -21,6 +21,9 @@ public:
         std::filesystem::path dataDir;  ///< empty: an in-memory save
         std::uint32_t seed = 7;
         bool startInMainScene = true;
+        /// As the time_endpoint setting; "none" by default, so only the tests that ask for
+        /// it run the game's own time server ("").
+        std::string timeEndpoint = "none";
     };
     Harness();
     explicit Harness(Options options);
@@ -28,6 +31,12 @@ public:
     static Options inLoader() {
         Options o;
         o.startInMainScene = false;
+        return o;
+    }
+    /// A game with its own time server on loopback, starting at 2026-01-01-00-00-00.
+    static Options withTimeServer() {
+        Options o;
+        o.timeEndpoint = "";
         return o;
     }
     static Options onDisk(std::filesystem::path dir) {

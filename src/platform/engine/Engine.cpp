@@ -5,6 +5,7 @@
 
 #include "platform/engine/Physics.h"
 #include "platform/store/GuardedPrefs.h"
+#include "platform/web/WebClient.h"
 
 namespace dw::engine {
 
@@ -129,6 +130,7 @@ void Engine::frame(double realSeconds) {
         scene_->runPendingStarts();
         scene_->update();
         scene_->resumeSequences();
+        if (services_.web) services_.web->poll();
         scene_->endOfFrame();
         if (!quitPending_) runDueLoad();
     }

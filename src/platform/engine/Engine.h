@@ -6,7 +6,8 @@
 //      followed by the physics step and its trigger reactions
 //   3. input (events queued since the last frame)
 //   4. update
-//   5. timed sequences resume
+//   5. timed sequences resume, then web requests move on (a completed one resumes its
+//      sequence in a later frame)
 //   6. end of frame: objects made during the frame wake, destroys that are due, then a
 //      quit or a requested scene load
 //   7. the frame's store writes are committed to the save in one transaction
@@ -37,6 +38,9 @@ namespace dw::content {
 class TableLibrary;
 class Localisation;
 }  // namespace dw::content
+namespace dw::web {
+class WebClient;
+}  // namespace dw::web
 
 namespace dw::engine {
 
@@ -71,6 +75,9 @@ struct EngineServices {
     content::TableLibrary* tables = nullptr;       ///< the level tables of the assets
     content::Localisation* localisation = nullptr;  ///< the current language's words
     store::SaveFrame* saveFrame = nullptr;          ///< commits the stores' writes; none: they are not committed
+    web::WebClient* web = nullptr;                  ///< web requests, polled once a frame
+    std::string timeEndpoint{};  ///< scheme, host and port of the time server; empty: none
+    std::int32_t missionCycleSeconds = 86400;  ///< length of a mission cycle, server seconds
 };
 
 class Engine {
@@ -121,6 +128,8 @@ public:
     const EngineServices& services() const { return services_; }
     store::GuardedPrefs& guardedPrefs() const { return *services_.guardedPrefs; }
     store::Prefs& prefs() const { return *services_.prefs; }
+    /// The web client, or null when the game runs without one.
+    web::WebClient* web() const { return services_.web; }
     void playSound(std::string_view clip) {
         if (services_.audio) services_.audio->play(clip);
     }

@@ -1,0 +1,71 @@
+// dicewall-timeserver: answers GET /scr/servertime.php with the server's UTC time and
+// GET /privacy-policy/ with the privacy page, one log line per request on standard output.
+#include <CLI/CLI.hpp>
+#include <pthread.h>
+
+#include <csignal>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "platform/web/TimeServer.h"
+
+namespace {
+bool readFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream all;
+    all << in.rdbuf();
+    text = all.str();
+    return true;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"dicewall-timeserver: the time server of dicewall"};
+    dw::web::TimeServerOptions options;
+    options.port = 8080;
+    std::string certificate, key, privacyFile;
+    cli.add_option("--host", options.host, "address to listen on")->capture_default_str();
+    cli.add_option("--port", options.port, "port to listen on (0: any free port)")
+        ->capture_default_str()
+        ->check(CLI::Range(0, 65535));
+    cli.add_option("--cert", certificate, "TLS certificate (PEM); with --key the server answers HTTPS")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--key", key, "TLS private key (PEM)")->check(CLI::ExistingFile);
+    cli.add_option("--privacy-page", privacyFile, "HTML file served at /privacy-policy/ (default: built in)")
+        ->check(CLI::ExistingFile);
+    CLI11_PARSE(cli, argc, argv);
+
+    if (certificate.empty() != key.empty()) {
+        std::cerr << "dicewall-timeserver: --cert and --key go together\n";
+        return 2;
+    }
+    options.certificate = certificate;
+    options.key = key;
+    if (!privacyFile.empty() && !readFile(privacyFile, options.privacyPage)) {
+        std::cerr << "dicewall-timeserver: cannot read " << privacyFile << "\n";
+        return 2;
+    }
+    options.log = [](const std::string& line) { std::cout << line << std::endl; };
+
+    // The server's threads are started with the stop signals blocked, so they reach the
+    // main thread's sigwait.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    dw::web::TimeServer server(options);
+    std::string error;
+    if (!server.start(&error)) {
+        std::cerr << "dicewall-timeserver: " << error << "\n";
+        return 1;
+    }
+    std::cout << "dicewall-timeserver: listening on " << server.baseUrl() << std::endl;
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    server.stop();
+    return 0;
+}

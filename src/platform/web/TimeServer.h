@@ -1,0 +1,70 @@
+#pragma once
+// The game's time server: GET /scr/servertime.php answers the server's UTC time as a time
+// text ("yyyy-MM-dd-HH-mm-ss"), GET /privacy-policy/ the privacy page, every other path 404.
+// The same code runs as the `dicewall-timeserver` program for real players and inside the
+// game on a free loopback port when no time server is configured.
+//
+// Its clock and its answers can be driven (from the console, for tests and scripts); every
+// control is thread-safe, since requests are answered on the server's own threads.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace dw::web {
+
+struct TimeServerOptions {
+    std::string host = "127.0.0.1";  ///< address to listen on
+    int port = 0;                    ///< 0: any free port
+    std::filesystem::path certificate;  ///< with `key`: answer HTTPS instead of HTTP
+    std::filesystem::path key;
+    std::string privacyPage;         ///< HTML of /privacy-policy/; empty: the built-in page
+    std::function<void(const std::string&)> log;  ///< one line per request; none: silent
+};
+
+class TimeServer {
+public:
+    explicit TimeServer(TimeServerOptions options);
+    ~TimeServer();
+    TimeServer(const TimeServer&) = delete;
+    TimeServer& operator=(const TimeServer&) = delete;
+
+    /// Binds and starts answering on a thread of its own; false (with the reason) when the
+    /// address cannot be bound or the certificate cannot be read.
+    bool start(std::string* error = nullptr);
+    /// Stops answering; held answers are let go. Safe to call twice.
+    void stop();
+    int port() const;
+    /// "http://127.0.0.1:PORT" (https with a certificate).
+    std::string baseUrl() const;
+
+    // The clock. By default the system's UTC clock; `setTime` freezes it at a moment,
+    // `advance` moves it, `followRunner` lets it run with the runner's clock from where it is.
+    std::int64_t now() const;  ///< seconds since 1970-01-01-00-00-00
+    void setTime(std::int64_t seconds);
+    void advance(std::int64_t seconds);
+    void followRunner();
+    /// The runner's clock in seconds (real time of the frame loop), fed every frame.
+    void setRunnerClock(double seconds);
+
+    // Answers. `ok` undoes fail, garbage, down and slow.
+    void fail();      ///< HTTP 500
+    void garbage();   ///< a body that is not a time
+    void down();      ///< refuse connections (nothing listens on the port)
+    void slow(double runnerSeconds);  ///< hold each answer for that long on the runner's clock
+    void ok();
+    /// Requests being held back by `slow` right now.
+    int heldRequests() const;
+    /// "system", "frozen" or "runner", then any of "fail", "garbage", "down", "slow S".
+    std::string describe() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+/// The built-in privacy page.
+const std::string& defaultPrivacyPage();
+
+}  // namespace dw::web
