@@ -107,7 +107,7 @@ private:
     struct ArmyType {
         int number;  ///< 1 to 4
         content::WordIDs name;
-        const char* attackSpeedText;  ///< shown on the panel only
+        const char* attackSpeedText;  ///< seconds between attacks, shown on the panel only
         GuardedInt& level;
         GuardedInt& experience;
         GuardedInt& cards;

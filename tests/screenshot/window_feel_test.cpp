@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "ChildProcess.h"
+#include "support/ChildProcess.h"
 #include "Letterbox.h"
 #include "ScreenPicture.h"
 #include "VirtualDisplay.h"
