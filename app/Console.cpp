@@ -7,6 +7,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "ServiceConsole.h"
 #include "ServerCommands.h"
 #include "board/GameController.h"
 #include "board/Item.h"
@@ -81,6 +82,7 @@ std::optional<FieldSelector> parseFieldSelector(const std::string& selector) {
 
 Console::Console(Game& game, std::ostream& out) : game_(game), out_(out) {
     addBuiltInCommands();
+    addServiceCommands(*this);
     addServerCommands(*this);
 }
 

@@ -32,6 +32,7 @@ GameOptions gameOptionsFrom(const Settings& settings) {
     options.web.timeoutSeconds = settings.webTimeout;
     options.web.connectTimeoutSeconds = settings.webConnectTimeout;
     options.missionCycleSeconds = settings.missionCycle;
+    options.adverts = services::advertModeNamed(settings.adverts).value_or(services::AdvertMode::Fake);
     return options;
 }
 
@@ -80,7 +81,11 @@ void Game::openSave() {
     else save_ = store::openSave({options_.dataDir, options_.storeKey}, report);
 }
 
+// The platform services are made anew with each run, over the save they keep their state in.
+void Game::makeServices() { adverts_ = std::make_unique<services::DesktopAdverts>(options_.adverts, *save_.guarded); }
+
 void Game::makeEngine() {
+    makeServices();
     engine::EngineServices services;
     services.guardedPrefs = save_.guarded.get();
     services.prefs = save_.prefs.get();
@@ -88,11 +93,13 @@ void Game::makeEngine() {
     services.audio = options_.audio;
     services.tables = &tables_;
     services.localisation = &localisation_;
+    services.adverts = options_.advertService ? options_.advertService : adverts_.get();
     services.web = web_.get();
     services.timeEndpoint = endpoint_;
     services.missionCycleSeconds = options_.missionCycleSeconds;
     engine_ = options_.seed ? std::make_unique<engine::Engine>(services, *options_.seed)
                             : std::make_unique<engine::Engine>(services);
+    adverts_->attach(*engine_);
     scenes::registerGame(*engine_);
 }
 

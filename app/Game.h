@@ -11,6 +11,7 @@
 #include "platform/content/Localisation.h"
 #include "platform/content/TableLibrary.h"
 #include "platform/engine/Engine.h"
+#include "platform/services/DesktopAdverts.h"
 #include "platform/store/GuardedPrefs.h"
 #include "platform/web/TimeServer.h"
 #include "platform/web/WebClient.h"
@@ -24,6 +25,8 @@ struct GameOptions {
     engine::AudioSink* audio = nullptr;
     std::ostream* report = nullptr;     ///< where save problems are told; stderr when none
     std::string language;               ///< "en", "ru", or empty for the system's locale
+    services::AdvertMode adverts = services::AdvertMode::Fake;  ///< how rewarded videos play
+    services::AdvertService* advertService = nullptr;  ///< replaces the desktop's (tests); outlives the game
     /// The time server: empty starts the game's own on a free loopback port, "none" plays
     /// without one, anything else is the scheme and host (and port) of a remote one.
     std::string timeEndpoint;
@@ -60,6 +63,7 @@ public:
     engine::Scene* scene() { return engine_ ? engine_->currentScene() : nullptr; }
     content::TableLibrary& tables() { return tables_; }
     content::Localisation& localisation() { return localisation_; }
+    services::DesktopAdverts& adverts() { return *adverts_; }
     /// The game's own time server, when it runs one (no time_endpoint set); it outlives restarts.
     web::TimeServer* timeServer() { return timeServer_.get(); }
     /// What the game asks for the time: "http://127.0.0.1:PORT", a remote server, or empty.
@@ -79,12 +83,14 @@ private:
     void openSave();
     void chooseLanguage();
     void makeEngine();
+    void makeServices();
     void startTimeServer();
 
     GameOptions options_;
     store::SaveFiles save_;
     content::TableLibrary tables_;
     content::Localisation localisation_;
+    std::unique_ptr<services::DesktopAdverts> adverts_;
     std::unique_ptr<web::TimeServer> timeServer_;
     std::string endpoint_;
     double runnerClock_ = 0;

@@ -27,6 +27,7 @@ const std::vector<std::pair<std::string, std::string>> kNotices{
     {"UpgradeArmy.ClosePopUp", ""},
     {"UpgradeArmy.NotCardClose", ""},
     {"UpgradeArmy.NotGemsClose", ""},
+    {"GDPR.NoButtonPressed", ""},
 };
 
 struct TowerTrack {

@@ -57,20 +57,24 @@ SettingsFile readSettingsFile(const std::filesystem::path& file, Settings& setti
         const bool refused = problem->kind != files::InputProblem::Kind::Unreadable;
         return refused ? SettingsFile::Refused : SettingsFile::Ignored;
     }
+    return parseSettings(std::get<std::string>(contents), file, settings, report) ? SettingsFile::Used : SettingsFile::Ignored;
+}
+
+bool parseSettings(std::string_view text, const std::filesystem::path& file, Settings& settings, std::ostream& report) {
     Settings read = settings;
     bool ok = true;
     auto problem = [&](int line, const std::string& message) {
         report << file.string() << ":" << line << ": " << message << "\n";
         ok = false;
     };
-    std::istringstream in(std::string(files::withoutByteOrderMark(std::get<std::string>(contents))));
-    std::string text;
-    for (int line = 1; std::getline(in, text); ++line) {
-        if (text.size() > files::kMaxLineLength) {
+    std::istringstream in(std::string(files::withoutByteOrderMark(text)));
+    std::string lineText;
+    for (int line = 1; std::getline(in, lineText); ++line) {
+        if (lineText.size() > files::kMaxLineLength) {
             problem(line, "longer than " + std::to_string(files::kMaxLineLength) + " bytes");
             continue;
         }
-        std::string content = trim(text);
+        std::string content = trim(lineText);
         if (content.empty() || content[0] == '#') continue;
         auto eq = content.find('=');
         if (eq == std::string::npos) {
@@ -105,7 +109,7 @@ SettingsFile readSettingsFile(const std::filesystem::path& file, Settings& setti
     }
     if (ok) settings = read;
     else report << file.string() << ": settings ignored, using the defaults\n";
-    return ok ? SettingsFile::Used : SettingsFile::Ignored;
+    return ok;
 }
 
 }  // namespace dw::app

@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace dw::app {
 
@@ -38,5 +39,8 @@ enum class SettingsFile {
 /// lines under files::kMaxLineLength; a leading byte-order mark is skipped). Each problem
 /// is written to `report` as "FILE:LINE: message"; on any problem the defaults are kept whole.
 SettingsFile readSettingsFile(const std::filesystem::path& file, Settings& settings, std::ostream& report);
+/// Reads the settings in `text` (the contents of `file`) over `settings`; false, with the
+/// problems reported and the defaults kept whole, when any line is at fault.
+bool parseSettings(std::string_view text, const std::filesystem::path& file, Settings& settings, std::ostream& report);
 
 }  // namespace dw::app

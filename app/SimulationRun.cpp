@@ -13,6 +13,7 @@
 #include "SimulatedPlayer.h"
 #include "campaign/DestroyOnDeath.h"
 #include "core/GameState.h"
+#include "platform/character/Layers.h"
 #include "platform/engine/Object.h"
 
 namespace dw::app {
@@ -207,7 +208,7 @@ private:
     }
 
     void findNewBosses() {
-        for (engine::Object* enemy : game_.scene()->findWithTag("Enemy")) {
+        for (engine::Object* enemy : game_.scene()->findWithTag(character::kEnemyTag)) {
             auto* death = enemy->getComponent<DestroyOnDeath>();
             if (!death || !death->boss) continue;
             auto object = enemy->shared_from_this();

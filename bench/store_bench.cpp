@@ -1,8 +1,11 @@
 // The cost of a GuardedPrefs write and read next to a raw SQLite upsert and select of the
-// same key, on the same kind of file (WAL, synchronous=FULL: the same durability).
+// same key, on the same kind of file (WAL, synchronous=FULL: the same durability), and the
+// disk syncs each frame costs ("syncs" per iteration: every fsync and fdatasync of the
+// process, counted by wrapping the C library's own).
 #include "platform/store/GuardedPrefs.h"
 
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 #include <sqlite3.h>
 
 #include <cstdint>
@@ -13,6 +16,26 @@
 
 namespace {
 namespace fs = std::filesystem;
+
+long long syncs = 0;
+
+template <typename Call>
+int countedSync(const char* name, int fd) {
+    static const auto real = reinterpret_cast<Call>(::dlsym(RTLD_NEXT, name));
+    ++syncs;
+    return real(fd);
+}
+
+// Syncs per iteration of the benchmark, from the count before it ran.
+void reportSyncs(benchmark::State& state, long long before) {
+    state.counters["syncs"] = benchmark::Counter(static_cast<double>(syncs - before), benchmark::Counter::kAvgIterations);
+}
+}  // namespace
+
+extern "C" int fsync(int fd) { return countedSync<int (*)(int)>("fsync", fd); }
+extern "C" int fdatasync(int fd) { return countedSync<int (*)(int)>("fdatasync", fd); }
+
+namespace {
 
 class BenchFolder {
 public:
@@ -79,10 +102,12 @@ void BM_GuardedPrefsWrite(benchmark::State& state) {
     std::ostringstream report;
     auto files = dw::store::openSave({folder.path(), ""}, report);
     std::int32_t gold = 500;
+    const long long before = syncs;
     for (auto _ : state) {
         files.guarded->setInt("Gold", ++gold);
         files.commit();
     }
+    reportSyncs(state, before);
 }
 BENCHMARK(BM_GuardedPrefsWrite);
 
@@ -93,11 +118,13 @@ void BM_GuardedPrefsFrameOfEightWrites(benchmark::State& state) {
     std::ostringstream report;
     auto files = dw::store::openSave({folder.path(), ""}, report);
     std::int32_t value = 0;
+    const long long before = syncs;
     for (auto _ : state) {
         ++value;
         for (int k = 1; k <= 8; ++k) files.guarded->setInt("MissionProgressValue" + std::to_string(k), value);
         files.commit();
     }
+    reportSyncs(state, before);
 }
 BENCHMARK(BM_GuardedPrefsFrameOfEightWrites);
 
@@ -105,7 +132,9 @@ void BM_RawSqliteUpsert(benchmark::State& state) {
     BenchFolder folder;
     RawSave raw(folder.path() / "raw.db");
     std::int32_t gold = 500;
+    const long long before = syncs;
     for (auto _ : state) raw.set("Gold", ++gold);
+    reportSyncs(state, before);
 }
 BENCHMARK(BM_RawSqliteUpsert);
 

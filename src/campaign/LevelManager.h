@@ -63,6 +63,8 @@ public:
     void ClaimLevel(const CampaignReward& reward);
     /// Pays a boss reward, one level higher, and opens the reward's chest in the chest scene.
     void ClaimBoss(const CampaignReward& reward);
+    /// Adds to the battle energy and writes it at once (also where the battle hub does not run).
+    void AddEnergy(std::int32_t energy);
 
     void start() override;
     void reflect(engine::Reflection& r) override;
@@ -70,7 +72,6 @@ public:
 private:
     void Pay(std::int32_t gold, std::int32_t gems);
     void CountEarnings(std::int32_t gold, std::int32_t gems);
-    void AddEnergy(std::int32_t energy);
 };
 
 }  // namespace dw

@@ -87,8 +87,9 @@ inline constexpr IntFamily SaveItemSlot{"SaveItemSlot", "", kEmptyCell, 0, 1 << 
 inline constexpr IntKey carriedItemId{"carriedItemId", kEmptyCell};
 inline constexpr IntKey carriedSlotId{"carriedSlotId", -1};
 
-// First-run guidance: the step to show next.
+// First-run guidance: the step to show next (1 to 3), or 4 once finished.
 inline constexpr IntKey Tutorial{"Tutorial", 1};
+inline constexpr std::int32_t kTutorialFinished = 4;
 
 // The campaign.
 inline constexpr IntKey CurrentLevel{"CurrentLevel", 1};
@@ -132,5 +133,10 @@ inline constexpr IntKey energyBattleInRaid{"energyBattle", 60};
 
 // Rewarded videos: energy videos watched this mission cycle.
 inline constexpr IntKey adsEnergy{"adsEnergy", 0};
+
+// The desktop platform services' own state, kept in the game's save.
+// Advertising: the player's consent answer, and whether one was given at all.
+inline constexpr BoolKey adsConsentRecorded{"adsConsentRecorded", false};
+inline constexpr BoolKey adsConsentGiven{"adsConsentGiven", false};
 
 }  // namespace dw::keys

@@ -14,7 +14,7 @@
 namespace dw::scenes {
 
 namespace {
-constexpr Rect kPopUpRect{45, 290, 450, 380};
+constexpr Rect kPopUpRect{45, 290, 450, 460};  // the bottom row holds the video claim
 
 /// The "Reward" line of a pop-up: a label, then gold and gems with their icons; returns the two amounts' texts.
 std::pair<engine::Text*, engine::Text*> rewardLine(Scene& scene, Object& popUp) {
@@ -122,6 +122,8 @@ void buildCampaign(Scene& scene, MainSceneParts& parts) {
     buildLevelDisplay(scene, parts, levels);
 
     WallDestroy& wall = buildWall(scene, parts);
+    parts.levels = &levels;
+    parts.wall = &wall;
     wall.waveSpawner = &buildSpawner(scene, levels, pool);
     buildWaveDisplay(scene, parts, *wall.waveSpawner);
     buildLevelPopUp(scene, levels);

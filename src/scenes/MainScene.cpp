@@ -27,6 +27,7 @@ void buildMainScene(Scene& scene) {
     buildUpgradeScreens(scene, parts);
     buildBoard(scene, parts);
     buildCampaign(scene, parts);
+    buildServices(scene, parts);
 }
 
 void buildHud(Scene& scene, MainSceneParts& parts) {

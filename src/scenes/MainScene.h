@@ -8,6 +8,8 @@ namespace dw {
 class GameController;
 class ResourcesController;
 class MissionController;
+class LevelManager;
+class WallDestroy;
 }  // namespace dw
 
 namespace dw::scenes {
@@ -19,6 +21,8 @@ struct MainSceneParts {
     MissionController* missions = nullptr;
     engine::Object* upgradeScreen = nullptr;  ///< holds the upgrade screens' gem counter
     engine::Object* chestShop = nullptr;      ///< holds the chest shop's counters
+    LevelManager* levels = nullptr;           ///< the campaign, with the level and boss pop-ups
+    WallDestroy* wall = nullptr;              ///< the wall, with the defeat pop-up
 };
 
 /// Canvas pixels of the top bar (balances, level, the wave bar); the field begins below it.
@@ -39,6 +43,7 @@ void buildBoard(engine::Scene& scene, MainSceneParts& parts);
 void buildMenus(engine::Scene& scene, MainSceneParts& parts);
 void buildCampaign(engine::Scene& scene, MainSceneParts& parts);        ///< wave spawner, wall, level pop-ups
 void buildUpgradeScreens(engine::Scene& scene, MainSceneParts& parts);  ///< tower and army screens
+void buildServices(engine::Scene& scene, MainSceneParts& parts);  ///< rewarded videos, consent, reminders, tutorial
 
 /// The world position of cell `id` (row by row from the top left).
 engine::Vec3 cellPosition(int id);

@@ -3,6 +3,7 @@
 #include "platform/engine/Camera.h"
 #include "scenes/MainScene.h"
 #include "scenes/SceneKit.h"
+#include "scenes/SponsorScreen.h"
 #include "scenes/Templates.h"
 #include "services/BackToLoader.h"
 #include "services/LoadMainScene.h"
@@ -37,6 +38,7 @@ void registerGame(engine::Engine& engine) {
     engine.registerScene("Raid", 3, placeholder("Raid"));
     engine.registerScene("Chests", 4, placeholder("Chests"));
     registerBoardTemplates(engine);
+    registerVideoTemplates(engine);
 }
 
 }  // namespace dw::scenes

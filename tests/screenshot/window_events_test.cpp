@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Game.h"
+#include "support/ReturningPlayer.h"
 #include "Window.h"
 #include "board/GameController.h"
 #include "board/Slot.h"
@@ -39,6 +40,7 @@ protected:
         GameOptions options;
         options.seed = 7;
         game = std::make_unique<Game>(options);
+        test::makeReturningPlayer(*game);
         game->start();
         ASSERT_TRUE(game->runUntilScene("MainScene"));
         game->frame();  // the scene's components start

@@ -23,6 +23,7 @@
 #include "platform/engine/Widgets.h"
 #include "scenes/MainScene.h"
 #include "support/Harness.h"
+#include "support/ReturningPlayer.h"
 #include "support/TempDir.h"
 
 namespace dw::test {
@@ -76,7 +77,7 @@ struct GameHome {
     std::filesystem::path boardReport(int cells) const {
         std::filesystem::path file = root.path() / "board.script";
         std::ofstream out(file);
-        out << "frames 10\nexpect scene MainScene\n";
+        out << "frames 10\nexpect scene MainScene\n" << kReturningPlayerScript;
         for (int id = 0; id < cells; ++id) out << "print slot:" << id << "\n";
         out << "print scene\n";
         return file;

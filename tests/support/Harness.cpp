@@ -1,5 +1,7 @@
 #include "support/Harness.h"
 
+#include "support/ReturningPlayer.h"
+
 namespace dw::test {
 
 Harness::Harness() : Harness(Options{}) {}
@@ -10,10 +12,13 @@ Harness::Harness(Options options) : options_(std::move(options)) {
     gameOptions.seed = options_.seed;
     gameOptions.language = "en";
     gameOptions.report = &out_;
+    gameOptions.adverts = options_.adverts;
+    gameOptions.advertService = options_.advertService;
     gameOptions.timeEndpoint = options_.timeEndpoint;
     app::makeDeterministic(gameOptions);
     game_ = std::make_unique<app::Game>(gameOptions);
     console_ = std::make_unique<app::Console>(*game_, out_);
+    if (!options_.firstRun) makeReturningPlayer(*game_);
     game_->start();
     if (options_.startInMainScene) enterMainScene();
 }

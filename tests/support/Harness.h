@@ -21,6 +21,11 @@ public:
         std::filesystem::path dataDir;  ///< empty: an in-memory save
         std::uint32_t seed = 7;
         bool startInMainScene = true;
+        /// False: a player past the first-run guidance who has answered the advert consent,
+        /// so the game runs from the first frame. True: a new installation.
+        bool firstRun = false;
+        services::AdvertMode adverts = services::AdvertMode::Fake;
+        services::AdvertService* advertService = nullptr;  ///< replaces the desktop's; outlives the harness
         /// As the time_endpoint setting; "none" by default, so only the tests that ask for
         /// it run the game's own time server ("").
         std::string timeEndpoint = "none";
@@ -42,6 +47,12 @@ public:
     static Options onDisk(std::filesystem::path dir) {
         Options o;
         o.dataDir = std::move(dir);
+        return o;
+    }
+    /// Options for a new installation: the consent question and the tutorial come first.
+    static Options newPlayer() {
+        Options o;
+        o.firstRun = true;
         return o;
     }
 

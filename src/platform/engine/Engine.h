@@ -38,6 +38,12 @@ namespace dw::content {
 class TableLibrary;
 class Localisation;
 }  // namespace dw::content
+namespace dw::services {
+class AdvertService;
+class NotificationService;
+class GameServices;
+class StoreReview;
+}  // namespace dw::services
 namespace dw::web {
 class WebClient;
 }  // namespace dw::web
@@ -75,6 +81,11 @@ struct EngineServices {
     content::TableLibrary* tables = nullptr;       ///< the level tables of the assets
     content::Localisation* localisation = nullptr;  ///< the current language's words
     store::SaveFrame* saveFrame = nullptr;          ///< commits the stores' writes; none: they are not committed
+    // Platform services; a missing one means the service is not there (no video ready, ...).
+    services::AdvertService* adverts = nullptr;
+    services::NotificationService* notifications = nullptr;
+    services::GameServices* gameServices = nullptr;
+    services::StoreReview* storeReview = nullptr;
     web::WebClient* web = nullptr;                  ///< web requests, polled once a frame
     std::string timeEndpoint{};  ///< scheme, host and port of the time server; empty: none
     std::int32_t missionCycleSeconds = 86400;  ///< length of a mission cycle, server seconds
