@@ -91,9 +91,9 @@ void buildWaveDisplay(Scene& scene, MainSceneParts& parts, character::WaveSpawne
     display.spawner = &spawner;
     display.waveWord = label(scene, "Wave");
     display.waveText = &makeText(scene, parts.hud, "WaveText", {12, 64, 130, 32}, "", 22, engine::Text::Align::Left);
-    display.waveFill = &makeSlider(scene, parts.hud, "WaveFill", {146, 72, 340, 18});
+    display.waveFill = &makeSlider(scene, parts.hud, "WaveFill", {128, 72, 150, 18});
     display.waveFill->fill = {90, 170, 240, 255};
-    Object& mark = makeImage(scene, parts.hud, "WaveBossMark", {490, 62, 40, 40}, "boss").object();
+    Object& mark = makeImage(scene, parts.hud, "WaveBossMark", {280, 64, 32, 32}, "boss").object();
     mark.setActive(false);
     display.bossMark = &mark;
 

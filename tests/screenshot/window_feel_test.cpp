@@ -17,6 +17,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Widgets.h"
 #include "support/Harness.h"
+#include "support/ReturningPlayer.h"
 #include "support/TempDir.h"
 
 namespace dw::test {
@@ -84,8 +85,11 @@ protected:
                 {"XDG_CONFIG_HOME", (home_.path() / "config").string()},
                 {"XDG_DATA_HOME", (home_.path() / "data").string()}};
     }
-    std::filesystem::path script(const std::string& name, const std::string& text) const {
+    /// A script for a player past the first run: the advert consent is answered after its first frames.
+    std::filesystem::path script(const std::string& name, std::string text) const {
         std::filesystem::path file = home_.path() / name;
+        const std::string start = "frames 10\n";
+        if (text.rfind(start, 0) == 0) text.insert(start.size(), kReturningPlayerScript);
         std::ofstream(file) << text;
         return file;
     }
@@ -216,8 +220,8 @@ TEST_F(WindowFeel, EscapeClosesTheTopmostScreen) {
 }
 
 TEST_F(WindowFeel, TheMainScreenSpeaksRussian) {
-    ScreenPicture english(shotAfter("main-en", "frames 30\n", "en"));
-    ScreenPicture russian(shotAfter("main-ru", "frames 30\n", "ru"));
+    ScreenPicture english(shotAfter("main-en", "frames 10\nframes 30\n", "en"));
+    ScreenPicture russian(shotAfter("main-ru", "frames 10\nframes 30\n", "ru"));
     ASSERT_FALSE(english.empty() || russian.empty());
     // "Купить" takes more ink than "Buy" on the same button; the rest of the screen is alike.
     engine::Rect buy = layout_.widget("BuyButton");
