@@ -1,6 +1,8 @@
 #include "SimulationRun.h"
 
 #include <algorithm>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -47,7 +49,7 @@ std::string minuteText(double minute) {
 class ThrowAwayFolder {
 public:
     ThrowAwayFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "dicewall-simulate-XXXXXX").string();
+        std::string pattern = (base() / "dicewall-simulate-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder for the save");
         path_ = pattern;
     }
@@ -60,6 +62,15 @@ public:
     const std::filesystem::path& path() const { return path_; }
 
 private:
+    /// Memory-backed storage where the system has it: the save is a real file all the same,
+    /// but its commits cost no disk syncs, which the run would wait on for nothing.
+    static std::filesystem::path base() {
+        std::error_code ignored;
+        const std::filesystem::path shared = "/dev/shm";
+        if (std::filesystem::is_directory(shared, ignored) && access(shared.c_str(), W_OK) == 0) return shared;
+        return std::filesystem::temp_directory_path();
+    }
+
     std::filesystem::path path_;
 };
 

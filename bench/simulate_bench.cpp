@@ -1,22 +1,36 @@
 // The play simulator's speed: simulated seconds of play per second of this machine, with
-// the game's save on disk (as `dicewall simulate` plays) and in memory (the game alone).
+// the game's save in memory (the game alone), on the throw-away save `dicewall simulate`
+// plays on (a real save file, in memory-backed storage where the system has it), and on a
+// save folder on disk (every frame's commit synced).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "SimulationRun.h"
 
 namespace {
+
+enum Save { InMemory = 0, ThrowAway = 1, OnDisk = 2 };
 
 void SimulatedMinutes(benchmark::State& state) {
     dw::app::SimulationOptions options;
     options.policy = "eager";
     options.minutes = 10;
     options.seed = 1;
-    options.saveInMemory = state.range(0) == 0;
+    const auto save = static_cast<Save>(state.range(0));
+    options.saveInMemory = save == InMemory;
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("dicewall-bench-" + std::to_string(getpid()));
+    if (save == OnDisk) options.dataDir = folder;
     double simulated = 0;
     for (auto _ : state) simulated += dw::app::simulate(options).minutesPlayed * 60;
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
     state.counters["simulated_s_per_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
-    state.SetLabel(options.saveInMemory ? "save in memory" : "save on disk");
+    state.SetLabel(save == InMemory ? "save in memory" : save == ThrowAway ? "throw-away save" : "save folder in the temporary folder");
 }
-BENCHMARK(SimulatedMinutes)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(SimulatedMinutes)->Arg(InMemory)->Arg(ThrowAway)->Arg(OnDisk)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace

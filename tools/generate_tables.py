@@ -154,6 +154,14 @@ def turret():
     }
 
 
+def enemy_health(d):
+    return nearest(30 * d ** 1.3 * 1.005 ** steps(d))
+
+
+def enemy_gold(d):
+    return price(5, 3, 0.75)(d)
+
+
 def enemy():
     count = 1000
     # Indexed by campaign difficulty D. At D 1 an enemy takes three shots of a level-0
@@ -161,8 +169,49 @@ def enemy():
     # compound rise of 0.5 % a difficulty, reaching about 35 million at D 1000.
     # The bounty grows far slower: 5 gold at D 1, about 540 at D 1000.
     return count, {
-        "health": [nearest(30 * d ** 1.3 * 1.005 ** steps(d)) for d in levels(count)],
-        "gold": [price(5, 3, 0.75)(d) for d in levels(count)],
+        "health": [enemy_health(d) for d in levels(count)],
+        "gold": [enemy_gold(d) for d in levels(count)],
+    }
+
+
+def boss():
+    count = 1000
+    # The boss's own tables, by the difficulty D it comes at: twelve times an enemy's
+    # health, and its bounty.
+    return count, {
+        "health": [12 * enemy_health(d) for d in levels(count)],
+        "gold": [enemy_gold(d) for d in levels(count)],
+    }
+
+
+MISSION_TOP = 1000  # mission levels; the last "XP" entry is out of reach, so the level stops there
+NEVER = 2 ** 31 - 1  # the largest whole number the game keeps
+
+
+def missions():
+    count = MISSION_TOP
+    # The mission level rises with mission experience, one point per daily reset. A level
+    # lasts one reset at first and ever longer later: the threshold to leave level L is
+    # L + floor((L - 1)^2 / 400) resets in all (1, 2, 3, ... then gaps widen: level 100
+    # is left after 124 resets, level 500 after 1122).
+    def experience(level):
+        return NEVER if level == count else level + steps(level) ** 2 // 400
+
+    # Targets grow with the level but ever more slowly; rewards grow in steps.
+    return count, {
+        "XP": [experience(l) for l in levels(count)],
+        "gemMission1": [5 + steps(l) // 5 for l in levels(count)],
+        "targetMission1": [price(25, 5, 0.9)(l) for l in levels(count)],
+        "goldMission2": [10 + 2 * (steps(l) // 5) for l in levels(count)],
+        "targetMission2": [1 + steps(l) // 4 for l in levels(count)],
+        "chestMission3": [1 for l in levels(count)],
+        "targetMission3": [price(20, 3, 0.9)(l) for l in levels(count)],
+        "gemMission4": [5 + steps(l) // 5 for l in levels(count)],
+        "targetMission4": [price(15, 2, 0.9)(l) for l in levels(count)],
+        "goldMission5": [price(500, 100, 0.9)(l) for l in levels(count)],
+        "targetMission5": [price(1000, 250, 0.95)(l) for l in levels(count)],
+        "chestMission6": [1 for l in levels(count)],
+        "targetMission6": [price(5, 1, 0.9)(l) for l in levels(count)],
     }
 
 
@@ -175,15 +224,18 @@ def assets():
     for kind in sorted(ARMY):
         yield f"army{kind}", army(kind)
     yield "enemy", enemy()
+    yield "boss", boss()
     yield "turret", turret()
+    yield "missions", missions()
 
 
-# The enemies the waves send, by template name: the picture, the size (1 is one board
-# cell), the walking speed in world units per physics step (50 steps a second), the
-# seconds from death to removal, and whether it counts as a boss.
+# The enemies the waves send, by template name: the picture, the level tables of its
+# health and bounty, the size (1 is one board cell), the walking speed in world units per
+# physics step (50 steps a second), the seconds from death to removal, and whether it
+# counts as a boss.
 ENEMY_KINDS = {
-    "Enemy": dict(picture="enemy", scale=1.0, speed=0.02, removalDelay=0.5, boss=False),
-    "Boss": dict(picture="boss", scale=1.6, speed=0.012, removalDelay=1.0, boss=True),
+    "Enemy": dict(picture="enemy", tables="enemy", scale=1.0, speed=0.02, removalDelay=0.5, boss=False),
+    "Boss": dict(picture="boss", tables="boss", scale=1.6, speed=0.012, removalDelay=1.0, boss=True),
 }
 
 

@@ -1,5 +1,6 @@
 #include "campaign/EnemyKinds.h"
 
+#include <algorithm>
 #include <charconv>
 #include <iostream>
 #include <optional>
@@ -7,6 +8,7 @@
 #include "platform/character/Layers.h"
 #include "platform/content/Assets.h"
 #include "platform/content/JsonDocument.h"
+#include "platform/content/TableAssets.h"
 #include "platform/content/TableLibrary.h"
 #include "platform/engine/Object.h"
 
@@ -43,7 +45,8 @@ private:
         for (auto& [key, value] : found->items()) {
             const std::string at = name + "." + key;
             std::optional<LoadProblem> p;
-            if (key == "picture") p = text(value, at, out.picture);
+            if (key == "picture") p = text(value, at, "a picture name", out.picture);
+            else if (key == "tables") p = enemyTables(value, at, out.tables);
             else if (key == "scale") p = number(value, at, 0.01, 100, out.scale);
             else if (key == "speed") p = number(value, at, 0, 10, out.speed);
             else if (key == "removalDelay") p = number(value, at, 0, 60, out.removalDelay);
@@ -51,15 +54,28 @@ private:
             else p = problem(at, "is not a setting of an enemy kind");
             if (p) return p;
         }
-        for (const char* required : {"picture", "scale", "speed", "removalDelay", "boss"})
+        for (const char* required : {"picture", "tables", "scale", "speed", "removalDelay", "boss"})
             if (!found->contains(required)) return problem(name + "." + required, "is missing");
         return std::nullopt;
     }
 
-    std::optional<LoadProblem> text(const json& value, const std::string& at, std::string& out) const {
+    std::optional<LoadProblem> text(const json& value, const std::string& at, const std::string& what, std::string& out) const {
         if (!value.is_string() || value.get<std::string>().empty())
-            return problem(at, "must be a picture name, not " + content::detail::shortJson(value));
+            return problem(at, "must be " + what + ", not " + content::detail::shortJson(value));
         out = value.get<std::string>();
+        return std::nullopt;
+    }
+
+    /// One of the shipped level-table assets with a "health" and a "gold" table.
+    std::optional<LoadProblem> enemyTables(const json& value, const std::string& at, std::string& out) const {
+        if (auto p = text(value, at, "the name of a level-table asset", out)) return p;
+        const content::TableRequirements& tables = content::requirementsOf(out);
+        auto holds = [&tables](const char* name) {
+            return std::any_of(tables.begin(), tables.end(), [name](const auto& t) { return t.first == name; });
+        };
+        if (!holds("health") || !holds("gold"))
+            return problem(at, "must name level tables with \"health\" and \"gold\" (enemy, boss), not " +
+                                   content::detail::shortJson(value));
         return std::nullopt;
     }
 
@@ -98,7 +114,8 @@ std::variant<EnemyKinds, LoadProblem> EnemyKinds::load(const std::filesystem::pa
 }
 
 EnemyKinds EnemyKinds::builtIn() {
-    return {EnemyKind{"enemy", 1.0f, 0.02f, 0.5f, false}, EnemyKind{"boss", 1.6f, 0.012f, 1.0f, true}};
+    return {EnemyKind{"enemy", std::string(content::enemyTables), 1.0f, 0.02f, 0.5f, false},
+            EnemyKind{"boss", std::string(content::bossTables), 1.6f, 0.012f, 1.0f, true}};
 }
 
 EnemyKinds EnemyKinds::loadFor(content::TableLibrary* library) {

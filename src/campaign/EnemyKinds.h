@@ -2,7 +2,8 @@
 // The enemies the waves send, authored in assets/enemy_kinds.json by the name of their
 // template ("Enemy", "Boss"):
 //
-//     { "Enemy": { "picture": "enemy", "scale": 1.0, "speed": 0.02, "removalDelay": 0.5, "boss": false }, ... }
+//     { "Enemy": { "picture": "enemy", "tables": "enemy", "scale": 1.0, "speed": 0.02,
+//                  "removalDelay": 0.5, "boss": false }, ... }
 //
 // and what makes an object one of them.
 #include <filesystem>
@@ -23,6 +24,7 @@ class Object;
 
 struct EnemyKind {
     std::string picture;
+    std::string tables;      ///< the level-table asset of its "health" and "gold" by difficulty
     float scale = 1;         ///< 1 is the size of one board cell
     float speed = 0;         ///< world units per physics step
     float removalDelay = 0;  ///< seconds of game time from death to removal

@@ -38,7 +38,7 @@ engine::Object& buildEnemy(engine::Scene& scene, engine::Object* parent, const c
     sprite.order = 2;
     auto& health = enemy.addComponent<character::Health>();
     auto& tables = enemy.addComponent<content::XPComponent>();
-    tables.asset = std::string(content::enemyTables);
+    tables.asset = kind.tables;
     auto& death = enemy.addComponent<DestroyOnDeath>();
     death.time = kind.removalDelay;
     death.boss = kind.boss;

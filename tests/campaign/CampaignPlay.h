@@ -30,7 +30,6 @@ inline void playLayout(Harness& h, std::vector<LevelPlan> levels, double startDe
     WaveLayout layout;
     layout.levelStartDelay = startDelay;
     layout.waveGap = waveGap;
-    layout.bossHealthMultiplier = 12;
     layout.levels = std::move(levels);
     spawner(h).useLayout(layout);
 }
@@ -58,8 +57,12 @@ inline bool shown(Harness& h, const std::string& object) { return h.read(object)
 inline int number(Harness& h, const std::string& selector) { return std::stoi(h.read(selector)); }
 
 /// The enemy tables at campaign difficulty `d`.
-inline int tableHealth(Harness& h, int d) { return h.game().tables().tables(content::enemyTables).valueInt("health", d); }
-inline int tableGold(Harness& h, int d) { return h.game().tables().tables(content::enemyTables).valueInt("gold", d); }
+inline int tableHealth(Harness& h, int d, std::string_view asset = content::enemyTables) {
+    return h.game().tables().tables(asset).valueInt("health", d);
+}
+inline int tableGold(Harness& h, int d, std::string_view asset = content::enemyTables) {
+    return h.game().tables().tables(asset).valueInt("gold", d);
+}
 
 /// Tower values as a tower screen at its first levels gives them: one projectile a shot,
 /// a second between shots, the base damage.

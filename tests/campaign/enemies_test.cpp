@@ -50,18 +50,22 @@ TEST(Enemies, RaisingTheDifficultyStrengthensOnlyEnemiesThatComeOnAfterwards) {
     EXPECT_EQ(number(h, "DestroyOnDeath[" + late.name() + "].rewardGold"), tableGold(h, 6));
 }
 
-TEST(Enemies, ABossCountsAsABossAndIsStrongerThanTheTable) {
+TEST(Enemies, ABossTakesItsOwnTablesAndCountsAsABoss) {
     Harness h;
     atDifficulty(h, 2);
     quietField(h);
     h.run("call WaveSpawner.SpawnBoss");
     ASSERT_EQ(enemiesInPlay(h).size(), 1u);
     engine::Object& boss = *enemiesInPlay(h).front();
-    EXPECT_GT(number(h, "Health[" + boss.name() + "].maximumHealth"), tableHealth(h, 2));
+    const int health = tableHealth(h, 2, content::bossTables);
+    EXPECT_GT(health, tableHealth(h, 2));
+    EXPECT_EQ(number(h, "Health[" + boss.name() + "].maximumHealth"), health);
+    EXPECT_EQ(number(h, "EnemyLevel.health"), health);  // what the boss really has
+    EXPECT_EQ(number(h, "DestroyOnDeath[" + boss.name() + "].rewardGold"), tableGold(h, 2, content::bossTables));
     EXPECT_GT(boss.lossyScale().x, 1.0f);
     kill(h, boss);
     h.run("expect MissionController.currentValue2 1\nexpect MissionController.currentValue1 0\nexpect store:MissionProgressValue2 1");
-    EXPECT_EQ(number(h, "ResourcesController.gold"), 500 + tableGold(h, 2));
+    EXPECT_EQ(number(h, "ResourcesController.gold"), 500 + tableGold(h, 2, content::bossTables));
 }
 
 TEST(Enemies, AnEnemyWithoutBountyStillCountsAsAKill) {

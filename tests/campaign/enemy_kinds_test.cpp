@@ -6,6 +6,7 @@
 
 #include "campaign/EnemyKinds.h"
 #include "platform/content/Assets.h"
+#include "platform/content/TableAssets.h"
 #include "platform/content/TableLibrary.h"
 #include "support/TempDir.h"
 
@@ -21,6 +22,8 @@ TEST(EnemyKinds, TheShippedKindsSendABiggerSlowerBoss) {
     EXPECT_GT(kinds.boss.scale, kinds.enemy.scale);
     EXPECT_LT(kinds.boss.speed, kinds.enemy.speed);
     EXPECT_GT(kinds.boss.speed, 0);
+    EXPECT_EQ(kinds.enemy.tables, content::enemyTables);
+    EXPECT_EQ(kinds.boss.tables, content::bossTables);  // a boss's strength is its own
 }
 
 struct BrokenKinds {
@@ -48,16 +51,18 @@ TEST_P(EnemyKindsBroken, IsToldWithTheSettingAndLeavesTheBuiltInKinds) {
 INSTANTIATE_TEST_SUITE_P(
     Files, EnemyKindsBroken,
     ::testing::Values(
-        BrokenKinds{"NoBoss", R"({"Enemy": {"picture": "enemy", "scale": 1, "speed": 0.02, "removalDelay": 0.5, "boss": false}})",
+        BrokenKinds{"NoBoss", R"({"Enemy": {"picture": "enemy", "tables": "enemy", "scale": 1, "speed": 0.02, "removalDelay": 0.5, "boss": false}})",
                     "table 'Boss': is missing"},
-        BrokenKinds{"AMissingSetting", R"({"Enemy": {"picture": "enemy", "scale": 1, "speed": 0.02, "boss": false},
-                                 "Boss": {"picture": "boss", "scale": 1.6, "speed": 0.012, "removalDelay": 1, "boss": true}})",
+        BrokenKinds{"AMissingSetting", R"({"Enemy": {"picture": "enemy", "tables": "enemy", "scale": 1, "speed": 0.02, "boss": false},
+                                 "Boss": {"picture": "boss", "tables": "boss", "scale": 1.6, "speed": 0.012, "removalDelay": 1, "boss": true}})",
                     "table 'Enemy.removalDelay': is missing"},
         BrokenKinds{"AnUnknownKind", R"({"Dragon": {}})", "table 'Dragon': is not an enemy kind"},
         BrokenKinds{"AnUnknownSetting", R"({"Enemy": {"wings": 2}})", "table 'Enemy.wings': is not a setting of an enemy kind"},
         BrokenKinds{"ANegativeSpeed", R"({"Enemy": {"speed": -1}})", "table 'Enemy.speed': must be a number from 0 to 10, not -1"},
         BrokenKinds{"ATextForAFlag", R"({"Enemy": {"boss": "no"}})", "table 'Enemy.boss': must be true or false"},
         BrokenKinds{"NoPicture", R"({"Enemy": {"picture": ""}})", "table 'Enemy.picture': must be a picture name"},
+        BrokenKinds{"TablesWithoutHealth", R"({"Enemy": {"tables": "turret"}})", "table 'Enemy.tables': must name level tables with \"health\""},
+        BrokenKinds{"TablesOutsideTheAssets", R"({"Enemy": {"tables": "../../save"}})", "table 'Enemy.tables': must name level tables"},
         BrokenKinds{"NotJson", R"({"Enemy": )", "line 1"}),
     [](const auto& param) { return std::string(param.param.name); });
 

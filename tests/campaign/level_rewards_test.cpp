@@ -60,7 +60,7 @@ TEST(LevelRewards, ABossWaveRaisesTheDifficultyAndItsClaimOpensTheLuckyChest) {
     killEnemiesInPlay(h);
     ASSERT_TRUE(playUntil(h, [&] { return !enemiesInPlay(h).empty(); }, 3));
     engine::Object& boss = *enemiesInPlay(h).front();
-    EXPECT_EQ(number(h, "Health[" + boss.name() + "].maximumHealth"), 12 * tableHealth(h, 4));
+    EXPECT_EQ(number(h, "Health[" + boss.name() + "].maximumHealth"), tableHealth(h, 4, content::bossTables));
     const int bounties = tableGold(h, 4) * 2;
     kill(h, boss);
     ASSERT_TRUE(playUntil(h, [&] { return shown(h, "LevelManager.popUpBoss"); }, 2));

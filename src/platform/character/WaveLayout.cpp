@@ -22,7 +22,6 @@ public:
             std::optional<LoadProblem> p;
             if (key == "levelStartDelay") p = seconds(value, key, out.levelStartDelay);
             else if (key == "waveGap") p = seconds(value, key, out.waveGap);
-            else if (key == "bossHealthMultiplier") p = number(value, key, 1, WaveLayout::kLargestBossMultiplier, out.bossHealthMultiplier);
             else if (key == "levels") p = levels(value, out.levels);
             else if (key != "comment") p = problem(key, "is not a setting of the wave layout");
             if (p) return p;

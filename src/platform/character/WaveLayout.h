@@ -4,7 +4,7 @@
 // five whose fifth level ends in a boss wave brings a boss every fifth level. Read from
 // assets/waves.json:
 //
-//   { "levelStartDelay": 2, "waveGap": 3, "bossHealthMultiplier": 12,
+//   { "levelStartDelay": 2, "waveGap": 3,
 //     "levels": [ { "waves": [ { "enemies": 4, "spacing": 1.6 },
 //                              { "enemies": 1, "spacing": 0, "boss": true } ] } ] }
 //
@@ -35,11 +35,9 @@ struct WaveLayout {
     static constexpr int kMostWaves = 50;
     static constexpr int kMostLevels = 1000;
     static constexpr double kLongestWait = 600;
-    static constexpr double kLargestBossMultiplier = 1000;
 
     double levelStartDelay = 2;       ///< before the first enemy of a level
     double waveGap = 3;               ///< between the end of a wave and the next one
-    double bossHealthMultiplier = 12; ///< a boss has this many times the table's health
     std::vector<LevelPlan> levels;    ///< at least one
 
     /// The plan of level `number` (counted from 1; below 1 reads level 1).

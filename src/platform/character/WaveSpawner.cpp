@@ -1,24 +1,14 @@
 #include "platform/character/WaveSpawner.h"
 
 #include <algorithm>
-#include <cmath>
 #include <iostream>
-#include <limits>
 
-#include "platform/character/Health.h"
 #include "platform/character/ObjectPool.h"
 #include "platform/content/Assets.h"
 #include "platform/content/TableLibrary.h"
 #include "platform/engine/Engine.h"
 
 namespace dw::character {
-
-namespace {
-std::int32_t multiplied(std::int32_t health, double factor) {
-    double value = std::floor(static_cast<double>(health) * factor);
-    return static_cast<std::int32_t>(std::clamp(value, 1.0, static_cast<double>(std::numeric_limits<std::int32_t>::max())));
-}
-}  // namespace
 
 void WaveSpawner::awake() {
     loadLayout();
@@ -65,9 +55,6 @@ engine::Object* WaveSpawner::SpawnEnemy(bool boss) {
     float x = engine().random().range(-spawnHalfWidth, spawnHalfWidth);
     engine::Object* enemy = pool->take(boss ? bossTemplate : enemyTemplate, {x, spawnY, 0});
     if (!enemy) return nullptr;
-    // The enemy took its health from the tables as it came on; a boss is that many times stronger.
-    if (Health* health = enemy->getComponent<Health>(); health && boss)
-        health->SetHealth(multiplied(health->maximumHealth, layout_.bossHealthMultiplier));
     inPlay = enemiesInPlay();
     return enemy;
 }

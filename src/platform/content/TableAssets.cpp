@@ -24,7 +24,13 @@ std::vector<TableAsset> makeShippedAssets() {
     for (int armyType = 1; armyType <= 4; ++armyType)
         assets.push_back(track(armyTables(armyType), {"armyHp", "armyDamage", "nextLevelArmyCard", "nextLevelArmyGem", "XP"}, 1000));
     assets.push_back(track(enemyTables, {"health", "gold"}, 1000));
+    assets.push_back(track(bossTables, {"health", "gold"}, 1000));
     assets.push_back(track(turretTables, {"range", "projectileSpeed", "damage"}, kDieLevels));
+    assets.push_back(track(missionTables,
+                           {"XP", "gemMission1", "targetMission1", "goldMission2", "targetMission2", "chestMission3",
+                            "targetMission3", "gemMission4", "targetMission4", "goldMission5", "targetMission5",
+                            "chestMission6", "targetMission6"},
+                           1000));
     return assets;
 }
 }  // namespace

@@ -12,14 +12,13 @@ namespace {
 std::variant<WaveLayout, content::LoadProblem> parse(const std::string& text) { return WaveLayout::parse(text, "waves.json"); }
 
 TEST(WaveLayoutFile, ReadsLevelsWavesAndSettings) {
-    auto read = parse(R"({"levelStartDelay": 0.5, "waveGap": 4, "bossHealthMultiplier": 20, "comment": "two levels",
+    auto read = parse(R"({"levelStartDelay": 0.5, "waveGap": 4, "comment": "two levels",
         "levels": [{"waves": [{"enemies": 3, "spacing": 1.25}]},
                    {"waves": [{"enemies": 2}, {"enemies": 1, "spacing": 0, "boss": true}]}]})");
     ASSERT_TRUE(std::holds_alternative<WaveLayout>(read)) << content::describe(std::get<content::LoadProblem>(read));
     const auto& layout = std::get<WaveLayout>(read);
     EXPECT_EQ(layout.levelStartDelay, 0.5);
     EXPECT_EQ(layout.waveGap, 4);
-    EXPECT_EQ(layout.bossHealthMultiplier, 20);
     ASSERT_EQ(layout.levels.size(), 2u);
     EXPECT_EQ(layout.levels[0].waves[0], (WavePlan{3, 1.25, false}));
     EXPECT_EQ(layout.levels[1].waves[0].spacing, WavePlan{}.spacing);  // left out: the default
@@ -75,7 +74,6 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLayout{R"({"levels": [{"waves": [{"enemies": 1, "speed": 3}]}]})", "levels[0].waves[0].speed"},
                       BadLayout{R"({"levels": [{"waves": [{"enemies": 1}], "bonus": 1}]})", "levels[0].bonus"},
                       BadLayout{R"({"waveGap": "long", "levels": [{"waves": [{"enemies": 1}]}]})", "waveGap"},
-                      BadLayout{R"({"bossHealthMultiplier": 0.5, "levels": [{"waves": [{"enemies": 1}]}]})", "bossHealthMultiplier"},
                       BadLayout{R"({"levelStartDelay": 1e999, "levels": [{"waves": [{"enemies": 1}]}]})", "malformed"},
                       BadLayout{R"({"waveGap": 1, "waveGap": 2, "levels": [{"waves": [{"enemies": 1}]}]})", "given twice"},
                       BadLayout{R"({"speed": 2, "levels": [{"waves": [{"enemies": 1}]}]})", "speed"}));

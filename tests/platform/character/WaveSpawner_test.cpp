@@ -18,7 +18,6 @@ WaveLayout layoutOf(std::vector<LevelPlan> levels, double startDelay = 1, double
     WaveLayout layout;
     layout.levelStartDelay = startDelay;
     layout.waveGap = gap;
-    layout.bossHealthMultiplier = 4;
     layout.levels = std::move(levels);
     return layout;
 }
@@ -108,8 +107,8 @@ TEST_F(SpawnerTest, ABossWaveEndingALevelReportsTheLevelEndFirst) {
     auto bosses = inPlay();
     ASSERT_EQ(bosses.size(), 1u);
     EXPECT_EQ(bosses[0]->object().getComponent<Pooled>()->templateName, kBigWalker);
-    EXPECT_EQ(bosses[0]->maximumHealth, 200);  // four times the template's health
-    EXPECT_EQ(bosses[0]->currentHealth, 200);
+    EXPECT_EQ(bosses[0]->maximumHealth, 50);  // the template's own health: the spawner adds nothing
+    EXPECT_EQ(bosses[0]->currentHealth, 50);
     killAll();
     steps(1);
     EXPECT_EQ(events, (std::vector<std::string>{"level 1 over", "boss wave over"}));
