@@ -28,6 +28,9 @@ const std::vector<std::pair<std::string, std::string>> kNotices{
     {"UpgradeArmy.NotCardClose", ""},
     {"UpgradeArmy.NotGemsClose", ""},
     {"GDPR.NoButtonPressed", ""},
+    {"Tutorial.StartPlaying", ""},
+    {"Tutorial.Step2end", ""},
+    {"Tutorial.Step3end", ""},
 };
 
 struct TowerTrack {
