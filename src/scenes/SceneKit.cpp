@@ -9,6 +9,11 @@ namespace {
 constexpr Color kPopUpColor{28, 34, 56, 255};  ///< opaque: the dim behind already shows what lies beneath
 }  // namespace
 
+std::string label(Scene& scene, std::string_view name) {
+    if (const content::Localisation* words = scene.engine().services().localisation) return words->label(name);
+    return std::string{name};
+}
+
 engine::Text& makeText(Scene& scene, Object* parent, std::string name, Rect rect, std::string text, float fontSize,
                        engine::Text::Align align) {
     auto& widget = scene.createObject(std::move(name), parent).addComponent<engine::Text>();

@@ -16,7 +16,7 @@ void buildLoader(Scene& scene) {
     scene.createObject("Main Camera").addComponent<engine::Camera>();
     makePanel(scene, nullptr, "Splash", {0, 0, 540, 960}, {12, 16, 30, 255});
     makeText(scene, nullptr, "Title", {0, 400, 540, 80}, "dicewall", 56);
-    makeText(scene, nullptr, "Loading", {0, 500, 540, 40}, "Loading...", 26);
+    makeText(scene, nullptr, "Loading", {0, 500, 540, 40}, label(scene, "Loading"), 26);
     scene.createObject("Loader").addComponent<LoadMainScene>();
 }
 }  // namespace
