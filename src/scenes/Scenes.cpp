@@ -3,6 +3,7 @@
 #include "platform/engine/Camera.h"
 #include "scenes/MainScene.h"
 #include "scenes/SceneKit.h"
+#include "scenes/ServiceScreens.h"
 #include "scenes/SponsorScreen.h"
 #include "scenes/Templates.h"
 #include "services/BackToLoader.h"
@@ -39,6 +40,7 @@ void registerGame(engine::Engine& engine) {
     engine.registerScene("Chests", 4, placeholder("Chests"));
     registerBoardTemplates(engine);
     registerVideoTemplates(engine);
+    registerServiceScreens(engine);
 }
 
 }  // namespace dw::scenes
