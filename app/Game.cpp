@@ -103,6 +103,8 @@ void Game::makeServices() {
     }
     auto clock = options_.wallClock ? options_.wallClock : services::DesktopNotifications::Clock(services::systemSeconds);
     notifications_ = std::make_unique<services::DesktopNotifications>(*save_.prefs, clock, popper, report);
+    gameServices_ = std::make_unique<services::DesktopGameServices>();
+    storeReview_ = std::make_unique<services::DesktopStoreReview>(*save_.guarded, clock);
 }
 
 void Game::makeEngine() {
@@ -119,6 +121,8 @@ void Game::makeEngine() {
     services.privacyPolicy = privacyPolicyAddress(options_.privacySite.empty() ? endpoint_ : options_.privacySite);
     services.adverts = options_.advertService ? options_.advertService : adverts_.get();
     services.notifications = notifications_.get();
+    services.gameServices = options_.gameServices ? options_.gameServices : gameServices_.get();
+    services.storeReview = storeReview_.get();
     services.web = web_.get();
     services.timeEndpoint = endpoint_;
     services.missionCycleSeconds = options_.missionCycleSeconds;
@@ -126,6 +130,8 @@ void Game::makeEngine() {
     engine_ = options_.seed ? std::make_unique<engine::Engine>(services, *options_.seed)
                             : std::make_unique<engine::Engine>(services);
     adverts_->attach(*engine_);
+    gameServices_->attach(*engine_);
+    storeReview_->attach(*engine_);
     scenes::registerGame(*engine_);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/services/SystemBrowser.h"
 #include "platform/services/DesktopAdverts.h"
+#include "platform/services/DesktopGameServices.h"
 #include "platform/services/DailyPrizes.h"
 #include "platform/services/DesktopNotifications.h"
 #include "platform/store/GuardedPrefs.h"
@@ -34,6 +35,7 @@ struct GameOptions {
     services::AdvertService* advertService = nullptr;  ///< replaces the desktop's (tests); outlives the game
     services::NotificationPopper* reminderPopper = nullptr;  ///< shows due reminders; none: the desktop's
     services::DesktopNotifications::Clock wallClock;  ///< when reminders fall due; none: the system clock
+    services::GameServices* gameServices = nullptr;  ///< replaces the desktop's (tests); outlives the game
     /// The time server: empty starts the game's own on a free loopback port, "none" plays
     /// without one, anything else is the scheme and host (and port) of a remote one.
     std::string timeEndpoint;
@@ -112,6 +114,8 @@ private:
     std::unique_ptr<services::DesktopAdverts> adverts_;
     std::unique_ptr<services::NotificationPopper> desktopPopper_;
     std::unique_ptr<services::DesktopNotifications> notifications_;
+    std::unique_ptr<services::DesktopGameServices> gameServices_;
+    std::unique_ptr<services::DesktopStoreReview> storeReview_;
     std::unique_ptr<web::TimeServer> timeServer_;
     std::string endpoint_;
     double runnerClock_ = 0;

@@ -144,5 +144,10 @@ inline constexpr BoolKey adsConsentRecorded{"adsConsentRecorded", false};
 inline constexpr BoolKey adsConsentGiven{"adsConsentGiven", false};
 // Local notifications: the reminders not shown yet, as JSON (plain text).
 inline constexpr TextKey reminderSchedule{"reminderSchedule", ""};
+// Store review: the runs so far, the day (since 1970) of the last rating request, the answer
+// (stars 1 to 5, 0 for "not now").
+inline constexpr IntKey reviewRuns{"reviewRuns", 0};
+inline constexpr IntKey reviewLastAskedDay{"reviewLastAskedDay", 0};
+inline constexpr IntKey reviewAnswer{"reviewAnswer", 0};
 
 }  // namespace dw::keys

@@ -3,6 +3,7 @@
 #include "scenes/MainScene.h"
 #include "scenes/SceneKit.h"
 #include "services/GDPR.h"
+#include "services/GameServicesController.h"
 #include "services/MobileAds.h"
 #include "services/PushNotification.h"
 #include "platform/content/Assets.h"
@@ -50,6 +51,14 @@ void buildEnergyVideo(Scene& scene, MainSceneParts& parts, MobileAds& ads) {
         .color = kVideoColor;
     ads.adsEnergyText = &makeText(scene, parts.hud, "AdsEnergyText", {316, 64, 70, 34}, "0/5", 22, engine::Text::Align::Right);
 }
+/// The records of the local player profile, under the top bar on the left.
+void buildLeaderboardButton(Scene& scene, MainSceneParts& parts) {
+    Object& services = scene.createObject("GameServices");
+    services.addComponent<GameServicesController>();
+    makeButton(scene, parts.hud, "LeaderboardButton", {10, 72, 140, 50}, "Records", "GameServicesController.ShowLeaderboard",
+               &services)
+        .color = {90, 80, 160, 255};
+}
 }  // namespace
 
 void buildServices(Scene& scene, MainSceneParts& parts) {
@@ -61,6 +70,8 @@ void buildServices(Scene& scene, MainSceneParts& parts) {
     ads.wallDestroy = parts.wall;
     ads.popUpIncome = parts.incomePopUp;
     buildEnergyVideo(scene, parts, ads);
+    buildLeaderboardButton(scene, parts);
+    if (parts.levels && parts.levels->popUp) parts.levels->popUp->addComponent<ReviewInApp>();  // after a cleared level
     if (parts.levels) {
         videoClaim(scene, parts.levels->popUp, "Watch a video: x3", "RewardedVideoX3");
         videoClaim(scene, parts.levels->popUpBoss, "Watch a video: x3 + silver chest", "RewardedVideoBoss");

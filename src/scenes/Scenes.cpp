@@ -5,6 +5,7 @@
 #include "scenes/FightScenes.h"
 #include "scenes/MainScene.h"
 #include "scenes/SceneKit.h"
+#include "scenes/ServiceScreens.h"
 #include "scenes/SponsorScreen.h"
 #include "scenes/Templates.h"
 #include "services/LoadMainScene.h"
@@ -28,6 +29,7 @@ void registerGame(engine::Engine& engine) {
     registerChestsScene(engine);
     registerBoardTemplates(engine);
     registerVideoTemplates(engine);
+    registerServiceScreens(engine);
 }
 
 }  // namespace dw::scenes

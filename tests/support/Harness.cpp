@@ -16,6 +16,7 @@ Harness::Harness(Options options) : options_(std::move(options)) {
     gameOptions.adverts = options_.adverts;
     gameOptions.advertService = options_.advertService;
     gameOptions.reminderPopper = &reminders;
+    gameOptions.gameServices = options_.gameServices;
     gameOptions.wallClock = [this] { return wallSeconds; };
     gameOptions.timeEndpoint = options_.timeEndpoint;
     app::makeDeterministic(gameOptions);

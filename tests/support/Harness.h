@@ -27,6 +27,7 @@ public:
         bool firstRun = false;
         services::AdvertMode adverts = services::AdvertMode::Fake;
         services::AdvertService* advertService = nullptr;  ///< replaces the desktop's; outlives the harness
+        services::GameServices* gameServices = nullptr;    ///< replaces the desktop's; outlives the harness
         /// As the time_endpoint setting; "none" by default, so only the tests that ask for
         /// it run the game's own time server ("").
         std::string timeEndpoint = "none";
