@@ -35,7 +35,7 @@ constexpr int kFramesToSettleIn = 3;          ///< frames of the main scene that
 /// The buttons that end a stay in another scene, in the order a player looks for them.
 const std::vector<std::pair<std::string, std::string>> kSceneExits{
     {"ChestCreate.MainScene", "chests"},
-    {"BackToLoader.Continue", "other"},
+    {"AdsRaid.GoMainScene", "fights"},
 };
 
 std::string minuteText(double minute) {

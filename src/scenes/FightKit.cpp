@@ -20,11 +20,6 @@ constexpr Color kMoreColor{120, 70, 200, 255};
 constexpr content::WordIDs kTypeWords[] = {content::WordIDs::Tiger, content::WordIDs::Serenity,
                                            content::WordIDs::Falcon, content::WordIDs::Prometheus};
 
-std::string wordOf(Scene& scene, content::WordIDs id) {
-    if (const content::Localisation* words = scene.engine().services().localisation) return words->text(id);
-    return std::string{content::wordName(id)};
-}
-
 /// A claim button with a line of what it pays beneath its label.
 engine::Button& claimButton(Scene& scene, Object& window, std::string name, Rect rect, std::string label,
                             std::string pays, std::string binding, Object& target, Color color) {

@@ -64,7 +64,7 @@ TEST(Loader, AScenesWayOutLeadsBackThroughTheLoaderToTheMainScene) {
     h.engine().loadScene("Battle");
     h.frames(1);
     ASSERT_EQ(h.read("scene"), "Battle");
-    h.run("call BackToLoader.Continue\nframes 1\nexpect scene Loader");
+    h.run("call AdsRaid.GoMainScene\nframes 1\nexpect scene Loader");
     EXPECT_TRUE(h.game().runUntilScene("MainScene", 5));
 }
 

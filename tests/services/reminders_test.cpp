@@ -80,7 +80,10 @@ TEST(Reminders, TheScheduleSurvivesAQuitInTheSave) {
         Harness h(Harness::onDisk(dir.path()));
         h.run("app blur\napp quit");
     }
-    Harness h(Harness::Options{dir.path(), 7, false});  // in the loader: nothing cancelled yet
+    Harness::Options inTheLoader;  // nothing cancelled yet
+    inTheLoader.dataDir = dir.path();
+    inTheLoader.startInMainScene = false;
+    Harness h(inTheLoader);
     EXPECT_EQ(h.game().notifications().pending().size(), 33u);
 }
 

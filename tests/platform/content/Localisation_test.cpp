@@ -163,7 +163,8 @@ TEST_P(BrokenLanguageFile, ShowsTheBuiltInEnglishNameAndReportsTheFile) {
     for (WordIDs word : GetParam().shownByName) EXPECT_EQ(words.text(word), wordName(word));
     ASSERT_FALSE(problems.messages.empty());
     EXPECT_EQ(problems.messages, words.problems());
-    const std::string all = ::testing::PrintToString(problems.messages);
+    std::string all;  // every message, however many (a printed list stops after 32)
+    for (const std::string& message : problems.messages) all += message + "\n";
     EXPECT_THAT(all, HasSubstr((lang() / "ru.json").string()));
     for (const std::string& mention : GetParam().mentions) EXPECT_THAT(all, HasSubstr(mention));
 }
@@ -214,18 +215,18 @@ TEST_F(LocalisationTest, ABrokenEnglishFileStillShowsEveryWordByName) {
 }
 
 TEST_F(LocalisationTest, ALabelOneFileLacksIsReportedOnceAtLoadAndShowsInEnglish) {
-    folder.write("lang/en.json", R"({"Buy": "Buy", "Close": "Close"})");
-    folder.write("lang/ru.json", R"({"Buy": "Купить", "Clsoe": "Закрыть"})");
+    folder.write("lang/en.json", R"({"Buy": "Buy", "Tower": "Tower"})");
+    folder.write("lang/ru.json", R"({"Buy": "Купить", "Towr": "Башня"})");
     Localisation words{lang(), problems.sink()};
     std::string all;
     for (const std::string& message : problems.messages) all += message + "\n";
-    EXPECT_THAT(all, HasSubstr("ru.json: word 'Close' has no text; it shows in English"));
-    EXPECT_THAT(all, HasSubstr("ru.json: 'Clsoe' is not a word of the game"));
+    EXPECT_THAT(all, HasSubstr("ru.json: word 'Tower' has no text; it shows in English"));
+    EXPECT_THAT(all, HasSubstr("ru.json: 'Towr' is not a word of the game"));
     const size_t atLoad = problems.messages.size();
 
     words.setLanguage("ru");
     EXPECT_EQ(words.label("Buy"), "Купить");
-    EXPECT_EQ(words.label("Close"), "Close");
+    EXPECT_EQ(words.label("Tower"), "Tower");
     words.setLanguage("en");
     words.setLanguage("ru");
     EXPECT_EQ(problems.messages.size(), atLoad) << "reported again when the language was chosen";
