@@ -28,7 +28,11 @@ const std::vector<std::pair<std::string, std::string>> kNotices{
     {"UpgradeArmy.NotCardClose", ""},
     {"UpgradeArmy.NotGemsClose", ""},
     {"GDPR.NoButtonPressed", ""},
+    {"Shop.ClosePopUp", ""},
+    {"MobileAds.CloseNotAds", ""},
 };
+
+constexpr long long kLuckyChestGems = 70;
 
 struct TowerTrack {
     const char* name;     ///< as the run's record names it
@@ -254,7 +258,20 @@ int Turn::buyUpgrades() {
     return buyTowerUpgrades() + buyArmyUpgrades();
 }
 
-bool Turn::buyChest() { return false; }
+// Gems left over once every upgrade the cards pay for is bought buy a lucky chest, the most
+// cards for a gem: cards, not gems, are then what holds the upgrades back.
+bool Turn::buyChest() {
+    if (!player_.inMainScene() || player_.gameStopped() || wallet().gems < kLuckyChestGems) return false;
+    for (const TowerTrack& t : kTowerTracks)
+        if (player_.number(std::string("UpgradeTower.") + t.cards) >=
+            player_.number(std::string("UpgradeTower.") + t.cardPrice, 1LL << 40))
+            return false;  // enough cards here: the gems wait for this upgrade
+    if (!press("PopUpOpen.OpenMenu", "", "ShopButton")) return false;
+    if (press("Shop.BuyLuckyChest", "chest shop")) return true;
+    closeNotices();
+    press("PopUpOpen.CloseMenu");
+    return false;
+}
 
 // --- Claims and the policies' names -----------------------------------------------------
 
