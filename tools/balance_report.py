@@ -107,16 +107,12 @@ def figures(runs, minutes):
         group = [by.get((policy, s)) for s in seeds]
         if not all(group):
             continue
-        row(f"{policy}: level after {minutes:g} min", "rising", [r["finalLevel"] for r in group], True, 0)
-        stalls = []
-        for r in group:
-            hour_before = level_at(r, max(r["minutesPlayed"] - 60, 0))
-            stalls.append(r["finalLevel"] - hour_before)
-        notes = [n for r in group for n in r["notes"]]
-        row(f"{policy}: levels gained in the last hour (no dead end)", "above 0", stalls,
-            all(x > 0 for x in stalls) and not notes, 0)
-        for n in notes:
-            out(f"| | note: {n} | | | | |")
+        out(f"| {policy}: level after {minutes:g} min | | " + " | ".join(str(r["finalLevel"]) for r in group) + " | |")
+        if minutes > 60:
+            stalls = [r["finalLevel"] - level_at(r, r["minutesPlayed"] - 60) for r in group]
+            row(f"{policy}: levels gained in the last hour (no dead end)", "above 0", stalls, all(x > 0 for x in stalls), 0)
+            streaks = [r["longestDefeatStreak"] for r in group]
+            row(f"{policy}: longest defeat streak", "at most 10 (no wall)", streaks, all(s <= 10 for s in streaks), 0)
 
     for policy in ["eager", "upgrader"]:
         group = [by.get((policy, s)) for s in seeds]
@@ -124,8 +120,10 @@ def figures(runs, minutes):
             continue
         first = [statistics.mean([b["walkShare"] for b in r["bosses"][:3]]) if r["bosses"] else None for r in group]
         later = [statistics.mean([b["walkShare"] for b in r["bosses"][3:]]) if len(r["bosses"]) > 3 else None for r in group]
-        row(f"{policy}: share of the walk the first 3 bosses used", "most of it", first, True, 2)
-        row(f"{policy}: share of the walk the later bosses used", "less", later, True, 2)
+        row(f"{policy}: share of the walk the first 3 bosses used", "at least 0.50", first,
+            all(x is not None and x >= 0.5 for x in first), 2)
+        row(f"{policy}: share of the walk the later bosses used", "less than the first 3", later,
+            all(l is not None and f is not None and l < f for f, l in zip(first, later)), 2)
     speed = [r["simulatedSecondsPerWallSecond"] for r in runs]
     out("")
     out(f"Simulated seconds per second of this machine: {min(speed):.0f} to {max(speed):.0f} "

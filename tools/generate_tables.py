@@ -156,18 +156,18 @@ def turret():
 
 # Enemy strength by campaign difficulty D (one more with every boss beaten). Health rises
 # as D^1.35 while the board is young (an enemy of D 1 takes fifteen shots of a level-0
-# die), then, from D 6, about in step with what the gold of the levels buys (D^0.9), with a
+# die), then, from D 6, in step with D, about as fast as the gold of the levels buys dice, with a
 # compound rise of 0.5 % a difficulty on top. Tuned with `dicewall simulate`; the figures
 # are in assets/tables/README.md.
 HEALTH_BASE = 150
 HEALTH_BEND = 6
-BOSS_FIRST, BOSS_MOST = 5, 8  # a boss has 5 enemies' health at D 1, one more a difficulty up to 8
+BOSS_FIRST, BOSS_MOST = 5, 9  # a boss has 5 enemies' health at D 1, one more a difficulty up to 9
 
 
 def growth(d):
     if d <= HEALTH_BEND:
         return d ** 1.35
-    return HEALTH_BEND ** 1.35 * (d / HEALTH_BEND) ** 0.9
+    return HEALTH_BEND ** 1.35 * d / HEALTH_BEND
 
 
 def enemy_health(d):
