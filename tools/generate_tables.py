@@ -201,6 +201,37 @@ def boss():
     }
 
 
+MISSION_TOP = 1000  # mission levels; the last "XP" entry is out of reach, so the level stops there
+NEVER = 2 ** 31 - 1  # the largest whole number the game keeps
+
+
+def missions():
+    count = MISSION_TOP
+    # The mission level rises with mission experience, one point per daily reset. A level
+    # lasts one reset at first and ever longer later: the threshold to leave level L is
+    # L + floor((L - 1)^2 / 400) resets in all (1, 2, 3, ... then gaps widen: level 100
+    # is left after 124 resets, level 500 after 1122).
+    def experience(level):
+        return NEVER if level == count else level + steps(level) ** 2 // 400
+
+    # Targets grow with the level but ever more slowly; rewards grow in steps.
+    return count, {
+        "XP": [experience(l) for l in levels(count)],
+        "gemMission1": [5 + steps(l) // 5 for l in levels(count)],
+        "targetMission1": [price(25, 5, 0.9)(l) for l in levels(count)],
+        "goldMission2": [10 + 2 * (steps(l) // 5) for l in levels(count)],
+        "targetMission2": [1 + steps(l) // 4 for l in levels(count)],
+        "chestMission3": [1 for l in levels(count)],
+        "targetMission3": [price(20, 3, 0.9)(l) for l in levels(count)],
+        "gemMission4": [5 + steps(l) // 5 for l in levels(count)],
+        "targetMission4": [price(15, 2, 0.9)(l) for l in levels(count)],
+        "goldMission5": [price(500, 100, 0.9)(l) for l in levels(count)],
+        "targetMission5": [price(1000, 250, 0.95)(l) for l in levels(count)],
+        "chestMission6": [1 for l in levels(count)],
+        "targetMission6": [price(5, 1, 0.9)(l) for l in levels(count)],
+    }
+
+
 def assets():
     yield "tower_damage", tower_damage()
     yield "tower_attack_speed", tower_attack_speed()
@@ -212,6 +243,7 @@ def assets():
     yield "enemy", enemy()
     yield "boss", boss()
     yield "turret", turret()
+    yield "missions", missions()
 
 
 # The enemies the waves send, by template name: the picture, the level tables of its

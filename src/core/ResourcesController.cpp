@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "core/IncomeOffline.h"
 #include "core/SaveKeys.h"
+#include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Widgets.h"
 
@@ -36,6 +38,25 @@ void ResourcesController::RefreshResources() {
     // The counters show a negative balance once before it is repaired.
     if (gold < 0) gold = 0;
     if (gem < 0) gem = 0;
+}
+
+void ResourcesController::ClaimIncome() { PayIncome(1); }
+
+void ResourcesController::ClaimIncomeX3() { PayIncome(3); }
+
+// Each offer pays once: a second press, or a press with the pop-up closed, pays nothing.
+bool ResourcesController::PayIncome(std::int32_t multiple) {
+    if (!incomeOffline || !incomeOffline->incomeOffered()) {
+        if (soundError) soundError->play();
+        return false;
+    }
+    gold += multiple * IncomeOffline::income;
+    gem += multiple;
+    RefreshResources();
+    Save();
+    incomeOffline->closeOffer();
+    engine().setTimeScale(1);
+    return true;
 }
 
 void ResourcesController::RefreshRes() { startSequence(RefreshLoop()); }
@@ -72,10 +93,13 @@ void ResourcesController::reflect(engine::Reflection& r) {
     r.field("gemText", &gemText);
     r.field("gemUpgradeText", &gemUpgradeText);
     r.field("gemShopText", &gemShopText);
+    r.field("soundError", &soundError);
     r.operation("Load", [this] { Load(); });
     r.operation("Save", [this] { Save(); });
     r.operation("RefreshResources", [this] { RefreshResources(); });
     r.operation("RefreshRes", [this] { RefreshRes(); });
+    r.operation("ClaimIncome", [this] { ClaimIncome(); });
+    r.operation("ClaimIncomeX3", [this] { ClaimIncomeX3(); });
 }
 
 }  // namespace dw

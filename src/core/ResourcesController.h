@@ -9,6 +9,7 @@ namespace dw {
 
 namespace engine {
 class Text;
+class AudioSource;
 }
 class IncomeOffline;
 
@@ -20,12 +21,21 @@ public:
     engine::Text* gemText = nullptr;
     engine::Text* gemUpgradeText = nullptr;
     engine::Text* gemShopText = nullptr;
-    engine::Component* incomeOffline = nullptr;  ///< the scene's offline-income component, when it has one
+    IncomeOffline* incomeOffline = nullptr;  ///< the scene's offline-income component, when it has one
+    engine::AudioSource* soundError = nullptr;  ///< a claim with nothing on offer
 
     void Load();
     void Save();
     void RefreshResources();
     void RefreshRes();
+
+    // The income pop-up's claims: income × 1 gold and 1 gem, or × 3 and 3 gems.
+    void ClaimIncome();
+    void ClaimIncomeX3();
+    /// Pays the offered income `multiple` times over in gold and `multiple` gems, closes the
+    /// pop-up and resumes the game; with no income on offer it pays nothing (error sound) and
+    /// returns false. The rewarded video's claim pays 2.
+    bool PayIncome(std::int32_t multiple);
 
     void start() override;
     void onApplicationPause(bool paused) override;

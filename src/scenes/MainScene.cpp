@@ -27,6 +27,8 @@ void buildMainScene(Scene& scene) {
     buildUpgradeScreens(scene, parts);
     buildBoard(scene, parts);
     buildCampaign(scene, parts);
+    buildIncomePopUp(scene, parts);
+    buildMissions(scene, parts);
     buildServices(scene, parts);
 }
 

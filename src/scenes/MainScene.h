@@ -20,6 +20,7 @@ struct MainSceneParts {
     GameController* board = nullptr;
     MissionController* missions = nullptr;
     engine::Object* upgradeScreen = nullptr;  ///< holds the upgrade screens' gem counter
+    engine::Object* incomePopUp = nullptr;    ///< the offline-income pop-up
     engine::Object* chestShop = nullptr;      ///< holds the chest shop's counters
     LevelManager* levels = nullptr;           ///< the campaign, with the level and boss pop-ups
     WallDestroy* wall = nullptr;              ///< the wall, with the defeat pop-up
@@ -40,6 +41,8 @@ void buildBoard(engine::Scene& scene, MainSceneParts& parts);
 void buildMenus(engine::Scene& scene, MainSceneParts& parts);
 void buildCampaign(engine::Scene& scene, MainSceneParts& parts);        ///< wave spawner, wall, level pop-ups
 void buildUpgradeScreens(engine::Scene& scene, MainSceneParts& parts);  ///< tower and army screens
+void buildIncomePopUp(engine::Scene& scene, MainSceneParts& parts);     ///< offline income and its pop-up
+void buildMissions(engine::Scene& scene, MainSceneParts& parts);        ///< missions, stars, the daily reset
 void buildServices(engine::Scene& scene, MainSceneParts& parts);  ///< rewarded videos, consent, reminders, tutorial
 
 /// The world position of cell `id` (row by row from the top left).

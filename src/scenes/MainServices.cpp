@@ -53,6 +53,7 @@ void buildEnergyVideo(Scene& scene, MainSceneParts& parts, MobileAds& ads) {
 void buildServices(Scene& scene, MainSceneParts& parts) {
     auto& ads = scene.createObject("MobileAds").addComponent<MobileAds>();
     ads.resourcesController = parts.resources;
+    ads.popUpIncome = parts.incomePopUp;
     ads.levelManager = parts.levels;
     ads.wallDestroy = parts.wall;
     buildEnergyVideo(scene, parts, ads);

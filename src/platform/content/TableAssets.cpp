@@ -26,6 +26,11 @@ std::vector<TableAsset> makeShippedAssets() {
     assets.push_back(track(enemyTables, {"health", "gold"}, 1000));
     assets.push_back(track(bossTables, {"health", "gold"}, 1000));
     assets.push_back(track(turretTables, {"range", "projectileSpeed", "damage"}, kDieLevels));
+    assets.push_back(track(missionTables,
+                           {"XP", "gemMission1", "targetMission1", "goldMission2", "targetMission2", "chestMission3",
+                            "targetMission3", "gemMission4", "targetMission4", "goldMission5", "targetMission5",
+                            "chestMission6", "targetMission6"},
+                           1000));
     return assets;
 }
 }  // namespace

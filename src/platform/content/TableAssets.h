@@ -24,6 +24,8 @@ inline constexpr std::string_view towerBuilderTables = "tower_builder";
 inline constexpr std::string_view towerIncomeTables = "tower_income";
 inline constexpr std::string_view enemyTables = "enemy";
 inline constexpr std::string_view bossTables = "boss";
+/// The mission level's tables: "XP" and the targets and rewards of the six missions, levels 1 to 1000.
+inline constexpr std::string_view missionTables = "missions";
 inline constexpr std::string_view turretTables = "turret";
 
 /// "army1" … "army4" for army types 1 to 4.

@@ -61,8 +61,9 @@ Overloaded(F...) -> Overloaded<F...>;
 std::string flag(bool b) { return b ? "true" : "false"; }
 
 // Each parse leaves `out` alone unless the whole text fits.
-bool parseInt(std::string_view text, std::int32_t& out) {
-    std::int32_t value = 0;
+template <class Integer>
+bool parseInt(std::string_view text, Integer& out) {
+    Integer value = 0;
     auto r = std::from_chars(text.data(), text.data() + text.size(), value);
     if (r.ec != std::errc{} || r.ptr != text.data() + text.size()) return false;
     out = value;
@@ -86,6 +87,7 @@ bool parseFlag(std::string_view text, bool& out) {
 std::string formatField(const FieldRef& ref) {
     return std::visit(Overloaded{
                           [](std::int32_t* v) { return std::to_string(*v); },
+                          [](std::int64_t* v) { return std::to_string(*v); },
                           [](float* v) { return formatReal(*v); },
                           [](bool* v) { return flag(*v); },
                           [](std::string* v) { return *v; },
@@ -104,6 +106,7 @@ std::string formatField(const FieldRef& ref) {
 bool parseIntoField(const FieldRef& ref, std::string_view text) {
     return std::visit(Overloaded{
                           [&](std::int32_t* v) { return parseInt(text, *v); },
+                          [&](std::int64_t* v) { return parseInt(text, *v); },
                           [&](float* v) { return parseFloat(text, *v); },
                           [&](bool* v) { return parseFlag(text, *v); },
                           [&](std::string* v) { return *v = std::string(text), true; },

@@ -18,7 +18,7 @@ class Text;
 class Slider;
 class AudioSource;
 
-using FieldRef = std::variant<std::int32_t*, float*, bool*, std::string*, std::optional<std::string>*,
+using FieldRef = std::variant<std::int32_t*, std::int64_t*, float*, bool*, std::string*, std::optional<std::string>*,
                               store::GuardedInt*, store::GuardedFloat*, store::GuardedBool*, Object**, Text**,
                               Slider**, AudioSource**>;
 

@@ -109,14 +109,14 @@ INSTANTIATE_TEST_SUITE_P(LevelledByExperience, ShippedExperience, ::testing::Val
 TEST(ShippedTableAssets, LevelTheBuilderAndEveryArmyTypeByExperience) {
     std::set<std::string> names;
     for (const TableAsset& asset : assetsWithExperience()) names.insert(asset.name);
-    EXPECT_EQ(names, (std::set<std::string>{"tower_builder", "army1", "army2", "army3", "army4"}));
+    EXPECT_EQ(names, (std::set<std::string>{"tower_builder", "army1", "army2", "army3", "army4", "missions"}));
 }
 
 TEST(ShippedTableAssets, AreTheFiveTowerTracksTheFourArmyTypesTheEnemyTheBossAndTheTurret) {
     std::set<std::string> names;
     for (const TableAsset& asset : shippedTableAssets()) names.insert(asset.name);
     EXPECT_EQ(names, (std::set<std::string>{"tower_damage", "tower_attack_speed", "tower_bullet", "tower_builder", "tower_income",
-                                            "army1", "army2", "army3", "army4", "enemy", "boss", "turret"}));
+                                            "army1", "army2", "army3", "army4", "enemy", "boss", "turret", "missions"}));
 }
 
 const LevelTables& shipped(TableLibrary& library, std::string_view name) {
