@@ -6,6 +6,7 @@
 #include "Settings.h"
 
 #include "core/GameState.h"
+#include "platform/content/Assets.h"
 #include "platform/engine/ClassValues.h"
 #include "scenes/Scenes.h"
 
@@ -20,6 +21,10 @@ Game::Game(GameOptions options) : options_(std::move(options)) {
     web_ = web::makeCurlWebClient(
         options_.web, [this] { return runnerClock_; },
         [this] { return timeServer_ ? timeServer_->heldRequests() : 0; });
+    std::string problem;
+    dailyPrizes_ = std::make_unique<services::DailyPrizes>(
+        services::DailyPrizes::fromFile(content::assetsDir() / "daily_prizes.json", &problem));
+    if (!problem.empty()) (options_.report ? *options_.report : std::cerr) << "dicewall: " << problem << "\n";
     makeEngine();
 }
 
@@ -73,6 +78,7 @@ Game::~Game() {
     engine_.reset();
     web_.reset();
     timeServer_.reset();
+    dailyPrizes_.reset();
 }
 
 void Game::openSave() {
@@ -97,6 +103,7 @@ void Game::makeEngine() {
     services.web = web_.get();
     services.timeEndpoint = endpoint_;
     services.missionCycleSeconds = options_.missionCycleSeconds;
+    services.dailyPrizes = dailyPrizes_.get();
     engine_ = options_.seed ? std::make_unique<engine::Engine>(services, *options_.seed)
                             : std::make_unique<engine::Engine>(services);
     adverts_->attach(*engine_);

@@ -12,6 +12,7 @@
 #include "platform/content/TableLibrary.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/DesktopAdverts.h"
+#include "platform/services/DailyPrizes.h"
 #include "platform/store/GuardedPrefs.h"
 #include "platform/web/TimeServer.h"
 #include "platform/web/WebClient.h"
@@ -95,6 +96,7 @@ private:
     std::string endpoint_;
     double runnerClock_ = 0;
     std::unique_ptr<web::WebClient> web_;
+    std::unique_ptr<services::DailyPrizes> dailyPrizes_;
     std::unique_ptr<engine::Engine> engine_;
 };
 

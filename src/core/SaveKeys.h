@@ -131,6 +131,11 @@ inline constexpr IntKey Losing{"Losing", 0};
 inline constexpr IntKey energyBattleInBattle{"energyBattle", 25};
 inline constexpr IntKey energyBattleInRaid{"energyBattle", 60};
 
+// The daily-prize calendar: days of the current round claimed, and the server's UTC day
+// number (days since 1970-01-01, plus 1; 0: never) of the last claim.
+inline constexpr IntKey dailyPrizeDays{"dailyPrizeDays", 0};
+inline constexpr IntKey dailyPrizeLastDay{"dailyPrizeLastDay", 0};
+
 // Rewarded videos: energy videos watched this mission cycle.
 inline constexpr IntKey adsEnergy{"adsEnergy", 0};
 

@@ -54,11 +54,12 @@ void buildStars(Scene& scene, Object& panel, MissionStars& stars, Object& holder
     bar.maxValue = MissionStars::kSecondRewardStars;
     bar.fill = {240, 200, 60, 255};
     stars.sliderReward = &bar;
-    stars.reward1 = &makeButton(scene, &panel, "StarReward1", {368, 166, 74, 50}, "3", "MissionStars.OpenReward1", &holder);
-    stars.reward2 = &makeButton(scene, &panel, "StarReward2", {448, 166, 74, 50}, "6", "MissionStars.OpenReward2", &holder);
-    for (auto* button : {stars.reward1, stars.reward2}) {
+    stars.reward1 = &makeButton(scene, &panel, "StarReward1", {368, 166, 74, 50}, "", "MissionStars.OpenReward1", &holder);
+    stars.reward2 = &makeButton(scene, &panel, "StarReward2", {448, 166, 74, 50}, "", "MissionStars.OpenReward2", &holder);
+    for (auto [button, needs] : {std::pair{stars.reward1, "3"}, std::pair{stars.reward2, "6"}}) {
         Rect r = button->rect;
-        makeImage(scene, &button->object(), button->object().name() + "Chest", {r.x + 6, r.y + 8, 34, 34}, "chest");
+        makeImage(scene, &button->object(), button->object().name() + "Chest", {r.x + 4, r.y + 8, 34, 34}, "chest");
+        makeText(scene, &button->object(), button->object().name() + "Stars", {r.x + 40, r.y + 8, 30, 34}, needs, 24);
     }
 }
 

@@ -29,6 +29,7 @@ void buildMainScene(Scene& scene) {
     buildCampaign(scene, parts);
     buildIncomePopUp(scene, parts);
     buildMissions(scene, parts);
+    buildDailyPrize(scene, parts);
     buildServices(scene, parts);
 }
 

@@ -43,6 +43,7 @@ void buildCampaign(engine::Scene& scene, MainSceneParts& parts);        ///< wav
 void buildUpgradeScreens(engine::Scene& scene, MainSceneParts& parts);  ///< tower and army screens
 void buildIncomePopUp(engine::Scene& scene, MainSceneParts& parts);     ///< offline income and its pop-up
 void buildMissions(engine::Scene& scene, MainSceneParts& parts);        ///< missions, stars, the daily reset
+void buildDailyPrize(engine::Scene& scene, MainSceneParts& parts);      ///< the daily-prize calendar
 void buildServices(engine::Scene& scene, MainSceneParts& parts);  ///< rewarded videos, consent, reminders, tutorial
 
 /// The world position of cell `id` (row by row from the top left).

@@ -47,6 +47,9 @@ class StoreReview;
 namespace dw::web {
 class WebClient;
 }  // namespace dw::web
+namespace dw::services {
+class DailyPrizes;
+}  // namespace dw::services
 
 namespace dw::engine {
 
@@ -89,6 +92,7 @@ struct EngineServices {
     web::WebClient* web = nullptr;                  ///< web requests, polled once a frame
     std::string timeEndpoint{};  ///< scheme, host and port of the time server; empty: none
     std::int32_t missionCycleSeconds = 86400;  ///< length of a mission cycle, server seconds
+    services::DailyPrizes* dailyPrizes = nullptr;  ///< the daily-prize calendar; none: no daily prize
 };
 
 class Engine {
