@@ -88,7 +88,17 @@ void Game::openSave() {
 }
 
 // The platform services are made anew with each run, over the save they keep their state in.
-void Game::makeServices() { adverts_ = std::make_unique<services::DesktopAdverts>(options_.adverts, *save_.guarded); }
+void Game::makeServices() {
+    std::ostream& report = options_.report ? *options_.report : std::cerr;
+    adverts_ = std::make_unique<services::DesktopAdverts>(options_.adverts, *save_.guarded);
+    services::NotificationPopper* popper = options_.reminderPopper;
+    if (!popper) {
+        if (!desktopPopper_) desktopPopper_ = services::makeDesktopPopper((options_.dataDir / "icons").string(), report);
+        popper = desktopPopper_.get();
+    }
+    auto clock = options_.wallClock ? options_.wallClock : services::DesktopNotifications::Clock(services::systemSeconds);
+    notifications_ = std::make_unique<services::DesktopNotifications>(*save_.prefs, clock, popper, report);
+}
 
 void Game::makeEngine() {
     makeServices();
@@ -100,6 +110,7 @@ void Game::makeEngine() {
     services.tables = &tables_;
     services.localisation = &localisation_;
     services.adverts = options_.advertService ? options_.advertService : adverts_.get();
+    services.notifications = notifications_.get();
     services.web = web_.get();
     services.timeEndpoint = endpoint_;
     services.missionCycleSeconds = options_.missionCycleSeconds;
@@ -116,7 +127,10 @@ void Game::frame(double realSeconds) {
     if (std::isfinite(realSeconds) && realSeconds > 0) runnerClock_ += realSeconds;
     if (timeServer_) timeServer_->setRunnerClock(runnerClock_);
     engine_->frame(realSeconds);
+    idle();
 }
+
+void Game::idle() { notifications_->deliverDue(); }
 
 bool Game::runUntilScene(std::string_view name, int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {

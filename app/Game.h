@@ -13,6 +13,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/services/DesktopAdverts.h"
 #include "platform/services/DailyPrizes.h"
+#include "platform/services/DesktopNotifications.h"
 #include "platform/store/GuardedPrefs.h"
 #include "platform/web/TimeServer.h"
 #include "platform/web/WebClient.h"
@@ -28,6 +29,8 @@ struct GameOptions {
     std::string language;               ///< "en", "ru", or empty for the system's locale
     services::AdvertMode adverts = services::AdvertMode::Fake;  ///< how rewarded videos play
     services::AdvertService* advertService = nullptr;  ///< replaces the desktop's (tests); outlives the game
+    services::NotificationPopper* reminderPopper = nullptr;  ///< shows due reminders; none: the desktop's
+    services::DesktopNotifications::Clock wallClock;  ///< when reminders fall due; none: the system clock
     /// The time server: empty starts the game's own on a free loopback port, "none" plays
     /// without one, anything else is the scheme and host (and port) of a remote one.
     std::string timeEndpoint;
@@ -65,6 +68,7 @@ public:
     content::TableLibrary& tables() { return tables_; }
     content::Localisation& localisation() { return localisation_; }
     services::DesktopAdverts& adverts() { return *adverts_; }
+    services::DesktopNotifications& notifications() { return *notifications_; }
     /// The game's own time server, when it runs one (no time_endpoint set); it outlives restarts.
     web::TimeServer* timeServer() { return timeServer_.get(); }
     /// What the game asks for the time: "http://127.0.0.1:PORT", a remote server, or empty.
@@ -75,6 +79,8 @@ public:
     /// Opens the loader scene, as a phone starts the application.
     void start();
     void frame(double realSeconds = kFrameSeconds);
+    /// What runs while no frame does (the window minimised): reminders that fall due are shown.
+    void idle();
     /// Runs frames until the named scene is current, at most `maxFrames`; false if it never came.
     bool runUntilScene(std::string_view name, int maxFrames = 600);
     void quit();
@@ -92,6 +98,8 @@ private:
     content::TableLibrary tables_;
     content::Localisation localisation_;
     std::unique_ptr<services::DesktopAdverts> adverts_;
+    std::unique_ptr<services::NotificationPopper> desktopPopper_;
+    std::unique_ptr<services::DesktopNotifications> notifications_;
     std::unique_ptr<web::TimeServer> timeServer_;
     std::string endpoint_;
     double runnerClock_ = 0;

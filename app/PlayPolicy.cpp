@@ -30,6 +30,9 @@ const std::vector<std::pair<std::string, std::string>> kNotices{
     {"GDPR.NoButtonPressed", ""},
     {"Shop.ClosePopUp", ""},
     {"MobileAds.CloseNotAds", ""},
+    {"Tutorial.StartPlaying", ""},
+    {"Tutorial.Step2end", ""},
+    {"Tutorial.Step3end", ""},
 };
 
 constexpr long long kLuckyChestGems = 70;

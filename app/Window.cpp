@@ -181,7 +181,10 @@ void Window::playInteractively(Game& game, std::optional<int> frames) {
 Window::Step Window::step(Game& game, double realSeconds) {
     pumpEvents(game, true);
     if (closed_) return Step::Ended;
-    if (minimised_) return Step::Idle;  // a phone in the background runs no frames
+    if (minimised_) {  // a phone in the background runs no frames
+        game.idle();
+        return Step::Idle;
+    }
     game.frame(std::clamp(realSeconds, 0.0, kLongestFrame));
     if (!game.scene()) return Step::Ended;
     show(game);

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "Headless.h"
+#include "Reminders.h"
 #include "SimulateCommand.h"
 #include "Settings.h"
 #include "Window.h"
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
     std::optional<std::uint32_t> seed;
     std::optional<int> frames;
     std::string screenshot;
-    bool headless = false, mute = false;
+    bool headless = false, mute = false, reminders = false;
     cli.add_option("--settings", settingsFile, "settings file (key = value lines)")->capture_default_str();
     cli.add_flag("--headless", headless, "run without a window, driven by --script");
     cli.add_option("--script", script, "console script to run (- reads standard input)");
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     cli.add_option("--seed", seed, "seed of the game's random source");
     cli.add_option("--language", language, "en or ru (default: the system's locale)")->check(CLI::IsMember({"en", "ru"}));
     cli.add_flag("--mute", mute, "play no sound");
+    cli.add_flag("--reminders", reminders, "list the reminders scheduled and not shown yet, then exit");
     cli.add_option("--time-endpoint", timeEndpoint, "scheme and host of the game's time server");
     cli.add_option("--adverts", adverts, "rewarded videos: fake, instant or none")->check(CLI::IsMember({"fake", "instant", "none"}));
     cli.add_option("--frames", frames, "with the window: close it after N frames (after the script, if any)")
@@ -49,6 +51,8 @@ int main(int argc, char** argv) {
     if (mute) settings.sound = false;
     if (!timeEndpoint.empty()) settings.timeEndpoint = timeEndpoint;
     if (!adverts.empty()) settings.adverts = adverts;
+
+    if (reminders) return listReminders(settings, std::cout);
 
     HeadlessOptions options;
     options.seed = seed;

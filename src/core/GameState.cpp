@@ -64,6 +64,7 @@ void registerClassValues() {
 
     add("MissionStars.stars", MissionStarsState::stars, 0);
     add("MobileAds.adsEnergy", MobileAdsState::adsEnergy, 0);
+    add("Tutorial.tutorial", TutorialState::tutorial, 1);
 
     add("IncomeOffline.realTime", IncomeOfflineState::realTime, std::optional<std::string>{});
     add("IncomeOffline.errorRT", IncomeOfflineState::errorRT, true);

@@ -65,6 +65,10 @@ struct MissionStarsState {
     static inline GuardedInt stars{0};
 };
 
+struct TutorialState {
+    static inline std::int32_t tutorial = 1;  ///< the step due next, 1 to 3; 4 once finished
+};
+
 struct MobileAdsState {
     static inline GuardedInt adsEnergy{0};
 };

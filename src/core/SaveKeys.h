@@ -87,9 +87,8 @@ inline constexpr IntFamily SaveItemSlot{"SaveItemSlot", "", kEmptyCell, 0, 1 << 
 inline constexpr IntKey carriedItemId{"carriedItemId", kEmptyCell};
 inline constexpr IntKey carriedSlotId{"carriedSlotId", -1};
 
-// First-run guidance: the step to show next (1 to 3), or 4 once finished.
+// First-run guidance: the step to show next.
 inline constexpr IntKey Tutorial{"Tutorial", 1};
-inline constexpr std::int32_t kTutorialFinished = 4;
 
 // The campaign.
 inline constexpr IntKey CurrentLevel{"CurrentLevel", 1};
@@ -143,5 +142,7 @@ inline constexpr IntKey adsEnergy{"adsEnergy", 0};
 // Advertising: the player's consent answer, and whether one was given at all.
 inline constexpr BoolKey adsConsentRecorded{"adsConsentRecorded", false};
 inline constexpr BoolKey adsConsentGiven{"adsConsentGiven", false};
+// Local notifications: the reminders not shown yet, as JSON (plain text).
+inline constexpr TextKey reminderSchedule{"reminderSchedule", ""};
 
 }  // namespace dw::keys

@@ -30,6 +30,7 @@ void buildMainScene(Scene& scene) {
     buildIncomePopUp(scene, parts);
     buildMissions(scene, parts);
     buildDailyPrize(scene, parts);
+    buildTutorial(scene, parts);
     buildServices(scene, parts);
 }
 

@@ -44,6 +44,7 @@ void buildUpgradeScreens(engine::Scene& scene, MainSceneParts& parts);  ///< tow
 void buildIncomePopUp(engine::Scene& scene, MainSceneParts& parts);     ///< offline income and its pop-up
 void buildMissions(engine::Scene& scene, MainSceneParts& parts);        ///< missions, stars, the daily reset
 void buildDailyPrize(engine::Scene& scene, MainSceneParts& parts);      ///< the daily-prize calendar
+void buildTutorial(engine::Scene& scene, MainSceneParts& parts);  ///< the first-run guidance
 void buildServices(engine::Scene& scene, MainSceneParts& parts);  ///< rewarded videos, consent, reminders, tutorial
 
 /// The world position of cell `id` (row by row from the top left).

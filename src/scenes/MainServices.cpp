@@ -4,6 +4,8 @@
 #include "scenes/SceneKit.h"
 #include "services/GDPR.h"
 #include "services/MobileAds.h"
+#include "services/PushNotification.h"
+#include "platform/content/Assets.h"
 
 namespace dw::scenes {
 
@@ -51,11 +53,13 @@ void buildEnergyVideo(Scene& scene, MainSceneParts& parts, MobileAds& ads) {
 }  // namespace
 
 void buildServices(Scene& scene, MainSceneParts& parts) {
+    scene.createObject("PushNotification").addComponent<PushNotification>().seriesFile = content::assetsDir() / "reminders.json";
     auto& ads = scene.createObject("MobileAds").addComponent<MobileAds>();
     ads.resourcesController = parts.resources;
     ads.popUpIncome = parts.incomePopUp;
     ads.levelManager = parts.levels;
     ads.wallDestroy = parts.wall;
+    ads.popUpIncome = parts.incomePopUp;
     buildEnergyVideo(scene, parts, ads);
     if (parts.levels) {
         videoClaim(scene, parts.levels->popUp, "Watch a video: x3", "RewardedVideoX3");

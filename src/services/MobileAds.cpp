@@ -32,8 +32,10 @@ void MobileAds::start() {
 
 // An offer stands only while the pop-up that made it stays open: closed even for a frame,
 // its report pays nothing.
+// The daily reset clears the energy videos from elsewhere: the count follows.
 void MobileAds::update() {
     if (standingOffer_ && offeredBy_ && !Shown(offeredBy_)) standingOffer_ = 0;
+    if (adsEnergy != energyVideosShown_) RefreshEnergyVideos();
 }
 
 void MobileAds::onDestroy() { alive_.reset(); }
@@ -97,16 +99,9 @@ void MobileAds::VideoCompleteFailed(bool completed) {
     if (completed && wallDestroy) wallDestroy->CloseFailed();
 }
 
+// Twice the offline income and 2 gems, paid as the pop-up's own claims are (once per offer).
 void MobileAds::VideoCompleteIncome(bool completed) {
-    if (!completed || (popUpIncome && !Shown(popUpIncome))) return;
-    ResourcesControllerState::gold += kIncomeVideoTimes * IncomeOfflineState::income;
-    ResourcesControllerState::gem += kIncomeVideoGems;
-    if (resourcesController) {
-        resourcesController->RefreshResources();
-        resourcesController->Save();
-    }
-    setShown(popUpIncome, false);
-    engine().setTimeScale(1);
+    if (completed && resourcesController) resourcesController->PayIncome(kIncomeVideoTimes);
 }
 
 void MobileAds::EnergyVideoComplete(bool completed) {
@@ -118,6 +113,7 @@ void MobileAds::EnergyVideoComplete(bool completed) {
 }
 
 void MobileAds::RefreshEnergyVideos() {
+    energyVideosShown_ = adsEnergy;
     if (adsEnergyText) adsEnergyText->text = std::to_string(static_cast<std::int32_t>(adsEnergy)) + "/5";
 }
 

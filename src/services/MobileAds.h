@@ -25,8 +25,7 @@ class MobileAds : public engine::Component, public MobileAdsState {
 public:
     static constexpr std::int32_t kEnergyVideosPerCycle = 5;
     static constexpr std::int32_t kEnergyPerVideo = 10;
-    static constexpr std::int32_t kIncomeVideoTimes = 2;  ///< the offline income, doubled
-    static constexpr std::int32_t kIncomeVideoGems = 2;
+    static constexpr std::int32_t kIncomeVideoTimes = 2;  ///< the offline income and 2 gems
     static constexpr double kNoticeSeconds = 2;  ///< real time
 
     engine::Text* adsEnergyText = nullptr;
@@ -70,6 +69,7 @@ private:
     std::int32_t standingOffer_ = 0; ///< the offer a report may pay for; 0: none
     engine::Object* offeredBy_ = nullptr;
     std::int32_t notices_ = 0;       ///< notices shown so far; only the latest one hides it
+    std::int32_t energyVideosShown_ = -1;  ///< the count adsEnergyText shows
 };
 
 }  // namespace dw

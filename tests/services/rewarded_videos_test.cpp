@@ -109,10 +109,10 @@ expect timescale 1)");
 }
 
 TEST_F(RewardedVideos, AWatchedIncomeVideoPaysTwiceTheIncome) {
-    auto& popUp = h.scene().createObject("TestIncomePopUp");
-    h.scene().wakeNewObjects();
-    h.component<MobileAds>().popUpIncome = &popUp;
+    engine::Object& popUp = *h.scene().find("IncomePopUp");
+    popUp.setActive(true);  // as the income check opens it
     h.run(R"(set IncomeOffline.income 700
+set IncomeOffline.incomeOffered true
 set timescale 0
 call MobileAds.RewardedVideoIncome
 ads complete
@@ -121,10 +121,12 @@ expect ResourcesController.gem 22
 expect store:Gold 1900
 expect timescale 1)");
     EXPECT_FALSE(popUp.activeSelf());
+    h.run("call MobileAds.VideoCompleteIncome true\nexpect ResourcesController.gold 1900");  // paid once
 }
 
 TEST_F(RewardedVideos, EnergyVideosCountUpToFivePerCycle) {
     EXPECT_EQ(h.read("MobileAds.adsEnergyText"), "0/5");  // a fresh installation
+    h.run("set MobileAds.adsEnergy 3\nframes 1\nexpect MobileAds.adsEnergyText 3/5");  // as the daily reset sets it
     h.run("set store:adsEnergy 4\nset store:Energy 30");
     h.restart();
     h.run(R"(expect MobileAds.adsEnergyText 4/5

@@ -14,6 +14,8 @@ Harness::Harness(Options options) : options_(std::move(options)) {
     gameOptions.report = &out_;
     gameOptions.adverts = options_.adverts;
     gameOptions.advertService = options_.advertService;
+    gameOptions.reminderPopper = &reminders;
+    gameOptions.wallClock = [this] { return wallSeconds; };
     gameOptions.timeEndpoint = options_.timeEndpoint;
     app::makeDeterministic(gameOptions);
     game_ = std::make_unique<app::Game>(gameOptions);

@@ -56,6 +56,17 @@ public:
         return o;
     }
 
+    /// The reminders the desktop would have shown, in order; and the wall clock they fall due on.
+    struct ShownReminders : services::NotificationPopper {
+        bool show(const services::Notification& n) override {
+            shown.push_back(n);
+            return true;
+        }
+        std::vector<services::Notification> shown;
+    };
+    ShownReminders reminders;
+    std::int64_t wallSeconds = 1767225600;  ///< seconds since 1970: 2026-01-01 00:00:00 UTC
+
     app::Game& game() { return *game_; }
     engine::Engine& engine() { return game_->engine(); }
     engine::Scene& scene() { return *game_->scene(); }

@@ -1,0 +1,82 @@
+#include "services/PushNotification.h"
+
+#include <iostream>
+
+#include "platform/content/JsonDocument.h"
+#include "platform/engine/Engine.h"
+
+namespace dw {
+
+namespace {
+constexpr std::int64_t kSecondsPerHour = 3600;
+
+services::Notification reminder(const nlohmann::json& root, const std::string& textName, std::int64_t hours) {
+    services::Notification n;
+    n.title = root.at("title").get<std::string>();
+    n.text = root.at("texts").at(textName).get<std::string>();
+    n.delaySeconds = hours * kSecondsPerHour;
+    n.smallIcon = root.at("smallIcon").get<std::string>();
+    n.largeIcon = root.at("largeIcon").get<std::string>();
+    n.customData = root.at("customData").get<std::string>();
+    return n;
+}
+}  // namespace
+
+// An entry is one reminder ("hours") or a run of them ("fromHours" to "toHours", every "everyHours").
+std::variant<std::vector<services::Notification>, content::LoadProblem> readReminderSeries(const std::filesystem::path& file) {
+    auto read = content::detail::readJson(file);
+    if (auto* problem = std::get_if<content::LoadProblem>(&read)) return *problem;
+    const nlohmann::json& root = std::get<content::detail::JsonDocument>(read).root;
+    std::vector<services::Notification> series;
+    try {
+        for (const nlohmann::json& entry : root.at("schedule")) {
+            std::string text = entry.at("text").get<std::string>();
+            if (entry.contains("hours")) {
+                series.push_back(reminder(root, text, entry.at("hours").get<std::int64_t>()));
+                continue;
+            }
+            std::int64_t from = entry.at("fromHours").get<std::int64_t>(), to = entry.at("toHours").get<std::int64_t>();
+            std::int64_t every = entry.at("everyHours").get<std::int64_t>();
+            if (every <= 0 || to < from) return content::detail::problemOf(file, "schedule", "a run needs everyHours > 0 and fromHours <= toHours");
+            for (std::int64_t hours = from; hours <= to; hours += every) series.push_back(reminder(root, text, hours));
+        }
+    } catch (const nlohmann::json::exception& e) {
+        return content::detail::problemOf(file, "schedule", e.what());
+    }
+    return series;
+}
+
+void PushNotification::awake() {
+    if (seriesFile.empty()) return;
+    auto read = readReminderSeries(seriesFile);
+    if (auto* problem = std::get_if<content::LoadProblem>(&read)) {
+        seriesProblem = content::describe(*problem);
+        std::cerr << "dicewall: no reminders: " << seriesProblem << "\n";
+    } else {
+        series = std::move(std::get<std::vector<services::Notification>>(read));
+    }
+}
+
+void PushNotification::start() { CancelPending(); }
+
+void PushNotification::onApplicationFocus(bool focused) {
+    if (focused) CancelPending();
+    else PushNotif();
+}
+
+void PushNotification::CancelPending() {
+    if (auto* service = engine().services().notifications) service->initialise(true);
+}
+
+void PushNotification::PushNotif() {
+    auto* service = engine().services().notifications;
+    if (!service) return;
+    for (const services::Notification& n : series) service->send(n);
+}
+
+void PushNotification::reflect(engine::Reflection& r) {
+    r.field("seriesProblem", &seriesProblem);
+    r.operation("PushNotif", [this] { PushNotif(); });
+}
+
+}  // namespace dw
