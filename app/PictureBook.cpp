@@ -171,10 +171,10 @@ void paintUnit(SDL_Renderer* r, const Frame& f, Color colour) {
     paint::rect(r, f.part(0.3f, 0.36f, 0.4f, 0.1f), {245, 240, 220, 255});
 }
 
-void paintProjectile(SDL_Renderer* r, const Frame& f) {
-    paint::circle(r, f.at(0.5f, 0.5f), f.size(0.5f), {255, 190, 70, 110});
-    paint::circle(r, f.at(0.5f, 0.5f), f.size(0.32f), {255, 236, 150, 255});
-    paint::circle(r, f.at(0.5f, 0.5f), f.size(0.16f), {255, 255, 235, 255});
+void paintProjectile(SDL_Renderer* r, const Frame& f, Color glow = {255, 190, 70, 255}) {
+    paint::circle(r, f.at(0.5f, 0.5f), f.size(0.5f), {glow.r, glow.g, glow.b, 110});
+    paint::circle(r, f.at(0.5f, 0.5f), f.size(0.34f), paint::shade(glow, 1.15f));
+    paint::circle(r, f.at(0.5f, 0.5f), f.size(0.16f), {255, 255, 240, 255});
 }
 
 void paintTile(SDL_Renderer* r, const Frame& f, Color colour) {
@@ -269,6 +269,8 @@ void PictureBook::paintDie(int level, SDL_FRect area) {
 void PictureBook::paint(std::string_view picture, SDL_FRect area) {
     Frame f{area};
     if (auto level = DiePictures::levelOfPicture(picture)) paintDie(*level, area);
+    else if (auto shotOf = startsWith(picture, "shot:") ? DiePictures::levelOfPicture(picture.substr(5)) : std::nullopt)
+        paintProjectile(renderer_, f, dieColour(*shotOf));  // a die's shot glows in the die's colour
     else if (picture == "cell") paintCell(renderer_, f);
     else if (picture == "wall") paintWall(renderer_, f);
     else if (picture == "gold" || picture == "coin") paintCoin(renderer_, f);

@@ -12,6 +12,7 @@
 #include "platform/character/Health.h"
 #include "platform/character/HealthBar.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/PopUps.h"
 #include "platform/engine/Scene.h"
@@ -50,6 +51,12 @@ float labelBottom(const engine::Button& button) {
 
 Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer), text_(renderer), pictures_(renderer, text_) {}
 
+SDL_Rect Renderer::clipOf(engine::Rect canvas) const {
+    engine::Rect r = box_.toPixels(canvas);
+    return {static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)), static_cast<int>(std::ceil(r.w)),
+            static_cast<int>(std::ceil(r.h))};
+}
+
 void Renderer::forgetTextures() {
     text_.forgetTextures();
     pictures_.forgetTextures();
@@ -78,9 +85,17 @@ void Renderer::draw(const engine::Scene* scene, const engine::Button* heldButton
         SDL_FRect clip{canvas.x, canvas.y, canvas.w, canvas.h};
         SDL_Rect whole{static_cast<int>(clip.x), static_cast<int>(clip.y), static_cast<int>(std::ceil(clip.w)),
                        static_cast<int>(std::ceil(clip.h))};
-        SDL_RenderSetClipRect(renderer_, &whole);
+        effects_.observe(*scene, static_cast<float>(scene->engine().unscaledDeltaTime()));
+        const engine::Camera* camera = scene->mainCamera();
+        float fieldTop = camera ? std::clamp(camera->fieldTop, 0.0f, engine::Camera::kCanvasHeight) : 0;
+        SDL_Rect field = clipOf({0, fieldTop, engine::Camera::kCanvasWidth, engine::Camera::kCanvasHeight - fieldTop});
+        SDL_RenderSetClipRect(renderer_, &field);
         drawWorld(*scene);
+        drawGhosts();
+        drawSparks();
+        SDL_RenderSetClipRect(renderer_, &whole);
         drawInterface(*scene, heldButton);
+        drawFlights();
         SDL_RenderSetClipRect(renderer_, nullptr);
     }
     text_.endFrame();
@@ -94,7 +109,7 @@ void Renderer::drawInterface(const engine::Scene& scene, const engine::Button* h
     float topOpacity = layers.size() > 1 ? layers.back().popUp->opacity() : 1;
     for (size_t i = 0; i < layers.size(); ++i) {
         const engine::WidgetLayer& layer = layers[i];
-        float alpha = layer.popUp ? layer.popUp->opacity() : 1;
+        float alpha = layer.popUp ? layer.popUp->opacity() * effects_.openingOf(layer.popUp->object()) : 1;
         float dim = i + 1 == layers.size() ? topOpacity : i + 2 == layers.size() ? 1 - topOpacity : 0;
         if (layer.popUp && dim > 0) {
             engine::Rect canvas = box_.canvasRect();
@@ -123,15 +138,20 @@ void Renderer::drawSprite(const engine::Camera& camera, const engine::SpriteRend
     const engine::Object& object = sprite.object();
     engine::Vec3 scale = object.lossyScale();
     engine::Vec2 size{sprite.size.x * std::abs(scale.x), sprite.size.y * std::abs(scale.y)};
+    Effects::Look look = effects_.lookOf(object);
+    if (look.hidden) return;
+    size = size * look.scale;
+    Color tint{static_cast<unsigned char>(sprite.color.r * look.tint.r / 255), static_cast<unsigned char>(sprite.color.g * look.tint.g / 255),
+               static_cast<unsigned char>(sprite.color.b * look.tint.b / 255), sprite.color.a};
     // The world turns counter-clockwise with y up; the screen's angles run clockwise.
-    pictures_.draw(sprite.picture, worldArea(camera, object.position(), size), -object.rotation(), sprite.color);
+    pictures_.draw(sprite.picture, worldArea(camera, object.position(), size), -object.rotation(), tint);
 }
 
 void Renderer::drawHealthBars(const engine::Scene& scene, const engine::Camera& camera) {
     for (const auto& object : scene.objects()) {
         if (!shown(*object)) continue;
         if (auto* bar = object->getComponent<character::HealthBar>()) {
-            drawBar(worldArea(camera, object->position() + engine::Vec3{bar->offset.x, bar->offset.y, 0}, bar->size),
+            if (bar->shown) drawBar(worldArea(camera, object->position() + engine::Vec3{bar->offset.x, bar->offset.y, 0}, bar->size),
                     bar->fraction(), bar->fill);
             continue;
         }
@@ -159,7 +179,8 @@ void Renderer::drawWidget(const engine::Widget& widget, const engine::Button* he
         bool wholeWidth = widget.rect.w >= engine::Camera::kCanvasWidth;
         paint::roundedRect(renderer_, area, wholeWidth ? 0 : kPanelRadius * box_.scale, faded(panel->color, alpha));
     } else if (auto* text = dynamic_cast<const engine::Text*>(&widget)) {
-        text_.draw(text->text, area, {text->fontSize * box_.scale, faded(text->color, alpha), text->align, false});
+        auto rolling = effects_.shownText(*text);
+        text_.draw(rolling ? *rolling : text->text, area, {text->fontSize * box_.scale, faded(text->color, alpha), text->align, false});
     } else if (auto* slider = dynamic_cast<const engine::Slider*>(&widget)) {
         float span = slider->maxValue - slider->minValue;
         drawBar(area, span > 0 ? (slider->value - slider->minValue) / span : 0, faded(slider->fill, alpha), alpha);
@@ -171,7 +192,8 @@ void Renderer::drawWidget(const engine::Widget& widget, const engine::Button* he
 }
 
 void Renderer::drawButton(const engine::Button& button, bool held, float alpha) {
-    Color face = button.interactable ? button.color : paint::shade(Color{120, 120, 128, button.color.a}, 1.0f);
+    bool usable = button.interactable && button.available();
+    Color face = usable ? button.color : paint::shade(Color{120, 120, 128, button.color.a}, 1.0f);
     if (held) face = paint::shade(face, 0.78f);
     face = faded(face, alpha);
     float depth = kButtonDepth * box_.scale;
@@ -188,8 +210,47 @@ void Renderer::drawButton(const engine::Button& button, bool held, float alpha) 
     labelArea.x += area.w * 0.05f;
     labelArea.w -= area.w * 0.1f;
     float fontSize = std::clamp(button.rect.h * 0.42f, 14.0f, 34.0f) * box_.scale;
-    Color ink = faded(button.interactable ? Color{255, 255, 255, 255} : Color{210, 210, 214, 255}, alpha);
+    Color ink = faded(usable ? Color{255, 255, 255, 255} : Color{210, 210, 214, 255}, alpha);
     text_.draw(button.label, labelArea, {fontSize, ink, engine::Text::Align::Center, true});
+}
+
+void Renderer::drawSparks() {
+    for (const Effects::Spark& spark : effects_.sparks()) {
+        float t = spark.age / spark.life;
+        Color colour = faded(spark.color, 1 - t * t);
+        engine::Vec2 at = box_.toPixels(spark.at);
+        if (!spark.ring) {
+            paint::circle(renderer_, {at.x, at.y}, spark.size * box_.scale * (1 - 0.4f * t), colour);
+            continue;
+        }
+        float radius = spark.size * box_.scale * (0.3f + 0.7f * t);
+        constexpr int kDots = 24;
+        for (int i = 0; i < kDots; ++i) {
+            float angle = static_cast<float>(i) * 2 * 3.14159265f / kDots;
+            paint::circle(renderer_, {at.x + radius * std::cos(angle), at.y + radius * std::sin(angle)}, 2.5f * box_.scale, colour);
+        }
+    }
+}
+
+void Renderer::drawGhosts() {
+    for (const Effects::Ghost& ghost : effects_.ghosts()) {
+        engine::Vec2 at = ghost.now();
+        pictures_.draw(ghost.picture, pixels({at.x - ghost.side / 2, at.y - ghost.side / 2, ghost.side, ghost.side}));
+    }
+}
+
+// Over everything: the amounts fly to the counters in the top bar.
+void Renderer::drawFlights() {
+    constexpr float kIcon = 30;
+    for (const Effects::Flight& flight : effects_.flights()) {
+        float alpha = flight.opacity();
+        if (alpha <= 0) continue;
+        engine::Vec2 at = flight.now();
+        pictures_.draw(flight.picture, pixels({at.x - kIcon / 2, at.y - kIcon / 2, kIcon, kIcon}), 0, faded({255, 255, 255, 255}, alpha));
+        if (flight.text.empty()) continue;
+        text_.draw(flight.text, pixels({at.x + kIcon / 2 + 2, at.y - 18, 120, 36}),
+                   {26 * box_.scale, faded({255, 236, 140, 255}, alpha), engine::Text::Align::Left, true});
+    }
 }
 
 bool Renderer::saveScreenshot(const std::filesystem::path& file, std::ostream& report) {

@@ -3,6 +3,8 @@
 // (cells, dice, the carried die, characters with their health bars, projectiles, the wall),
 // lowest `order` first, then the user interface's widgets in their drawing order on top,
 // and over them the open pop-ups, newest on top, with a dim over all beneath the topmost.
+// The world is drawn only below the camera's field top, so nothing of it covers the top bar.
+// Effects (see Effects.h) add the feedback of what happened since the last frame.
 // The canvas is letterboxed into the renderer's output; text and pictures are drawn at the
 // output's own resolution, so a high-density screen shows them sharp.
 #include <SDL.h>
@@ -11,6 +13,7 @@
 #include <iosfwd>
 #include <vector>
 
+#include "Effects.h"
 #include "Letterbox.h"
 #include "PictureBook.h"
 #include "TextCache.h"
@@ -45,6 +48,10 @@ private:
     void drawSprite(const engine::Camera& camera, const engine::SpriteRenderer& sprite);
     void drawHealthBars(const engine::Scene& scene, const engine::Camera& camera);
     void drawInterface(const engine::Scene& scene, const engine::Button* heldButton);
+    void drawSparks();
+    void drawGhosts();
+    void drawFlights();
+    SDL_Rect clipOf(engine::Rect canvas) const;
     void drawBar(SDL_FRect area, float fraction, engine::Color fill, float alpha = 1);
     void drawWidget(const engine::Widget& widget, const engine::Button* heldButton, float alpha);
     void drawButton(const engine::Button& button, bool held, float alpha);
@@ -55,6 +62,7 @@ private:
     TextCache text_;
     PictureBook pictures_;
     Letterbox box_;
+    Effects effects_;
 };
 
 }  // namespace dw::app

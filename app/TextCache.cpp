@@ -96,20 +96,39 @@ TextCache::Layout TextCache::layOut(std::string_view text, int pixelSize, bool b
     return layout;
 }
 
+// A short label reads better a little smaller on one line than broken over two.
+TextCache::Layout TextCache::oneLineFitting(std::string_view text, int pixelSize, bool bold, int width, int height) {
+    if (text.find('\n') != std::string_view::npos) return {};
+    std::string owned(text);
+    int smallest = std::max(kSmallestPixelSize, pixelSize * 3 / 4);
+    for (int size = pixelSize; size >= smallest; --size) {
+        TTF_Font* f = font(size, bold);
+        if (lineWidth(f, owned) > width || TTF_FontAscent(f) > height) continue;
+        Layout layout;
+        layout.pixelSize = size;
+        layout.lineSkip = TTF_FontLineSkip(f);
+        layout.lines.push_back(std::move(owned));
+        return layout;
+    }
+    return {};
+}
+
 const TextCache::Layout& TextCache::layoutFor(std::string_view text, int pixelSize, bool bold, int width, int height) {
     std::string k = key(text, pixelSize, bold) + '\x1f' + std::to_string(width) + 'x' + std::to_string(height);
     if (auto it = layouts_.find(k); it != layouts_.end()) {
         it->second.lastUsed = frame_;
         return it->second.layout;
     }
-    Layout layout;
-    for (int size = pixelSize;; size = std::min(size - 1, static_cast<int>(static_cast<float>(size) * 0.9f))) {
+    Layout layout = oneLineFitting(text, pixelSize, bold, width, height);
+    for (int size = pixelSize; layout.lines.empty();) {
         layout = layOut(text, size, bold, width);
         TTF_Font* f = font(size, bold);
         bool narrow = std::all_of(layout.lines.begin(), layout.lines.end(),
                                   [&](const std::string& l) { return lineWidth(f, l) <= width; });
         int tall = layout.lines.size() == 1 ? TTF_FontAscent(f) : layout.lineSkip * static_cast<int>(layout.lines.size());
         if ((narrow && tall <= height) || size <= kSmallestPixelSize) break;
+        size = std::min(size - 1, static_cast<int>(static_cast<float>(size) * 0.9f));
+        layout = {};
     }
     auto& cached = layouts_[k];
     cached = {std::move(layout), frame_};

@@ -65,6 +65,8 @@ private:
     TTF_Font* font(int pixelSize, bool bold);
     const Layout& layoutFor(std::string_view text, int pixelSize, bool bold, int width, int height);
     Layout layOut(std::string_view text, int pixelSize, bool bold, int width);
+    /// The text on one line at the largest size down to three quarters of `pixelSize` that fits; no lines when none does.
+    Layout oneLineFitting(std::string_view text, int pixelSize, bool bold, int width, int height);
     int lineWidth(TTF_Font* font, const std::string& line);
 
     SDL_Renderer* renderer_;

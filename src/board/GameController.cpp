@@ -73,6 +73,8 @@ void GameController::PlaceRandomItem() {
     MissionControllerState::currentValue3 += 1;
 }
 
+bool GameController::CanAffordDie() const { return ResourcesControllerState::gold >= buildGold; }
+
 void GameController::RefreshText() {
     if (buildGoldText) buildGoldText->text = std::to_string(buildGold.get());
 }

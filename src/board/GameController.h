@@ -44,6 +44,8 @@ public:
     std::map<int, Slot*> slotDictionary;
 
     void PlaceRandomItem();
+    /// True when the gold balance pays the next die's price.
+    bool CanAffordDie() const;
     void RefreshText();
     void CreateSaveItem();
     void SendRayCast();

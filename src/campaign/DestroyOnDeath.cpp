@@ -14,7 +14,11 @@ void DestroyOnDeath::awake() {
 
 void DestroyOnDeath::onDisable() {
     bool diedInPlay = health && health->leftPlayInGame();
-    if (diedInPlay && !LevelManagerState::levelFailed) PayBounty();
+    paidGold = 0;
+    if (diedInPlay && !LevelManagerState::levelFailed) {
+        PayBounty();
+        paidGold = rewardGold;
+    }
     Remove();
 }
 
@@ -35,6 +39,7 @@ void DestroyOnDeath::reflect(engine::Reflection& r) {
     r.field("rewardGold", &rewardGold);
     r.field("time", &time);
     r.field("boss", &boss);
+    r.field("paidGold", &paidGold);
 }
 
 }  // namespace dw

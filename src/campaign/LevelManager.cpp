@@ -50,6 +50,7 @@ void LevelManager::OpenPopUpLevelUp() {
     if (soundWin) soundWin->play();
     RefreshLevel();
     show(rewardLevelText, kLevelReward.goldAt(levelDifficulty));
+    show(rewardLevelGemText, kLevelReward.gems);
     setShown(popUp, true);
     engine().setTimeScale(0);
 }
@@ -59,6 +60,7 @@ void LevelManager::BossEnd(const std::string&) {
     levelDifficulty += 1;
     keys::levelDifficulty.write(engine().guardedPrefs(), levelDifficulty);
     show(rewardBossText, kBossReward.goldAt(levelDifficulty));
+    show(rewardBossGemText, kBossReward.gems);
     setShown(popUpBoss, true);
     setShown(popUp, false);  // a level pop-up opened by the same wave end gives way
     engine().setTimeScale(0);
@@ -128,6 +130,8 @@ void LevelManager::reflect(engine::Reflection& r) {
     r.field("popUpBoss", &popUpBoss);
     r.field("rewardLevelText", &rewardLevelText);
     r.field("rewardBossText", &rewardBossText);
+    r.field("rewardLevelGemText", &rewardLevelGemText);
+    r.field("rewardBossGemText", &rewardBossGemText);
     r.field("soundWin", &soundWin);
     r.operation("RefreshLevel", [this] { RefreshLevel(); });
     r.operation("LevelUp", [this] { LevelUp(); });

@@ -44,6 +44,8 @@ public:
     engine::Object* popUpBoss = nullptr;  ///< the boss pop-up
     engine::Text* rewardLevelText = nullptr;
     engine::Text* rewardBossText = nullptr;
+    engine::Text* rewardLevelGemText = nullptr;  ///< the level reward's gems, shown beside its gold
+    engine::Text* rewardBossGemText = nullptr;   ///< the boss reward's gems
     engine::AudioSource* soundWin = nullptr;
     ResourcesController* resourcesController = nullptr;
 

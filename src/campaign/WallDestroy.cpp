@@ -15,6 +15,7 @@ namespace dw {
 
 namespace {
 constexpr std::int32_t kLoseGoldPerDifficulty = 50;
+constexpr std::int32_t kLoseGems = 1;
 
 std::int32_t times(std::int32_t a, std::int32_t b) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
@@ -29,6 +30,7 @@ void WallDestroy::onTriggerEnter(engine::Collider& other) {
 void WallDestroy::LevelFailed() {
     ++defeats_;
     if (rewardLoseText) rewardLoseText->text = std::to_string(times(kLoseGoldPerDifficulty, LevelManagerState::levelDifficulty));
+    if (rewardLoseGemText) rewardLoseGemText->text = std::to_string(kLoseGems);
     if (soundLose) soundLose->play();
     if (failedPopUp) failedPopUp->setActive(true);
     LevelManagerState::levelFailed = true;
@@ -46,7 +48,7 @@ engine::Sequence WallDestroy::KillAllEnemies() {
 }
 
 void WallDestroy::ClosePopUp() { Close(0, 0); }
-void WallDestroy::CloseFailed() { Close(kLoseGoldPerDifficulty, 1); }
+void WallDestroy::CloseFailed() { Close(kLoseGoldPerDifficulty, kLoseGems); }
 void WallDestroy::CloseFailedX3() { Close(3 * kLoseGoldPerDifficulty, 3); }
 
 // A way out is taken once: only while the pop-up is open (a second press finds it closed).
@@ -79,6 +81,7 @@ void WallDestroy::reflect(engine::Reflection& r) {
     r.field("failedPopUp", &failedPopUp);
     r.field("soundLose", &soundLose);
     r.field("rewardLoseText", &rewardLoseText);
+    r.field("rewardLoseGemText", &rewardLoseGemText);
     r.field("defeats", &defeats_);
     r.operation("ClosePopUp", [this] { ClosePopUp(); });
     r.operation("CloseFailed", [this] { CloseFailed(); });

@@ -28,6 +28,7 @@ public:
     engine::Object* failedPopUp = nullptr;
     engine::AudioSource* soundLose = nullptr;
     engine::Text* rewardLoseText = nullptr;
+    engine::Text* rewardLoseGemText = nullptr;  ///< the consolation's gems, shown beside its gold
     ResourcesController* resourcesController = nullptr;
     character::WaveSpawner* waveSpawner = nullptr;  ///< told to play the level again
 

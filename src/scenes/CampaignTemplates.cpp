@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/DieLevels.h"
+#include "board/DiePictures.h"
 #include "board/Turrets.h"
 #include "campaign/DestroyOnDeath.h"
 #include "campaign/EnemyKinds.h"
@@ -49,7 +50,9 @@ engine::Object& buildEnemy(engine::Scene& scene, engine::Object* parent, const c
     auto& walk = enemy.addComponent<MovementEnemy>();
     walk.direction = {0, -1};
     walk.speed = kind.speed;
-    enemy.addComponent<character::HealthBar>().health = &health;
+    auto& bar = enemy.addComponent<character::HealthBar>();
+    bar.health = &health;
+    bar.shown = !kind.boss;  // a boss's health is on the bar across the top of the field
     return enemy;
 }
 
@@ -58,8 +61,10 @@ engine::Object& buildProjectile(engine::Scene& scene, engine::Object* parent, in
     shot.setLayer(character::kProjectileLayer);
     engine::Collider::circle(shot, 0.12f, true);
     auto& sprite = shot.addComponent<engine::SpriteRenderer>();
-    sprite.picture = "bullet";
-    sprite.size = {0.24f, 0.24f};
+    // In its die's colour, and larger the stronger the die.
+    sprite.picture = "shot:" + DiePictures::GetItemVisualById(dieLevel);
+    float side = 0.2f + 0.025f * static_cast<float>(dieLevel);
+    sprite.size = {side, side};
     sprite.order = 3;
     shot.addComponent<character::Projectile>();
     auto& damage = shot.addComponent<character::DamageOnTouch>();

@@ -29,15 +29,18 @@ void buildBoard(Scene& scene, MainSceneParts& parts) {
         cell.addComponent<SaveItemSlot>();
     }
 
-    auto& buy = makeButton(scene, parts.hud, "BuyButton", {170, 872, 200, 76}, "Buy", "GameController.PlaceRandomItem",
+    auto& buy = makeButton(scene, parts.hud, "BuyButton", {170, 872, 200, 76}, label(scene, "Buy"), "GameController.PlaceRandomItem",
                            &boardObject);
     buy.color = {40, 150, 70, 255};
-    board.buildGoldText = &makeText(scene, &buy.object(), "BuildGoldText", {170, 906, 200, 36}, "10", 26);
+    buy.availableWhen = [&board] { return board.CanAffordDie(); };  // greyed, yet it still answers with the notice
+    makeImage(scene, &buy.object(), "BuildGoldIcon", {222, 911, 28, 28}, "gold");
+    board.buildGoldText = &makeText(scene, &buy.object(), "BuildGoldText", {254, 906, 110, 36}, "10", 26,
+                                    engine::Text::Align::Left);
 
-    Object& notRes = makePopUp(scene, "NotEnoughGold", {70, 380, 400, 200}, "Not enough gold");
+    Object& notRes = makePopUp(scene, "NotEnoughGold", {70, 380, 400, 200}, label(scene, "NotEnoughGold"));
     auto& closer = notRes.addComponent<PanelCloser>();
     closer.panel = &notRes;
-    auto& ok = makeButton(scene, &notRes, "NotEnoughGoldClose", {190, 500, 160, 60}, "OK", "PanelCloser.Close", &notRes);
+    auto& ok = makeButton(scene, &notRes, "NotEnoughGoldClose", {190, 500, 160, 60}, label(scene, "OK"), "PanelCloser.Close", &notRes);
     joinPopUps(notRes, &ok).fadesAfter(kNoticeSeconds);
     board.notRes = &notRes;
 }

@@ -1,6 +1,7 @@
 #include "campaign/EnemyLevel.h"
 #include "campaign/LevelManager.h"
 #include "campaign/WallDestroy.h"
+#include "campaign/WaveDisplay.h"
 #include "platform/character/ObjectPool.h"
 #include "platform/character/WaveSpawner.h"
 #include "platform/engine/Physics.h"
@@ -8,39 +9,46 @@
 #include "scenes/MainScene.h"
 #include "scenes/SceneKit.h"
 
+#include <tuple>
+
 namespace dw::scenes {
 
 namespace {
 constexpr Rect kPopUpRect{45, 290, 450, 460};  // the bottom row holds the video claim
 
-/// The "Reward" line of a pop-up: a label, the gold icon and the amount; returns the amount's text.
-engine::Text& rewardLine(Scene& scene, Object& popUp) {
-    makeText(scene, &popUp, popUp.name() + "RewardLabel", {75, 470, 180, 44}, "Reward", 30, engine::Text::Align::Left);
-    makeImage(scene, &popUp, popUp.name() + "GoldIcon", {255, 474, 36, 36}, "gold");
-    return makeText(scene, &popUp, popUp.name() + "RewardText", {300, 470, 170, 44}, "0", 32, engine::Text::Align::Left);
+/// The "Reward" line of a pop-up: a label, then gold and gems with their icons; returns the two amounts' texts.
+std::pair<engine::Text*, engine::Text*> rewardLine(Scene& scene, Object& popUp) {
+    makeText(scene, &popUp, popUp.name() + "RewardLabel", {65, 470, 150, 44}, label(scene, "Reward"), 30, engine::Text::Align::Left);
+    makeImage(scene, &popUp, popUp.name() + "GoldIcon", {215, 474, 36, 36}, "gold");
+    auto& gold = makeText(scene, &popUp, popUp.name() + "RewardText", {256, 470, 120, 44}, "0", 32, engine::Text::Align::Left);
+    makeImage(scene, &popUp, popUp.name() + "GemIcon", {378, 474, 36, 36}, "gem");
+    auto& gems = makeText(scene, &popUp, popUp.name() + "RewardGemText", {418, 470, 70, 44}, "0", 32, engine::Text::Align::Left);
+    return {&gold, &gems};
 }
 
 void buildLevelDisplay(Scene& scene, MainSceneParts& parts, LevelManager& levels) {
-    makeText(scene, parts.hud, "LevelLabel", {370, 12, 80, 40}, "Level", 24, engine::Text::Align::Right);
+    makeText(scene, parts.hud, "LevelLabel", {370, 12, 80, 40}, label(scene, "Level"), 24, engine::Text::Align::Right);
     levels.levelText = &makeText(scene, parts.hud, "LevelText", {455, 12, 80, 40}, "1", 28, engine::Text::Align::Left);
 }
 
 void buildLevelPopUp(Scene& scene, LevelManager& levels) {
-    Object& popUp = makePopUp(scene, "LevelPopUp", kPopUpRect, "Level cleared!");
-    makeText(scene, &popUp, "LevelClearLabel", {45, 360, 450, 36}, "Level", 26);
+    Object& popUp = makePopUp(scene, "LevelPopUp", kPopUpRect, label(scene, "LevelCleared"));
+    makeText(scene, &popUp, "LevelClearLabel", {45, 360, 450, 36}, label(scene, "Level"), 26);
     levels.levelClearText = &makeText(scene, &popUp, "LevelClearText", {45, 396, 450, 56}, "1", 48);
-    levels.rewardLevelText = &rewardLine(scene, popUp);
-    makeButton(scene, &popUp, "LevelClaim", {75, 570, 180, 70}, "Claim", "LevelManager.GetRewardLevel", &levels.object());
-    makeButton(scene, &popUp, "LevelClaimX5", {285, 570, 180, 70}, "Claim x5", "LevelManager.GetRewardLevelX5", &levels.object());
+    std::tie(levels.rewardLevelText, levels.rewardLevelGemText) = rewardLine(scene, popUp);
+    joinPopUps(popUp).celebrates = true;
+    makeButton(scene, &popUp, "LevelClaim", {75, 570, 180, 70}, label(scene, "Claim"), "LevelManager.GetRewardLevel", &levels.object());
+    makeButton(scene, &popUp, "LevelClaimX5", {285, 570, 180, 70}, label(scene, "ClaimX5"), "LevelManager.GetRewardLevelX5", &levels.object());
     levels.popUp = &popUp;
 }
 
 void buildBossPopUp(Scene& scene, LevelManager& levels) {
-    Object& popUp = makePopUp(scene, "BossPopUp", kPopUpRect, "Boss defeated!");
-    makeText(scene, &popUp, "BossChestText", {45, 380, 450, 60}, "A lucky chest awaits", 28);
-    levels.rewardBossText = &rewardLine(scene, popUp);
-    makeButton(scene, &popUp, "BossClaim", {75, 570, 180, 70}, "Claim", "LevelManager.GetRewardBoss", &levels.object());
-    makeButton(scene, &popUp, "BossClaimX5", {285, 570, 180, 70}, "Claim x5", "LevelManager.GetRewardBossX5", &levels.object());
+    Object& popUp = makePopUp(scene, "BossPopUp", kPopUpRect, label(scene, "BossDefeated"));
+    makeText(scene, &popUp, "BossChestText", {45, 380, 450, 60}, label(scene, "LuckyChestAwaits"), 28);
+    std::tie(levels.rewardBossText, levels.rewardBossGemText) = rewardLine(scene, popUp);
+    joinPopUps(popUp).celebrates = true;
+    makeButton(scene, &popUp, "BossClaim", {75, 570, 180, 70}, label(scene, "Claim"), "LevelManager.GetRewardBoss", &levels.object());
+    makeButton(scene, &popUp, "BossClaimX5", {285, 570, 180, 70}, label(scene, "ClaimX5"), "LevelManager.GetRewardBossX5", &levels.object());
     levels.popUpBoss = &popUp;
 }
 
@@ -55,12 +63,12 @@ WallDestroy& buildWall(Scene& scene, MainSceneParts& parts) {
     destroy.resourcesController = parts.resources;
     destroy.soundLose = &makeSound(scene, "lose");
 
-    Object& popUp = makePopUp(scene, "FailedPopUp", kPopUpRect, "The wall has fallen");
-    makeText(scene, &popUp, "FailedText", {45, 380, 450, 60}, "The enemies broke through", 28);
-    destroy.rewardLoseText = &rewardLine(scene, popUp);
-    joinPopUps(popUp, &makeButton(scene, &popUp, "FailedClose", {60, 570, 130, 70}, "Close", "WallDestroy.ClosePopUp", &wall));
-    makeButton(scene, &popUp, "FailedClaim", {205, 570, 130, 70}, "Claim", "WallDestroy.CloseFailed", &wall);
-    makeButton(scene, &popUp, "FailedClaimX3", {350, 570, 130, 70}, "Claim x3", "WallDestroy.CloseFailedX3", &wall);
+    Object& popUp = makePopUp(scene, "FailedPopUp", kPopUpRect, label(scene, "WallFallen"));
+    makeText(scene, &popUp, "FailedText", {45, 380, 450, 60}, label(scene, "EnemiesBrokeThrough"), 28);
+    std::tie(destroy.rewardLoseText, destroy.rewardLoseGemText) = rewardLine(scene, popUp);
+    joinPopUps(popUp, &makeButton(scene, &popUp, "FailedClose", {60, 570, 130, 70}, label(scene, "Close"), "WallDestroy.ClosePopUp", &wall));
+    makeButton(scene, &popUp, "FailedClaim", {205, 570, 130, 70}, label(scene, "Claim"), "WallDestroy.CloseFailed", &wall);
+    makeButton(scene, &popUp, "FailedClaimX3", {350, 570, 130, 70}, label(scene, "ClaimX3"), "WallDestroy.CloseFailedX3", &wall);
     destroy.failedPopUp = &popUp;
     return destroy;
 }
@@ -77,6 +85,33 @@ character::WaveSpawner& buildSpawner(Scene& scene, LevelManager& levels, charact
 }
 }  // namespace
 
+/// The top bar's second row (the wave bar), the boss warning over the field and the boss's bar.
+void buildWaveDisplay(Scene& scene, MainSceneParts& parts, character::WaveSpawner& spawner) {
+    auto& display = scene.createObject("WaveDisplay").addComponent<WaveDisplay>();
+    display.spawner = &spawner;
+    display.waveWord = label(scene, "Wave");
+    display.waveText = &makeText(scene, parts.hud, "WaveText", {12, 64, 130, 32}, "", 22, engine::Text::Align::Left);
+    display.waveFill = &makeSlider(scene, parts.hud, "WaveFill", {128, 72, 150, 18});
+    display.waveFill->fill = {90, 170, 240, 255};
+    Object& mark = makeImage(scene, parts.hud, "WaveBossMark", {280, 64, 32, 32}, "boss").object();
+    mark.setActive(false);
+    display.bossMark = &mark;
+
+    Object& warning = scene.createObject("BossWarning");
+    auto& title = makeText(scene, &warning, "BossWarningText", {0, 200, 540, 64}, label(scene, "BossWave"), 48);
+    title.color = {255, 90, 70, 255};
+    makeText(scene, &warning, "BossWarningLine", {0, 266, 540, 36}, label(scene, "BossComing"), 26);
+    warning.setActive(false);
+    display.bossWarning = &warning;
+
+    Object& bar = scene.createObject("BossBar");
+    makeText(scene, &bar, "BossBarLabel", {10, 106, 84, 30}, label(scene, "Boss"), 22, engine::Text::Align::Left);
+    display.bossFill = &makeSlider(scene, &bar, "BossBarFill", {94, 110, 436, 22});
+    display.bossFill->fill = {220, 50, 60, 255};
+    bar.setActive(false);
+    display.bossBar = &bar;
+}
+
 void buildCampaign(Scene& scene, MainSceneParts& parts) {
     EnemyLevel::registerClassValues();
     auto& pool = scene.createObject("Pool").addComponent<character::ObjectPool>();
@@ -90,6 +125,7 @@ void buildCampaign(Scene& scene, MainSceneParts& parts) {
     parts.levels = &levels;
     parts.wall = &wall;
     wall.waveSpawner = &buildSpawner(scene, levels, pool);
+    buildWaveDisplay(scene, parts, *wall.waveSpawner);
     buildLevelPopUp(scene, levels);
     buildBossPopUp(scene, levels);
 }

@@ -16,7 +16,7 @@ engine::Vec3 cellPosition(int id) {
 }
 
 void buildMainScene(Scene& scene) {
-    scene.createObject("Main Camera").addComponent<engine::Camera>();
+    scene.createObject("Main Camera").addComponent<engine::Camera>().fieldTop = kTopBarHeight;
     MainSceneParts parts;
     Object& controllers = scene.createObject("GameControllers");
     parts.resources = &controllers.addComponent<ResourcesController>();
@@ -35,12 +35,14 @@ void buildMainScene(Scene& scene) {
 }
 
 void buildHud(Scene& scene, MainSceneParts& parts) {
-    Object& hud = makePanel(scene, nullptr, "Hud", {0, 0, 540, 64}, {16, 20, 34, 220}).object();
+    Object& hud = makePanel(scene, nullptr, "Hud", {0, 0, 540, kTopBarHeight}, {16, 20, 34, 255}).object();
     parts.hud = &hud;
     makeImage(scene, &hud, "GoldIcon", {10, 14, 36, 36}, "gold");
     parts.resources->goldText = &makeText(scene, &hud, "GoldText", {50, 12, 150, 40}, "0", 28, engine::Text::Align::Left);
+    parts.resources->goldText->countsWith = "gold";
     makeImage(scene, &hud, "GemIcon", {200, 14, 36, 36}, "gem");
     parts.resources->gemText = &makeText(scene, &hud, "GemText", {240, 12, 120, 40}, "0", 28, engine::Text::Align::Left);
+    parts.resources->gemText->countsWith = "gem";
 }
 
 void buildMenus(Scene& scene, MainSceneParts& parts) {

@@ -26,6 +26,9 @@ struct MainSceneParts {
     WallDestroy* wall = nullptr;              ///< the wall, with the defeat pop-up
 };
 
+/// Canvas pixels of the top bar (balances, level, the wave bar); the field begins below it.
+inline constexpr float kTopBarHeight = 100;
+
 // World layout, in world units: the camera shows x -4.5..4.5 and y -8..8.
 inline constexpr float kWallY = -1.0f;
 inline constexpr float kBoardTopY = -2.3f;

@@ -46,9 +46,9 @@ Object& buildConsentPopUp(Scene& scene) {
 
 /// Ten energy for a video, at most five times a mission cycle, with the count beside it.
 void buildEnergyVideo(Scene& scene, MainSceneParts& parts, MobileAds& ads) {
-    makeButton(scene, parts.hud, "EnergyVideo", {390, 72, 140, 50}, "+10 energy", "MobileAds.EnergyVideo", &ads.object())
+    makeButton(scene, parts.hud, "EnergyVideo", {390, 64, 140, 34}, "+10 energy", "MobileAds.EnergyVideo", &ads.object())
         .color = kVideoColor;
-    ads.adsEnergyText = &makeText(scene, parts.hud, "AdsEnergyText", {310, 76, 76, 42}, "0/5", 24, engine::Text::Align::Right);
+    ads.adsEnergyText = &makeText(scene, parts.hud, "AdsEnergyText", {316, 64, 70, 34}, "0/5", 22, engine::Text::Align::Right);
 }
 }  // namespace
 

@@ -62,7 +62,7 @@ Object& makeNotice(Scene& scene, std::string name, std::string title, std::strin
     Object& notice = makeModal(scene, name, {70, 360, 400, 250}, std::move(title));
     addLine(scene, notice, name + "Line1", {70, 430, 400, 34}, std::move(line1));
     addLine(scene, notice, name + "Line2", {70, 466, 400, 34}, std::move(line2));
-    auto& ok = makeButton(scene, &notice, name + "Close", {190, 530, 160, 60}, "OK", std::move(close), &screen);
+    auto& ok = makeButton(scene, &notice, name + "Close", {190, 530, 160, 60}, label(scene, "OK"), std::move(close), &screen);
     joinPopUps(notice, &ok).fadesAfter(kNoticeSeconds + 0.6f);  // two lines to read
     return notice;
 }
@@ -79,7 +79,7 @@ Object& makeOpenButton(Scene& scene, MainSceneParts& parts, std::string name, Re
     auto& open = opener.addComponent<PopUpOpen>();
     open.menu = &screen;
     open.closeSound = click;
-    joinPopUps(screen, &makeButton(scene, &screen, screen.name() + "Close", {190, 868, 160, 60}, "Close",
+    joinPopUps(screen, &makeButton(scene, &screen, screen.name() + "Close", {190, 868, 160, 60}, label(scene, "Close"),
                                    "PopUpOpen.CloseMenu", &opener));
     return opener;
 }
@@ -95,10 +95,10 @@ void buildTowerRow(Scene& scene, Object& screen, UpgradeTower& tower, const Towe
     makeImage(scene, &panel, name + "Picture", {24, top + 14, 64, 64}, row.picture);
     makeText(scene, &panel, name + "Name", {100, top + 8, 270, 34}, wordOf(scene, row.word), kNormal,
              engine::Text::Align::Left);
-    makeText(scene, &panel, name + "LevelLabel", {100, top + 46, 70, 28}, "Level", kSmall, engine::Text::Align::Left);
-    tower.*row.levelText = &makeText(scene, &panel, name + "LevelText", {168, top + 44, 60, 30}, "1", kNormal,
+    makeText(scene, &panel, name + "LevelLabel", {100, top + 46, 92, 28}, label(scene, "Level"), kSmall, engine::Text::Align::Left);
+    tower.*row.levelText = &makeText(scene, &panel, name + "LevelText", {196, top + 44, 44, 30}, "1", kNormal,
                                      engine::Text::Align::Left);
-    tower.*row.valueText = &makeText(scene, &panel, name + "ValueText", {232, top + 44, 140, 30}, "", kNormal,
+    tower.*row.valueText = &makeText(scene, &panel, name + "ValueText", {244, top + 44, 128, 30}, "", kNormal,
                                      engine::Text::Align::Left);
     tower.*row.fill = &makeSlider(scene, &panel, name + "Fill", {100, top + 84, 264, 28});
     tower.*row.cardText = &makeText(scene, &panel, name + "CardText", {100, top + 84, 264, 28}, "0/0", kSmall);
@@ -106,7 +106,8 @@ void buildTowerRow(Scene& scene, Object& screen, UpgradeTower& tower, const Towe
     auto& upgrade = makeButton(scene, &panel, name + "Upgrade", {380, top + 14, 136, 96}, "",
                                std::string("UpgradeTower.") + row.name + "Upgrade", &tower.object());
     upgrade.color = kUpgradeColor;
-    makeText(scene, &upgrade.object(), name + "UpgradeLabel", {380, top + 22, 136, 32}, "Upgrade", kNormal);
+    upgrade.availableWhen = [&tower, id = row.id] { return tower.CanUpgrade(id); };
+    makeText(scene, &upgrade.object(), name + "UpgradeLabel", {380, top + 22, 136, 32}, label(scene, "Upgrade"), kNormal);
     makeImage(scene, &upgrade.object(), name + "GemIcon", {400, top + 66, 28, 28}, "gem");
     tower.*row.gemText = &makeText(scene, &upgrade.object(), name + "GemText", {432, top + 62, 80, 34}, "0", kNormal,
                                    engine::Text::Align::Left);
@@ -114,20 +115,20 @@ void buildTowerRow(Scene& scene, Object& screen, UpgradeTower& tower, const Towe
 }
 
 void buildTowerPopUps(Scene& scene, UpgradeTower& tower) {
-    Object& done = makeModal(scene, "TowerUpgradeDone", {70, 340, 400, 290}, "Upgraded!");
+    Object& done = makeModal(scene, "TowerUpgradeDone", {70, 340, 400, 290}, label(scene, "Upgraded"));
     tower.textUpgrade = &makeText(scene, &done, "TowerUpgradeName", {70, 410, 400, 40}, "", 28);
-    makeText(scene, &done, "TowerUpgradeLevelLabel", {70, 456, 400, 30}, "Level", kSmall);
+    makeText(scene, &done, "TowerUpgradeLevelLabel", {70, 456, 400, 30}, label(scene, "Level"), kSmall);
     tower.textLevelUpgrade = &makeText(scene, &done, "TowerUpgradeLevel", {70, 486, 400, 50}, "", 40);
-    joinPopUps(done, &makeButton(scene, &done, "TowerUpgradeDoneClose", {190, 552, 160, 60}, "OK",
+    joinPopUps(done, &makeButton(scene, &done, "TowerUpgradeDoneClose", {190, 552, 160, 60}, label(scene, "OK"),
                                  "UpgradeTower.ClosePopUp", &tower.object()));
     tower.popUp = &done;
 
-    tower.notRes = &makeNotice(scene, "TowerNotEnoughGems", "Can't upgrade", "Not enough gems,", "or the highest level",
+    tower.notRes = &makeNotice(scene, "TowerNotEnoughGems", label(scene, "CantUpgrade"), label(scene, "NotEnoughGemsLine"), label(scene, "OrHighestLevel"),
                                "UpgradeTower.NotResClose", tower.object());
     for (const TowerTrack& row : UpgradeTower::trackRecords())
         tower.*row.notEnoughCards =
-            &makeNotice(scene, std::string("NotEnough") + row.name + "Cards", "Not enough cards",
-                        "Win " + wordOf(scene, row.word) + " cards", "from chests",
+            &makeNotice(scene, std::string("NotEnough") + row.name + "Cards", label(scene, "NotEnoughCards"),
+                        content::withValue(label(scene, "WinTrackCards"), wordOf(scene, row.word)), label(scene, "FromChests"),
                         std::string("UpgradeTower.") + row.name + "PopUpClose", tower.object());
 }
 
@@ -137,7 +138,7 @@ void buildTowerScreen(Scene& scene, MainSceneParts& parts, Object& controllers, 
         tower.*track.tables = makeTables(scene, controllers, std::string("XPComponent") + track.name, std::string{track.asset});
     Object& screen = *parts.upgradeScreen;
     if (auto* panel = screen.getComponent<engine::Panel>()) panel->color = kScreenColor;  // the board does not show through
-    makeText(scene, &screen, "TowerTitle", {20, 76, 300, 44}, "Tower", 34, engine::Text::Align::Left);
+    makeText(scene, &screen, "TowerTitle", {20, 76, 300, 44}, label(scene, "Tower"), 34, engine::Text::Align::Left);
     makeImage(scene, &screen, "TowerGemIcon", {344, 82, 32, 32}, "gem");
     for (size_t i = 0; i < tracks.size(); ++i) buildTowerRow(scene, screen, tower, tracks[i], 132 + static_cast<float>(i) * 136);
 }
@@ -177,12 +178,12 @@ void buildArmyCard(Scene& scene, Object& screen, UpgradeArmy& army, int number, 
     Object& face = button.object();
     army.*card.image = &makeImage(scene, &face, name + "Picture", {x + 60, y + 12, 120, 120}, armyPicture(number));
     makeText(scene, &face, name + "Name", {x, y + 140, 240, 36}, wordOf(scene, card.word), 28);
-    makeText(scene, &face, name + "LevelLabel", {x + 20, y + 184, 110, 30}, "Level", kSmall, engine::Text::Align::Right);
+    makeText(scene, &face, name + "LevelLabel", {x + 20, y + 184, 110, 30}, label(scene, "Level"), kSmall, engine::Text::Align::Right);
     army.*card.levelText = &makeText(scene, &face, name + "LevelText", {x + 138, y + 182, 80, 32}, "1", kNormal,
                                      engine::Text::Align::Left);
     army.*card.fill = &makeSlider(scene, &face, name + "Fill", {x + 20, y + 226, 200, 30});
     army.*card.cardText = &makeText(scene, &face, name + "CardText", {x + 20, y + 226, 200, 30}, "0/0", kSmall);
-    makeText(scene, &face, name + "Hint", {x, y + 272, 240, 30}, "Tap for details", 18);
+    makeText(scene, &face, name + "Hint", {x, y + 272, 240, 30}, label(scene, "TapForDetails"), 18);
     army.*card.marker = makeMarker(scene, &face, name + "Marker", {x + 206, y + 6, 28, 28});
 }
 
@@ -197,22 +198,23 @@ void buildArmyInfo(Scene& scene, UpgradeArmy& army) {
     army.infoPopUp = &info;
     army.armyTitle = &makeText(scene, &info, "ArmyInfoName", {30, 146, 480, 44}, "", 34);
     army.imageArmy = &makeImage(scene, &info, "ArmyInfoPicture", {180, 200, 180, 180}, armyPicture(1));
-    makeText(scene, &info, "ArmyInfoLevelLabel", {90, 394, 170, 32}, "Level", kNormal, engine::Text::Align::Right);
+    makeText(scene, &info, "ArmyInfoLevelLabel", {90, 394, 170, 32}, label(scene, "Level"), kNormal, engine::Text::Align::Right);
     army.armyLevelText2 = &makeText(scene, &info, "ArmyInfoLevel", {270, 392, 120, 34}, "1", 28, engine::Text::Align::Left);
     army.armyFill2 = &makeSlider(scene, &info, "ArmyInfoFill", {90, 438, 360, 32});
     army.armyCardText2 = &makeText(scene, &info, "ArmyInfoCards", {90, 438, 360, 32}, "0/0", kSmall);
-    addStat(scene, info, "ArmyInfoHp", 490, "Health", army.armyHpText);
-    addStat(scene, info, "ArmyInfoDamage", 530, "Damage", army.armyDamageText);
-    addStat(scene, info, "ArmyInfoAttackSpeed", 570, "Attack speed", army.armyAttackSpeedText);
+    addStat(scene, info, "ArmyInfoHp", 490, label(scene, "Health"), army.armyHpText);
+    addStat(scene, info, "ArmyInfoDamage", 530, wordOf(scene, WordIDs::Damage), army.armyDamageText);
+    addStat(scene, info, "ArmyInfoAttackSpeed", 570, wordOf(scene, WordIDs::AttackSpeed), army.armyAttackSpeedText);
 
     auto& upgrade = makeButton(scene, &info, "ArmyInfoUpgrade", {70, 640, 250, 100}, "", "UpgradeArmy.ArmyUpgrade",
                                &army.object());
     upgrade.color = kUpgradeColor;
-    makeText(scene, &upgrade.object(), "ArmyInfoUpgradeLabel", {70, 650, 250, 34}, "Upgrade", 28);
+    upgrade.availableWhen = [&army] { return army.CanUpgradeSelected(); };
+    makeText(scene, &upgrade.object(), "ArmyInfoUpgradeLabel", {70, 650, 250, 34}, label(scene, "Upgrade"), 28);
     makeImage(scene, &upgrade.object(), "ArmyInfoGemIcon", {140, 696, 30, 30}, "gem");
     army.armyGemText = &makeText(scene, &upgrade.object(), "ArmyInfoGemText", {176, 692, 120, 36}, "0", 28,
                                  engine::Text::Align::Left);
-    joinPopUps(info, &makeButton(scene, &info, "ArmyInfoClose", {340, 640, 130, 100}, "Close", "UpgradeArmy.InfoClose",
+    joinPopUps(info, &makeButton(scene, &info, "ArmyInfoClose", {340, 640, 130, 100}, label(scene, "Close"), "UpgradeArmy.InfoClose",
                                  &army.object()));
 }
 
@@ -222,7 +224,7 @@ void buildArmyLevels(Scene& scene, Object& parent, float top) {
     auto& levels = strip.addComponent<ArmyLevel>();
     engine::Text* ArmyLevel::*const texts[4] = {&ArmyLevel::army1LevelText, &ArmyLevel::army2LevelText,
                                                 &ArmyLevel::army3LevelText, &ArmyLevel::army4LevelText};
-    makeText(scene, &strip, "ArmyLevelsLabel", {50, top, 440, 28}, "Army levels", kSmall);
+    makeText(scene, &strip, "ArmyLevelsLabel", {50, top, 440, 28}, label(scene, "ArmyLevels"), kSmall);
     for (int number = 1; number <= 4; ++number) {
         float x = 72 + static_cast<float>(number - 1) * 104;
         const std::string name = "ArmyLevel" + std::to_string(number);
@@ -233,18 +235,18 @@ void buildArmyLevels(Scene& scene, Object& parent, float top) {
 }
 
 void buildArmyPopUps(Scene& scene, UpgradeArmy& army) {
-    Object& done = makeModal(scene, "ArmyUpgradeDone", {50, 290, 440, 380}, "Upgraded!");
+    Object& done = makeModal(scene, "ArmyUpgradeDone", {50, 290, 440, 380}, label(scene, "Upgraded"));
     army.textUpgrade = &makeText(scene, &done, "ArmyUpgradeName", {50, 356, 440, 40}, "", 28);
-    makeText(scene, &done, "ArmyUpgradeLevelLabel", {50, 400, 440, 30}, "Level", kSmall);
+    makeText(scene, &done, "ArmyUpgradeLevelLabel", {50, 400, 440, 30}, label(scene, "Level"), kSmall);
     army.textLevelUpgrade = &makeText(scene, &done, "ArmyUpgradeLevel", {50, 428, 440, 50}, "", 40);
     buildArmyLevels(scene, done, 490);
-    joinPopUps(done, &makeButton(scene, &done, "ArmyUpgradeDoneClose", {190, 590, 160, 60}, "OK",
+    joinPopUps(done, &makeButton(scene, &done, "ArmyUpgradeDoneClose", {190, 590, 160, 60}, label(scene, "OK"),
                                  "UpgradeArmy.ClosePopUp", &army.object()));
     army.popUp = &done;
 
-    army.notCard = &makeNotice(scene, "ArmyNotEnoughCards", "Not enough cards", "Win cards of this unit",
-                               "from chests", "UpgradeArmy.NotCardClose", army.object());
-    army.notGems = &makeNotice(scene, "ArmyNotEnoughGems", "Can't upgrade", "Not enough gems,", "or the highest level",
+    army.notCard = &makeNotice(scene, "ArmyNotEnoughCards", label(scene, "NotEnoughCards"), label(scene, "WinUnitCards"),
+                               label(scene, "FromChests"), "UpgradeArmy.NotCardClose", army.object());
+    army.notGems = &makeNotice(scene, "ArmyNotEnoughGems", label(scene, "CantUpgrade"), label(scene, "NotEnoughGemsLine"), label(scene, "OrHighestLevel"),
                                "UpgradeArmy.NotGemsClose", army.object());
 }
 
@@ -253,7 +255,7 @@ Object& buildArmyScreen(Scene& scene, Object& controllers, UpgradeArmy& army) {
         army.*kArmyCards[static_cast<size_t>(number - 1)].tables =
             makeTables(scene, controllers, "XPComponentArmy" + std::to_string(number), content::armyTables(number));
     Object& screen = makePanel(scene, nullptr, "ArmyScreen", {0, 64, 540, 896}, kScreenColor).object();
-    makeText(scene, &screen, "ArmyTitle", {20, 76, 300, 44}, "Army", 34, engine::Text::Align::Left);
+    makeText(scene, &screen, "ArmyTitle", {20, 76, 300, 44}, label(scene, "Army"), 34, engine::Text::Align::Left);
     for (int number = 1; number <= 4; ++number) {
         float x = number % 2 == 1 ? 20.0f : 280.0f;
         float y = number <= 2 ? 140.0f : 484.0f;
@@ -282,10 +284,10 @@ void buildUpgradeScreens(Scene& scene, MainSceneParts& parts) {
 
     // Beside the buy button: the bottom row of cells reaches down to y 860, and a button
     // over a cell would take the presses meant for the die on it.
-    Object& towerButton = makeOpenButton(scene, parts, "TowerButton", {6, 872, 78, 76}, "Tower", "wall",
+    Object& towerButton = makeOpenButton(scene, parts, "TowerButton", {6, 872, 78, 76}, label(scene, "Tower"), "wall",
                                          *parts.upgradeScreen, click);
     Object& armyButton =
-        makeOpenButton(scene, parts, "ArmyButton", {88, 872, 78, 76}, "Army", "army1", armyScreen, click);
+        makeOpenButton(scene, parts, "ArmyButton", {88, 872, 78, 76}, label(scene, "Army"), "army1", armyScreen, click);
     tower.iconAlarm = makeMarker(scene, &towerButton, "TowerAlarm", {62, 866, 26, 26});
     army.iconAlarm = makeMarker(scene, &armyButton, "ArmyAlarm", {144, 866, 26, 26});
 }

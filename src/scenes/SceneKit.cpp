@@ -1,10 +1,18 @@
 #include "scenes/SceneKit.h"
 
+#include "platform/content/Localisation.h"
+#include "platform/engine/Engine.h"
+
 namespace dw::scenes {
 
 namespace {
 constexpr Color kPopUpColor{28, 34, 56, 255};  ///< opaque: the dim behind already shows what lies beneath
 }  // namespace
+
+std::string label(Scene& scene, std::string_view name) {
+    if (const content::Localisation* words = scene.engine().services().localisation) return words->label(name);
+    return std::string{name};
+}
 
 engine::Text& makeText(Scene& scene, Object* parent, std::string name, Rect rect, std::string text, float fontSize,
                        engine::Text::Align align) {

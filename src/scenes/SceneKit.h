@@ -16,6 +16,9 @@ using engine::Object;
 using engine::Rect;
 using engine::Scene;
 
+/// The text of a screen label (a name in assets/lang/*.json) in the player's language.
+std::string label(Scene& scene, std::string_view name);
+
 engine::Text& makeText(Scene& scene, Object* parent, std::string name, Rect rect, std::string text, float fontSize = 28,
                        engine::Text::Align align = engine::Text::Align::Center);
 engine::Button& makeButton(Scene& scene, Object* parent, std::string name, Rect rect, std::string label,

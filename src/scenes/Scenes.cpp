@@ -15,18 +15,18 @@ void buildLoader(Scene& scene) {
     scene.createObject("Main Camera").addComponent<engine::Camera>();
     makePanel(scene, nullptr, "Splash", {0, 0, 540, 960}, {12, 16, 30, 255});
     makeText(scene, nullptr, "Title", {0, 400, 540, 80}, "dicewall", 56);
-    makeText(scene, nullptr, "Loading", {0, 500, 540, 40}, "Loading...", 26);
+    makeText(scene, nullptr, "Loading", {0, 500, 540, 40}, label(scene, "Loading"), 26);
     scene.createObject("Loader").addComponent<LoadMainScene>();
 }
 
-/// A scene whose content arrives with its own subsystem.
+/// A scene whose content arrives with its own subsystem; `title` names its label.
 engine::SceneBuilder placeholder(std::string title) {
     return [title](Scene& scene) {
         scene.createObject("Main Camera").addComponent<engine::Camera>();
-        makeText(scene, nullptr, "Title", {0, 420, 540, 80}, title, 48);
+        makeText(scene, nullptr, "Title", {0, 420, 540, 80}, label(scene, title), 48);
         Object& exit = scene.createObject("Exit");
         exit.addComponent<BackToLoader>();
-        makeButton(scene, nullptr, "ContinueButton", {170, 600, 200, 76}, "Continue", "BackToLoader.Continue", &exit);
+        makeButton(scene, nullptr, "ContinueButton", {170, 600, 200, 76}, label(scene, "Continue"), "BackToLoader.Continue", &exit);
     };
 }
 }  // namespace

@@ -16,19 +16,19 @@ using namespace upgrades;
 UpgradeArmy::ArmyType UpgradeArmy::type(int number) {
     switch (number) {
         case 1:
-            return {1, WordIDs::Tiger, "0.85 s", army1Level, army1XP, currentArmy1Card, army1Hp, army1Damage,
+            return {1, WordIDs::Tiger, "0.85", army1Level, army1XP, currentArmy1Card, army1Hp, army1Damage,
                     nextLevelArmy1Card, nextLevelArmy1Gem, XPComponentArmy1, army1Fill, army1LevelText,
                     army1CardText, imageArmy1, iconArmy1};
         case 2:
-            return {2, WordIDs::Serenity, "0.95 s", army2Level, army2XP, currentArmy2Card, army2Hp, army2Damage,
+            return {2, WordIDs::Serenity, "0.95", army2Level, army2XP, currentArmy2Card, army2Hp, army2Damage,
                     nextLevelArmy2Card, nextLevelArmy2Gem, XPComponentArmy2, army2Fill, army2LevelText,
                     army2CardText, imageArmy2, iconArmy2};
         case 3:
-            return {3, WordIDs::Falcon, "1 s", army3Level, army3XP, currentArmy3Card, army3Hp, army3Damage,
+            return {3, WordIDs::Falcon, "1", army3Level, army3XP, currentArmy3Card, army3Hp, army3Damage,
                     nextLevelArmy3Card, nextLevelArmy3Gem, XPComponentArmy3, army3Fill, army3LevelText,
                     army3CardText, imageArmy3, iconArmy3};
         default:
-            return {4, WordIDs::Prometheus, "0.9 s", army4Level, army4XP, currentArmy4Card, army4Hp, army4Damage,
+            return {4, WordIDs::Prometheus, "0.9", army4Level, army4XP, currentArmy4Card, army4Hp, army4Damage,
                     nextLevelArmy4Card, nextLevelArmy4Gem, XPComponentArmy4, army4Fill, army4LevelText,
                     army4CardText, imageArmy4, iconArmy4};
     }
@@ -151,7 +151,7 @@ void UpgradeArmy::showInfo(int number) {
     showNumber(armyGemText, shown.gemPrice);
     showText(armyHpText, std::to_string(shown.hp.get()) + " hp");
     showText(armyDamageText, std::to_string(shown.damage.get()) + " dmg");
-    showText(armyAttackSpeedText, shown.attackSpeedText);
+    showText(armyAttackSpeedText, labelWith(engine(), "ValueSeconds", shown.attackSpeedText));
     if (imageArmy && shown.image) imageArmy->picture = shown.image->picture;
     selectArmy = number;
     setShown(infoPopUp, true);

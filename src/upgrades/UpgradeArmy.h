@@ -97,12 +97,17 @@ public:
     /// Damage per hit of a unit of `armyType` at the type's level; none outside types 1 to 4.
     static const GuardedInt* damageOf(std::int32_t armyType);
 
+    /// True when the selected type's upgrade can be bought now; false with no type selected.
+    bool CanUpgradeSelected() {
+        return selectArmy.get() >= 1 && selectArmy.get() <= kTypes && canUpgrade(type(selectArmy.get()));
+    }
+
 private:
     /// One type's fields, seen together.
     struct ArmyType {
         int number;  ///< 1 to 4
         content::WordIDs name;
-        const char* attackSpeedText;  ///< shown on the panel only
+        const char* attackSpeedText;  ///< seconds between attacks, shown on the panel only
         GuardedInt& level;
         GuardedInt& experience;
         GuardedInt& cards;

@@ -37,6 +37,11 @@ std::string word(const engine::Engine& engine, content::WordIDs id) {
     return std::string{content::wordName(id)};
 }
 
+std::string labelWith(const engine::Engine& engine, std::string_view name, std::string_view value) {
+    const content::Localisation* words = engine.services().localisation;
+    return content::withValue(words ? words->label(name) : std::string{"{} "} + std::string{name}, value);
+}
+
 std::int32_t lookUp(const content::XPComponent* tables, std::string_view table, std::int32_t level) {
     return tables ? tables->GetInt(table, level) : 0;
 }

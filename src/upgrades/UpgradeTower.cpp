@@ -186,9 +186,10 @@ void UpgradeTower::refuse(const Track& chosen) {
 std::string UpgradeTower::valueText(TrackId id) const {
     switch (id) {
         case TrackId::Damage: return "+" + std::to_string(static_cast<long long>(damage.get()) * 5) + "%";
-        case TrackId::AttackSpeed: return engine::formatReal(attackSpeedPercent) + " s";
-        case TrackId::Bullet: return std::to_string(bullet.get()) + " bullet";
-        case TrackId::Builder: return std::to_string(static_cast<long long>(builder.get()) + 1) + " lvl";
+        case TrackId::AttackSpeed: return labelWith(engine(), "ValueSeconds", engine::formatReal(attackSpeedPercent));
+        case TrackId::Bullet: return labelWith(engine(), "ValueBullets", std::to_string(bullet.get()));
+        case TrackId::Builder:
+            return labelWith(engine(), "ValueBuilder", std::to_string(static_cast<long long>(builder.get()) + 1));
         case TrackId::Income: break;
     }
     return "+" + std::to_string(static_cast<long long>(income.get()) * 10) + "%";

@@ -151,6 +151,9 @@ public:
     /// The five tracks in screen order.
     static const std::array<TrackRecord, 5>& trackRecords();
 
+    /// True when the track's upgrade can be bought now (cards and gems enough, below its limit).
+    bool CanUpgrade(TrackId id) { return canUpgrade(track(id)); }
+
 private:
     /// One track's record with this screen's state.
     struct Track {

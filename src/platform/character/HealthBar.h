@@ -14,6 +14,7 @@ public:
     engine::Vec2 size{0.9f, 0.12f};    ///< world units
     engine::Vec2 offset{0, 0.6f};      ///< from the object's position, world units
     engine::Color fill{220, 60, 60, 255};
+    bool shown = true;  ///< false: the character's health is shown elsewhere (a boss's bar across the field)
 
     /// Current over maximum health, 0 to 1 (0 when the maximum is not positive).
     float fraction() const;

@@ -18,12 +18,48 @@ std::string inQuotes(std::string_view name) { return "'" + std::string{name} + "
 
 Localisation::Localisation(fs::path languageDir, ProblemSink sink)
     : languageDir_(std::move(languageDir)), sink_(std::move(sink)) {
+    for (const std::string& code : languages()) textsOf(code);
+    reportLabelsMissingFromOneFile();
     setLanguage(english);
 }
 
 const std::string& Localisation::text(WordIDs word) const {
     static const std::string none;
-    return wordIndex(word) < wordCount ? (*current_)[wordIndex(word)] : none;
+    return wordIndex(word) < wordCount ? current_->words[wordIndex(word)] : none;
+}
+
+const std::string& Localisation::label(std::string_view name) const {
+    if (auto found = current_->labels.find(name); found != current_->labels.end()) return found->second;
+    const Labels& inEnglish = loaded_.at(std::string{english}).labels;
+    if (auto found = inEnglish.find(name); found != inEnglish.end()) return found->second;
+    auto known = std::find(unknownLabels_.begin(), unknownLabels_.end(), name);
+    if (known != unknownLabels_.end()) return *known;
+    unknownLabels_.emplace_back(name);
+    report("no language file has the word " + inQuotes(name) + "; it shows as " + inQuotes(name));
+    return unknownLabels_.back();
+}
+
+std::vector<std::string> Localisation::labelNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, text] : loaded_.at(std::string{english}).labels) names.push_back(name);
+    return names;
+}
+
+// English lists the labels; every other language is held to that list.
+void Localisation::reportLabelsMissingFromOneFile() {
+    const Texts& reference = loaded_.at(std::string{english});
+    if (!reference.readable) return;
+    for (const std::string& code : languages()) {
+        const Texts& texts = loaded_.at(code);
+        if (&texts == &reference || !texts.readable) continue;
+        const std::string file = (languageDir_ / (code + ".json")).string();
+        for (const auto& [name, text] : reference.labels)
+            if (!texts.labels.contains(name))
+                report(file + ": word " + inQuotes(name) + " has no text; it shows in English");
+        for (const auto& [name, text] : texts.labels)
+            if (!reference.labels.contains(name))
+                report(file + ": " + inQuotes(name) + " is not a word of the game (the English file has no such word)");
+    }
 }
 
 bool Localisation::setLanguage(std::string_view code) {
@@ -46,7 +82,7 @@ const Localisation::Texts& Localisation::textsOf(const std::string& code) {
 
 Localisation::Texts Localisation::readTexts(const fs::path& file) {
     Texts texts;
-    for (WordIDs word : allWords()) texts[wordIndex(word)] = std::string{wordName(word)};
+    for (WordIDs word : allWords()) texts.words[wordIndex(word)] = std::string{wordName(word)};
 
     auto document = detail::readJson(file);
     if (auto* problem = std::get_if<LoadProblem>(&document)) {
@@ -60,20 +96,20 @@ Localisation::Texts Localisation::readTexts(const fs::path& file) {
     }
     if (auto twice = detail::firstDuplicate(keys)) report(file.string() + ": word " + inQuotes(*twice) + " is given twice; the last is used");
 
+    texts.readable = true;
     std::array<bool, wordCount> given{};
     for (const auto& [name, entry] : root.items()) {
-        const auto word = wordFromName(name);
-        if (!word) {
-            report(file.string() + ": " + inQuotes(name) + " is not a word of the game");
-            continue;
-        }
         if (!entry.is_string() || entry.get_ref<const std::string&>().empty()) {
             report(file.string() + ": word " + inQuotes(name) + " needs a text, not " + detail::shortJson(entry) +
                    "; it shows as " + inQuotes(name));
             continue;
         }
-        texts[wordIndex(*word)] = entry.get<std::string>();
-        given[wordIndex(*word)] = true;
+        if (const auto word = wordFromName(name)) {
+            texts.words[wordIndex(*word)] = entry.get<std::string>();
+            given[wordIndex(*word)] = true;
+        } else {
+            texts.labels[name] = entry.get<std::string>();
+        }
     }
     for (WordIDs word : allWords())
         if (!given[wordIndex(word)])
@@ -81,12 +117,17 @@ Localisation::Texts Localisation::readTexts(const fs::path& file) {
     return texts;
 }
 
-void Localisation::report(const std::string& message) {
+void Localisation::report(const std::string& message) const {
     problems_.push_back(message);
     if (sink_)
         sink_(message);
     else
         std::cerr << "dicewall: " << message << '\n';
+}
+
+std::string withValue(std::string text, std::string_view value) {
+    if (auto at = text.find("{}"); at != std::string::npos) text.replace(at, 2, value);
+    return text;
 }
 
 std::string languageFromLocale(const char* localeEnv) {

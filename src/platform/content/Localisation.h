@@ -1,9 +1,12 @@
 #pragma once
 // The texts of the game's words in the player's language, English ("en") or Russian
-// ("ru"), read from <language dir>/<code>.json: one object mapping each WordIDs name to
-// its UTF-8 text. A missing or broken file, or an entry without a text, never stops the
-// game: the word shows its built-in English name and the problem is reported once,
-// naming the file. Main thread only.
+// ("ru"), read from <language dir>/<code>.json: one object mapping each word's name to its
+// UTF-8 text. The words are the WordIDs of the game's rules and the labels of its screens
+// ("Buy", "LevelCleared"), which the English file lists. Both files are read when the
+// game starts, and a word that one file has and the other lacks is reported then, once.
+// A missing or broken file, or an entry without a text, never stops the game: a WordIDs
+// word shows its built-in English name, a label its English text (or its name), and the
+// problem is reported once, naming the file. Main thread only.
 #include "platform/content/Assets.h"
 #include "platform/content/WordIDs.h"
 
@@ -33,8 +36,14 @@ public:
     /// the language changes.
     const std::string& text(WordIDs word) const;
 
+    /// The label of a screen in the current language: its English text where the current
+    /// language lacks it, its name where English lacks it too (reported once per name).
+    const std::string& label(std::string_view name) const;
+    /// The names of the labels, as the English file lists them.
+    std::vector<std::string> labelNames() const;
+
     /// Switches to "en" or "ru" and returns true; any other code changes nothing and
-    /// returns false. A language's file is read the first time it is chosen.
+    /// returns false.
     bool setLanguage(std::string_view code);
     const std::string& language() const { return language_; }
 
@@ -45,19 +54,29 @@ public:
     const std::vector<std::string>& problems() const { return problems_; }
 
 private:
-    using Texts = std::array<std::string, wordCount>;
+    using Labels = std::map<std::string, std::string, std::less<>>;
+    struct Texts {
+        std::array<std::string, wordCount> words;
+        Labels labels;
+        bool readable = false;
+    };
 
     const Texts& textsOf(const std::string& code);
     Texts readTexts(const std::filesystem::path& file);
-    void report(const std::string& message);
+    void reportLabelsMissingFromOneFile();
+    void report(const std::string& message) const;
 
     std::filesystem::path languageDir_;
-    ProblemSink sink_;
+    mutable ProblemSink sink_;
     std::map<std::string, Texts, std::less<>> loaded_;
     std::string language_;
     const Texts* current_ = nullptr;
-    std::vector<std::string> problems_;
+    mutable std::vector<std::string> problems_;
+    mutable std::vector<std::string> unknownLabels_;  ///< names already reported
 };
+
+/// `text` with its first "{}" replaced by `value` ("{} bullet" and 3: "3 bullet").
+std::string withValue(std::string text, std::string_view value);
 
 /// The game's language for a locale setting such as "ru_RU.UTF-8" (Russian: "ru") or
 /// "en_GB.UTF-8", "C" and none at all (English: "en").

@@ -12,6 +12,7 @@ public:
     static constexpr float kCanvasHeight = 960;  ///< pixels
 
     float orthographicSize = 8;  ///< half the visible height, world units
+    float fieldTop = 0;          ///< canvas pixels: the window draws the world only below this line
 
     Vec3 screenToWorld(Vec2 screen) const;
     Vec2 worldToScreen(Vec3 world) const;

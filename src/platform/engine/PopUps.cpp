@@ -45,6 +45,7 @@ void PopUp::reflect(Reflection& r) {
     r.field("closeBinding", &closeBinding);
     r.field("closeTarget", &closeTarget);
     r.field("fadeAfter", &fadeAfter);
+    r.field("celebrates", &celebrates);
     r.operation("Close", [this] { close(); });
 }
 

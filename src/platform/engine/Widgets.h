@@ -2,6 +2,7 @@
 // User-interface widget models and the sprite display of world objects. They hold what the
 // window draws; the window holds no game rule. UI rects are canvas pixels (540 × 960,
 // origin top-left); sprites are sized in world units.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,9 @@ public:
     float fontSize = 28;  ///< pixels
     Color color{255, 255, 255, 255};
     Align align = Align::Center;
+    /// A counter of a balance: the picture of what it counts ("gold", "gem"). The window
+    /// rolls the number toward a new value and flies the picture in when it rises.
+    std::string countsWith;
     void reflect(Reflection& r) override { r.field("text", &text); }
 };
 
@@ -63,6 +67,11 @@ public:
     std::string label;
     Color color{60, 110, 200, 255};
     bool interactable = true;
+    /// Asked by the window each time it draws the button: false draws it greyed, yet it
+    /// still answers a press (Buy with too little gold answers with its notice). The scene
+    /// sets it to a question of the component the button calls; none: always available.
+    std::function<bool()> availableWhen;
+    bool available() const { return !availableWhen || availableWhen(); }
     /// Invokes the binding; false when it names nothing that exists.
     bool press();
 };

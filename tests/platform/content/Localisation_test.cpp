@@ -78,6 +78,14 @@ TEST(ShippedLanguages, WriteEveryRussianWordInCyrillic) {
     for (WordIDs word : allWords()) EXPECT_TRUE(hasCyrillic(words.text(word))) << wordName(word) << ": " << words.text(word);
 }
 
+TEST(ShippedLanguages, GiveEveryLabelARussianTextInCyrillic) {
+    Localisation words{testing::sourceAssets() / "lang", Capture{}.sink()};
+    ASSERT_FALSE(words.labelNames().empty());
+    words.setLanguage("ru");
+    for (const std::string& name : words.labelNames())
+        EXPECT_TRUE(hasCyrillic(words.label(name))) << name << ": " << words.label(name);
+}
+
 class LocalisationTest : public ::testing::Test {
 protected:
     TempFolder folder;
@@ -195,6 +203,41 @@ TEST_F(LocalisationTest, ABrokenEnglishFileStillShowsEveryWordByName) {
     Localisation words{lang(), problems.sink()};
     for (WordIDs word : allWords()) EXPECT_EQ(words.text(word), wordName(word));
     EXPECT_THAT(::testing::PrintToString(problems.messages), HasSubstr("en.json"));
+}
+
+TEST_F(LocalisationTest, ALabelOneFileLacksIsReportedOnceAtLoadAndShowsInEnglish) {
+    folder.write("lang/en.json", R"({"Buy": "Buy", "Close": "Close"})");
+    folder.write("lang/ru.json", R"({"Buy": "Купить", "Clsoe": "Закрыть"})");
+    Localisation words{lang(), problems.sink()};
+    std::string all;
+    for (const std::string& message : problems.messages) all += message + "\n";
+    EXPECT_THAT(all, HasSubstr("ru.json: word 'Close' has no text; it shows in English"));
+    EXPECT_THAT(all, HasSubstr("ru.json: 'Clsoe' is not a word of the game"));
+    const size_t atLoad = problems.messages.size();
+
+    words.setLanguage("ru");
+    EXPECT_EQ(words.label("Buy"), "Купить");
+    EXPECT_EQ(words.label("Close"), "Close");
+    words.setLanguage("en");
+    words.setLanguage("ru");
+    EXPECT_EQ(problems.messages.size(), atLoad) << "reported again when the language was chosen";
+}
+
+TEST_F(LocalisationTest, ALabelNoFileHasShowsItsNameAndIsReportedOnce) {
+    folder.write("lang/en.json", R"({"Buy": "Buy"})");
+    folder.write("lang/ru.json", R"({"Buy": "Купить"})");
+    Localisation words{lang(), problems.sink()};
+    const size_t atLoad = problems.messages.size();
+    EXPECT_EQ(words.label("Shop"), "Shop");
+    EXPECT_EQ(words.label("Shop"), "Shop");
+    ASSERT_EQ(problems.messages.size(), atLoad + 1);
+    EXPECT_THAT(problems.messages.back(), HasSubstr("'Shop'"));
+}
+
+TEST(LabelValue, FillsTheFirstPlaceAndLeavesATextWithoutOne) {
+    EXPECT_EQ(withValue("{} bullet", "3"), "3 bullet");
+    EXPECT_EQ(withValue("Win {} cards", "Damage"), "Win Damage cards");
+    EXPECT_EQ(withValue("Level", "3"), "Level");
 }
 
 struct LocaleCase {
