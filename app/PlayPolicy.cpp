@@ -28,10 +28,14 @@ const std::vector<std::pair<std::string, std::string>> kNotices{
     {"UpgradeArmy.NotCardClose", ""},
     {"UpgradeArmy.NotGemsClose", ""},
     {"GDPR.NoButtonPressed", ""},
+    {"Shop.ClosePopUp", ""},
+    {"MobileAds.CloseNotAds", ""},
     {"Tutorial.StartPlaying", ""},
     {"Tutorial.Step2end", ""},
     {"Tutorial.Step3end", ""},
 };
+
+constexpr long long kLuckyChestGems = 70;
 
 struct TowerTrack {
     const char* name;     ///< as the run's record names it
@@ -136,20 +140,22 @@ public:
     }
 };
 
-/// Leaves the board alone until a defeat (or while it holds no die at all, or nothing would
-/// ever shoot), then spends all it has on dice and merges them.
+/// Leaves the board alone until a defeat (but for its first look at a new game, or nothing
+/// would ever shoot), then spends all it has on dice and merges them.
 class Idle : public PlayPolicy {
 public:
     std::string name() const override { return "idle"; }
     void play(Turn& turn) override {
-        auto board = turn.player().board();
-        bool noDice = std::none_of(board.begin(), board.end(), [](const auto& cell) { return cell.has_value(); });
-        if (!turn.defeatedSinceLastTurn && !noDice) return;
+        if (!turn.defeatedSinceLastTurn && !firstLook_) return;
+        firstLook_ = false;
         for (int round = 0; round < 8; ++round) {
             buyDice(turn, 1);
             mergeAll(turn);
         }
     }
+
+private:
+    bool firstLook_ = true;  ///< a new game's first dice, or nothing would ever shoot
 };
 
 }  // namespace
@@ -257,7 +263,32 @@ int Turn::buyUpgrades() {
     return buyTowerUpgrades() + buyArmyUpgrades();
 }
 
-bool Turn::buyChest() { return false; }
+// Gems left over once every upgrade the cards pay for is bought buy a lucky chest, the most
+// cards for a gem: cards, not gems, are then what holds the upgrades back.
+bool Turn::buyChest() {
+    if (!player_.inMainScene() || player_.gameStopped() || wallet().gems < kLuckyChestGems) return false;
+    for (const TowerTrack& t : kTowerTracks)
+        if (player_.number(std::string("UpgradeTower.") + t.cards) >=
+            player_.number(std::string("UpgradeTower.") + t.cardPrice, 1LL << 40))
+            return false;  // enough cards here: the gems wait for this upgrade
+    if (!press("PopUpOpen.OpenMenu", "", "ShopButton")) return false;
+    if (press("Shop.BuyLuckyChest", "chest shop")) return true;
+    closeNotices();
+    press("PopUpOpen.CloseMenu");
+    return false;
+}
+
+int Turn::claimMissions() {
+    if (!player_.inMainScene() || player_.gameStopped() || !press("MissionManager.Open", "", "MissionsButton")) return 0;
+    int claimed = 0;
+    for (int n = 1; n <= 6; ++n)
+        if (press("MissionManager.Mission" + std::to_string(n) + "Completed", "missions")) ++claimed;
+    for (const char* star : {"MissionStars.OpenReward1", "MissionStars.OpenReward2"})
+        if (press(star, "missions")) ++claimed;
+    closeNotices();
+    press("PopUpOpen.CloseMenu");  // a claim that opened a chest leaves the scene at the frame's end all the same
+    return claimed;
+}
 
 // --- Claims and the policies' names -----------------------------------------------------
 

@@ -41,6 +41,8 @@ public:
     int buyUpgrades();
     /// A chest from the shop, when the gems left over after upgrades pay for one.
     bool buyChest();
+    /// Opens the mission panel and claims every mission reached and every star chest.
+    int claimMissions();
 
     bool defeatedSinceLastTurn = false;  ///< set by the run before each turn
 

@@ -26,6 +26,7 @@ namespace {
 // game ends within a frame of its time, as on a phone at 30 frames a second.
 constexpr double kFrameSeconds = 1.0 / 30.0;
 constexpr double kTurnSeconds = 0.5;          ///< between two looks of the player
+constexpr double kMissionLookSeconds = 30;    ///< between two looks at the mission panel
 constexpr double kProgressSeconds = 60;       ///< between two progress reports
 constexpr double kLongestStandstill = 120;    ///< stopped game and no known button: the run gives up
 constexpr double kLongestAway = 600;          ///< outside the main scene for longer: the run gives up
@@ -123,7 +124,11 @@ private:
         if (scene == "MainScene") {
             bool pressed = false;
             for (int guard = 0; guard < 8 && claimShowing(turn_); ++guard) pressed = true;
-            if (!player_.gameStopped()) {
+            if (!player_.gameStopped() && player_.clock() >= nextMissionLook_) {
+                turn_.claimMissions();
+                nextMissionLook_ = player_.clock() + kMissionLookSeconds;
+            }
+            if (!player_.gameStopped() && player_.inMainScene()) {
                 policy_.play(turn_);
                 turn_.defeatedSinceLastTurn = false;
                 standstillSince_ = -1;
@@ -266,6 +271,7 @@ private:
     bool gaveUp_ = false;
     double nextSample_ = 0;
     double nextBossSearch_ = 0;
+    double nextMissionLook_ = 0;
     std::vector<TrackedBoss> bosses_;
     std::optional<std::pair<double, double>> walk_;  ///< the spawn line and the wall, world y
     int lastDifficulty_ = 0;
@@ -289,6 +295,7 @@ RunRecord simulate(const SimulationOptions& options, const ProgressReport& progr
     gameOptions.storeKey = options.storeKey;
     gameOptions.seed = options.seed;
     gameOptions.language = "en";
+    makeDeterministic(gameOptions);  // the game's own time server follows the player's clock
     Game game(gameOptions);
     Run run(options, *policy, game);
     return run.play(progress);

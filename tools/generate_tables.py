@@ -155,20 +155,37 @@ def turret():
     }
 
 
+# Enemy strength by campaign difficulty D (one more with every boss beaten). Health rises
+# as D^1.35 while the board is young (an enemy of D 1 takes fifteen shots of a level-0
+# die), then, from D 6, in step with D, about as fast as the gold of the levels buys dice, with a
+# compound rise of 0.5 % a difficulty on top. Tuned with `dicewall simulate`; the figures
+# are in assets/tables/README.md.
+HEALTH_BASE = 150
+HEALTH_BEND = 6
+BOSS_FIRST, BOSS_MOST = 5, 9  # a boss has 5 enemies' health at D 1, one more a difficulty up to 9
+
+
+def growth(d):
+    if d <= HEALTH_BEND:
+        return d ** 1.35
+    return HEALTH_BEND ** 1.35 * d / HEALTH_BEND
+
+
 def enemy_health(d):
-    return nearest(30 * d ** 1.3 * 1.005 ** steps(d))
+    return nearest(HEALTH_BASE * growth(d) * 1.005 ** steps(d))
 
 
 def enemy_gold(d):
-    return price(5, 3, 0.75)(d)
+    """The bounty: 5 gold at D 1 and 4 more a difficulty, so the board keeps growing."""
+    return 5 + 4 * steps(d)
+
+
+def boss_times(d):
+    return min(BOSS_FIRST + steps(d), BOSS_MOST)
 
 
 def enemy():
     count = 1000
-    # Indexed by campaign difficulty D. At D 1 an enemy takes three shots of a level-0
-    # die (10 damage, one shot a second); health then grows as D^1.3 with a gentle
-    # compound rise of 0.5 % a difficulty, reaching about 35 million at D 1000.
-    # The bounty grows far slower: 5 gold at D 1, about 540 at D 1000.
     return count, {
         "health": [enemy_health(d) for d in levels(count)],
         "gold": [enemy_gold(d) for d in levels(count)],
@@ -177,10 +194,10 @@ def enemy():
 
 def boss():
     count = 1000
-    # The boss's own tables, by the difficulty D it comes at: twelve times an enemy's
-    # health, and its bounty.
+    # The boss's own tables: several enemies' health (the first boss of a new game is
+    # gentler) and an enemy's bounty.
     return count, {
-        "health": [12 * enemy_health(d) for d in levels(count)],
+        "health": [boss_times(d) * enemy_health(d) for d in levels(count)],
         "gold": [enemy_gold(d) for d in levels(count)],
     }
 
@@ -261,9 +278,46 @@ ENEMY_KINDS = {
 }
 
 
+# The wave layout: level n plays entry (n - 1) mod the number of levels listed, and every
+# fifth level ends in a boss wave. A level's waves grow with its number, in count (one
+# more every 15 levels, up to 5) and in enemies (one more every 4 levels, up to 28), and
+# come ever denser (1.7 s between two enemies, 0.015 s less a level, down to 0.7 s); the
+# list is long enough that no run comes back to its start.
+WAVES = dict(levels=1000, start_delay=2, wave_gap=3, boss_every=5,
+             waves_first=2, waves_step=15, waves_most=5,
+             enemies_first=10, enemies_step=4, enemies_most=28,
+             spacing_first=1.7, spacing_drop=0.015, spacing_least=0.7)
+
+
+def wave_level(n):
+    w = WAVES
+    waves = min(w["waves_first"] + steps(n) // w["waves_step"], w["waves_most"])
+    enemies = min(w["enemies_first"] + steps(n) // w["enemies_step"], w["enemies_most"])
+    spacing = round(max(w["spacing_first"] - w["spacing_drop"] * steps(n), w["spacing_least"]), 3)
+    plan = [{"enemies": enemies + i, "spacing": spacing} for i in range(waves)]
+    if n % w["boss_every"] == 0:
+        plan.append({"enemies": 1, "spacing": 0, "boss": True})
+    return {"waves": plan}
+
+
+def waves_file():
+    w = WAVES
+    head = {
+        "comment": "Written by tools/generate_tables.py. Level n plays levels[(n - 1) mod "
+                   f"{w['levels']}]; every {w['boss_every']}th level ends in a boss wave. Times are seconds of game time.",
+        "levelStartDelay": w["start_delay"],
+        "waveGap": w["wave_gap"],
+    }
+    lines = ["{"] + [f"  {json.dumps(k)}: {json.dumps(v)}," for k, v in head.items()] + ['  "levels": [']
+    levels_ = [json.dumps(wave_level(n)) for n in levels(w["levels"])]
+    lines += [f"    {text}," for text in levels_[:-1]] + [f"    {levels_[-1]}", "  ]", "}"]
+    return "\n".join(lines) + "\n"
+
+
 def data_files(root):
     """Authored data that is not a level table: (path, text)."""
     yield root / "enemy_kinds.json", json.dumps(ENEMY_KINDS, indent=2) + "\n"
+    yield root / "waves.json", waves_file()
     yield root / "chests.json", render_chests(chests())
 
 

@@ -84,12 +84,13 @@ TEST(Simulator, IdlePlayerBuysOnlyAtTheStartAndAfterADefeat) {
     app::RunRecord run = app::simulate(shortRun("idle", 10, 2));  // each boss chest takes its seconds to open
     ASSERT_FALSE(run.defeats.empty());
     ASSERT_GT(run.ledger.spent["gold"]["dice"], 0);
-    // Gold only ever falls where a defeat came just before (the first look buys the first dice).
+    // Gold only ever falls where a defeat came just before (the first look buys the first
+    // dice); the dice bought and merged after a defeat take a few seconds of drags.
     for (size_t i = 1; i + 1 < run.samples.size(); ++i) {
         const app::Sample &from = run.samples[i], &to = run.samples[i + 1];
         if (to.wallet.gold >= from.wallet.gold) continue;
         bool afterDefeat = std::any_of(run.defeats.begin(), run.defeats.end(), [&](const app::Defeat& d) {
-            return d.minute > from.minute - 1.0 / 60 && d.minute <= to.minute;
+            return d.minute > from.minute - 0.25 && d.minute <= to.minute;
         });
         EXPECT_TRUE(afterDefeat) << "gold spent between minutes " << from.minute << " and " << to.minute;
     }

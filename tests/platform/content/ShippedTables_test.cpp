@@ -158,14 +158,20 @@ TEST(ShippedTowerTables, FireOneBulletAtFirstAndMoreLater) {
     EXPECT_EQ(shipped(library, towerIncomeTables).valueInt("income", 1), 0) << "no income bonus before an upgrade";
 }
 
-TEST(ShippedEnemyTables, GiveEveryEnemyHealthAndAFirstEnemyFewShotsOfAStartingDie) {
+TEST(ShippedEnemyTables, GiveEveryEnemyHealthAndAFirstEnemyAHandfulOfShotsOfAStartingDie) {
     TableLibrary library{sourceAssets()};
     const LevelTables& enemy = shipped(library, enemyTables);
-    for (int difficulty = 1; difficulty <= 1000; ++difficulty) ASSERT_GE(enemy.valueInt("health", difficulty), 1);
-    // A level-0 die deals about 10 damage a shot, one shot a second.
+    const LevelTables& boss = shipped(library, bossTables);
+    for (int difficulty = 1; difficulty <= 1000; ++difficulty) {
+        ASSERT_GE(enemy.valueInt("health", difficulty), 1);
+        ASSERT_GT(boss.valueInt("health", difficulty), enemy.valueInt("health", difficulty)) << "D " << difficulty;
+        ASSERT_GE(boss.valueInt("gold", difficulty), 0);
+    }
+    // A level-0 die deals about 10 damage a shot, one shot a second; the first board is
+    // a few of them.
     const int shotsForFirstEnemy = static_cast<int>(std::ceil(enemy.value("health", 1) / 10.0));
     EXPECT_GE(shotsForFirstEnemy, 1);
-    EXPECT_LE(shotsForFirstEnemy, 10);
+    EXPECT_LE(shotsForFirstEnemy, 20);
     EXPECT_GT(enemy.valueInt("health", 1000), enemy.valueInt("health", 1));
     EXPECT_GT(enemy.valueInt("gold", 1000), enemy.valueInt("gold", 1));
 }

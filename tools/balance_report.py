@@ -1,0 +1,172 @@
+#!/usr/bin/env python3
+"""Plays the balance matrix with `dicewall simulate` and checks the tuning targets.
+
+Every policy plays every seed for the given minutes (in parallel processes); the runs'
+JSON is kept, and the figures that assets/tables/README.md quotes are printed as
+Markdown, each with the target it is held to.
+
+    python3 tools/balance_report.py                       # 4 policies x seeds 1..3 x 300 minutes
+    python3 tools/balance_report.py --minutes 60 --jobs 6 --report runs.html
+    python3 tools/balance_report.py --from build/balance  # figures of runs already played
+
+Standard library only.
+"""
+
+import argparse
+import concurrent.futures
+import json
+import pathlib
+import statistics
+import subprocess
+import sys
+
+POLICIES = ["eager", "saver", "upgrader", "idle"]
+
+
+def play(binary, policy, seed, minutes, out):
+    path = out / f"{policy}-{seed}.json"
+    subprocess.run([str(binary), "simulate", "--policy", policy, "--seed", str(seed), "--minutes", str(minutes),
+                    "--json", str(path)], check=True, stdout=subprocess.DEVNULL)
+    return path
+
+
+def level_at(run, minute):
+    level = 1
+    for s in run["samples"]:
+        if s["minute"] > minute + 1e-9:
+            break
+        level = s["level"]
+    return level
+
+
+def minute_of_level(run, level):
+    for s in run["samples"]:
+        if s["level"] >= level:
+            return s["minute"]
+    return None
+
+
+def fmt(x, digits=1):
+    return "—" if x is None else f"{x:.{digits}f}"
+
+
+def check(ok):
+    return "yes" if ok else "**no**"
+
+
+def figures(runs, minutes):
+    by = {(r["policy"], r["seed"]): r for r in runs}
+    seeds = sorted({r["seed"] for r in runs})
+    lines = []
+    out = lines.append
+
+    out("| Figure | Target | " + " | ".join(f"seed {s}" for s in seeds) + " | Met |")
+    out("|---|---|" + "---|" * len(seeds) + "---|")
+
+    def row(name, target, values, ok, digits=1):
+        out(f"| {name} | {target} | " + " | ".join(fmt(v, digits) for v in values) + f" | {check(ok)} |")
+
+    eager = [by.get(("eager", s)) for s in seeds]
+    if all(eager):
+        boss = [r["milestones"].get("first boss") for r in eager]
+        row("eager: first boss (min)", "4 to 8", boss, all(b is not None and 4 <= b <= 8 for b in boss))
+        l20 = [r["milestones"].get("level 20") for r in eager]
+        row("eager: level 20 (min)", "15 to 30", l20, all(v is not None and 15 <= v <= 30 for v in l20))
+
+    saver = [by.get(("saver", s)) for s in seeds]
+    if all(saver):
+        worst_window, streaks = [], []
+        for r in saver:
+            start = minute_of_level(r, 20)
+            windows = []
+            if start is not None:
+                t = start
+                while t + 20 <= r["minutesPlayed"] + 1e-9:
+                    windows.append(sum(1 for d in r["defeats"] if t <= d["minute"] < t + 20))
+                    t += 20
+            worst_window.append(min(windows) if windows else None)
+            streaks.append(r["longestDefeatStreak"])
+        row("saver: fewest defeats in 20 min from level 20", "at least 1", worst_window,
+            all(w is not None and w >= 1 for w in worst_window), 0)
+        row("saver: longest defeat streak", "at most 5", streaks, all(s <= 5 for s in streaks), 0)
+
+    upgrader = [by.get(("upgrader", s)) for s in seeds]
+    if all(upgrader) and all(eager) and minutes >= 60:
+        ratio = [level_at(u, 60) / max(level_at(e, 60), 1) for u, e in zip(upgrader, eager)]
+        row("upgrader / eager level at 60 min", "at least 1.30", ratio, all(x >= 1.3 for x in ratio), 2)
+        for currency in ["gold", "gems", "cards"]:
+            share = []
+            for r in upgrader:
+                earned = sum(r["earned"].get(currency, {}).values())
+                spent = sum(r["spent"].get(currency, {}).values())
+                share.append(spent / earned if earned else None)
+            row(f"upgrader: share of the {currency} earned that was spent", "at least 0.80", share,
+                all(x is not None and x >= 0.8 for x in share), 2)
+
+    for policy in POLICIES:
+        group = [by.get((policy, s)) for s in seeds]
+        if not all(group):
+            continue
+        out(f"| {policy}: level after {minutes:g} min | | " + " | ".join(str(r["finalLevel"]) for r in group) + " | |")
+        if minutes > 60:
+            stalls = [r["finalLevel"] - level_at(r, r["minutesPlayed"] - 60) for r in group]
+            row(f"{policy}: levels gained in the last hour (no dead end)", "above 0", stalls, all(x > 0 for x in stalls), 0)
+            streaks = [r["longestDefeatStreak"] for r in group]
+            row(f"{policy}: longest defeat streak", "at most 10 (no wall)", streaks, all(s <= 10 for s in streaks), 0)
+
+    for policy in ["eager", "upgrader"]:
+        group = [by.get((policy, s)) for s in seeds]
+        if not all(group):
+            continue
+        first = [statistics.mean([b["walkShare"] for b in r["bosses"][:3]]) if r["bosses"] else None for r in group]
+        later = [statistics.mean([b["walkShare"] for b in r["bosses"][3:]]) if len(r["bosses"]) > 3 else None for r in group]
+        row(f"{policy}: share of the walk the first 3 bosses used", "at least 0.50", first,
+            all(x is not None and x >= 0.5 for x in first), 2)
+        row(f"{policy}: share of the walk the later bosses used", "less than the first 3", later,
+            all(l is not None and f is not None and l < f for f, l in zip(first, later)), 2)
+    speed = [r["simulatedSecondsPerWallSecond"] for r in runs]
+    out("")
+    out(f"Simulated seconds per second of this machine: {min(speed):.0f} to {max(speed):.0f} "
+        f"(mean {statistics.mean(speed):.0f}) over {len(runs)} runs.")
+    return "\n".join(lines)
+
+
+def main():
+    root = pathlib.Path(__file__).resolve().parent.parent
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--binary", type=pathlib.Path, default=root / "build" / "ci" / "dicewall")
+    parser.add_argument("--minutes", type=float, default=300)
+    parser.add_argument("--seeds", default="1..3", help="a range a..b or a list a,b")
+    parser.add_argument("--policies", default=",".join(POLICIES))
+    parser.add_argument("--jobs", type=int, default=4, help="runs played at once")
+    parser.add_argument("--out", type=pathlib.Path, default=root / "build" / "balance", help="folder of the runs' JSON")
+    parser.add_argument("--from", dest="source", type=pathlib.Path, help="read the runs' JSON from here, play nothing")
+    parser.add_argument("--report", type=pathlib.Path, help="also write one HTML report of every run (plays them again)")
+    args = parser.parse_args()
+
+    if ".." in args.seeds:
+        a, b = args.seeds.split("..")
+        seeds = list(range(int(a), int(b) + 1))
+    else:
+        seeds = [int(s) for s in args.seeds.split(",")]
+    policies = args.policies.split(",")
+
+    if args.source:
+        paths = sorted(args.source.glob("*.json"))
+    else:
+        args.out.mkdir(parents=True, exist_ok=True)
+        with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+            jobs = [pool.submit(play, args.binary, p, s, args.minutes, args.out) for p in policies for s in seeds]
+            paths = [j.result() for j in jobs]
+    runs = [run for path in paths for run in json.loads(path.read_text())["runs"]]
+    minutes = max(r["minutesAsked"] for r in runs)
+    print(f"Runs: {', '.join(policies)} x seeds {args.seeds} x {minutes:g} minutes\n")
+    print(figures(runs, minutes))
+    if args.report:
+        subprocess.run([str(args.binary), "simulate", "--policy", ",".join(policies), "--seed", args.seeds,
+                        "--minutes", str(args.minutes), "--report", str(args.report)], check=True, stdout=subprocess.DEVNULL)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
