@@ -51,11 +51,11 @@ void buildEnergyVideo(Scene& scene, MainSceneParts& parts, MobileAds& ads) {
         .color = kVideoColor;
     ads.adsEnergyText = &makeText(scene, parts.hud, "AdsEnergyText", {316, 64, 70, 34}, "0/5", 22, engine::Text::Align::Right);
 }
-/// The records of the local player profile, under the top bar on the left.
+/// The records of the local player profile, on the left under the chest shop button.
 void buildLeaderboardButton(Scene& scene, MainSceneParts& parts) {
     Object& services = scene.createObject("GameServices");
     services.addComponent<GameServicesController>();
-    makeButton(scene, parts.hud, "LeaderboardButton", {10, 72, 140, 50}, "Records", "GameServicesController.ShowLeaderboard",
+    makeButton(scene, parts.hud, "LeaderboardButton", {6, 154, 110, 40}, "Records", "GameServicesController.ShowLeaderboard",
                &services)
         .color = {90, 80, 160, 255};
 }
