@@ -23,6 +23,10 @@ namespace dw::scenes {
 inline constexpr float kPlayerSpawnY = -4.2f;
 inline constexpr float kOpponentSpawnY = 4.4f;
 
+/// What every fight scene starts with: the camera, the units' pool and the field `picture`
+/// beneath everything.
+void buildArena(Scene& scene, std::string picture);
+
 /// One unit spawner per army type, at height `y`, for `side`; put into `spawners` (types 1 to 4).
 void placeSpawners(Scene& scene, const std::array<character::UnitSpawner**, 4>& spawners, FightSide side, float y,
                    const std::string& prefix);
