@@ -5,8 +5,10 @@
 #include "battle/AdsRaid.h"
 #include "battle/AiFlag.h"
 #include "battle/UnitButtons.h"
+#include "platform/character/ObjectPool.h"
 #include "platform/character/UnitSpawner.h"
 #include "platform/content/Localisation.h"
+#include "platform/engine/Camera.h"
 #include "scenes/BattleTemplates.h"
 
 namespace dw::scenes {
@@ -39,6 +41,15 @@ Object& buildWindow(Scene& scene, std::string name, std::string title, std::stri
     return window;
 }
 }  // namespace
+
+void buildArena(Scene& scene, std::string picture) {
+    scene.createObject("Main Camera").addComponent<engine::Camera>();
+    scene.createObject("Pool").addComponent<character::ObjectPool>();
+    auto& field = scene.createObject("Arena").addComponent<engine::SpriteRenderer>();
+    field.picture = std::move(picture);
+    field.size = {9, 16};
+    field.order = -1;
+}
 
 void placeSpawners(Scene& scene, const std::array<character::UnitSpawner**, 4>& spawners, FightSide side, float y,
                    const std::string& prefix) {
