@@ -8,8 +8,8 @@
 #include "battle/UnitButtons.h"
 #include "platform/character/ObjectPool.h"
 #include "platform/character/UnitSpawner.h"
-#include "platform/engine/Camera.h"
 #include "platform/content/Localisation.h"
+#include "platform/engine/Camera.h"
 #include "scenes/BattleTemplates.h"
 
 namespace dw::scenes {
@@ -54,7 +54,7 @@ void buildArena(Scene& scene, std::string picture) {
     scene.createObject("Pool").addComponent<character::ObjectPool>();
     auto& field = scene.createObject("Arena").addComponent<engine::SpriteRenderer>();
     field.picture = std::move(picture);
-    field.size = {9, 16};  // the camera's whole view
+    field.size = {9, 16};
     field.order = -1;
 }
 

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,6 +13,7 @@
 #include "Letterbox.h"
 #include "ScreenPicture.h"
 #include "VirtualDisplay.h"
+#include "WindowTests.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Widgets.h"
 #include "support/Harness.h"
@@ -22,24 +22,6 @@
 
 namespace dw::test {
 namespace {
-
-using Seconds = ChildProcess::Seconds;
-constexpr Seconds kPatience{60};  ///< a guard against a hung program, not a speed goal
-constexpr int kScreenWidth = 720, kScreenHeight = 1280;
-constexpr float kDistinct = 60;   ///< mean colours further apart than this are different pictures
-
-std::filesystem::path gameBinary() {
-    if (const char* set = std::getenv("DICEWALL_BINARY")) return set;
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "dicewall";
-}
-
-void keep(const std::filesystem::path& shot, const std::string& name) {
-    std::filesystem::path folder = gameBinary().parent_path() / "screenshot-artifacts";
-    std::filesystem::create_directories(folder);
-    std::error_code error;
-    std::filesystem::copy_file(shot, folder / name, std::filesystem::copy_options::overwrite_existing, error);
-    std::cout << "screenshot kept at " << (folder / name).string() << std::endl;
-}
 
 /// Where the widgets and cells of the main scene stand on the canvas, read from the real scene.
 struct Layout {
@@ -53,7 +35,6 @@ struct Layout {
     }
 };
 
-engine::Vec2 centreOf(engine::Rect r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
 engine::Rect around(engine::Rect r, float grow) { return {r.x - grow, r.y - grow, r.w + 2 * grow, r.h + 2 * grow}; }
 
 /// Pixels of a canvas rectangle that differ between two screenshots by more than `tolerance`.
