@@ -51,9 +51,9 @@ void buildDailyPrize(Scene& scene, MainSceneParts& parts) {
     panel.setActive(false);
     reward.reward = &panel;
 
-    auto& open = makeButton(scene, parts.hud, "DailyRewardButton", {456, 872, 78, 76}, "", "RewardDaily.Open", &holder);
-    makeImage(scene, &open.object(), "DailyRewardButtonPicture", {477, 878, 36, 36}, "energy");
-    makeText(scene, &open.object(), "DailyRewardButtonCaption", {456, 914, 78, 24}, "Daily", 18);
+    auto& open = makeButton(scene, parts.hud, "DailyRewardButton", {456, 104, 78, 76}, "", "RewardDaily.Open", &holder);
+    makeImage(scene, &open.object(), "DailyRewardButtonPicture", {477, 110, 36, 36}, "energy");
+    makeText(scene, &open.object(), "DailyRewardButtonCaption", {456, 146, 78, 24}, "Daily", 18);
 }
 
 }  // namespace dw::scenes

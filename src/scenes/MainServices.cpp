@@ -51,13 +51,15 @@ void buildEnergyVideo(Scene& scene, MainSceneParts& parts, MobileAds& ads) {
         .color = kVideoColor;
     ads.adsEnergyText = &makeText(scene, parts.hud, "AdsEnergyText", {316, 64, 70, 34}, "0/5", 22, engine::Text::Align::Right);
 }
-/// The records of the local player profile, under the top bar on the left.
+/// The records of the local player profile, on the left under the shop.
 void buildLeaderboardButton(Scene& scene, MainSceneParts& parts) {
     Object& services = scene.createObject("GameServices");
     services.addComponent<GameServicesController>();
-    makeButton(scene, parts.hud, "LeaderboardButton", {10, 72, 140, 50}, "Records", "GameServicesController.ShowLeaderboard",
-               &services)
-        .color = {90, 80, 160, 255};
+    const Rect rect{6, 186, 78, 76};
+    auto& open = makeButton(scene, parts.hud, "LeaderboardButton", rect, "", "GameServicesController.ShowLeaderboard", &services);
+    open.color = {90, 80, 160, 255};
+    makeImage(scene, &open.object(), "LeaderboardButtonPicture", {rect.x + rect.w / 2 - 18, rect.y + 6, 36, 36}, "star");
+    makeText(scene, &open.object(), "LeaderboardButtonCaption", {rect.x, rect.y + 42, rect.w, 24}, "Records", 18);
 }
 }  // namespace
 

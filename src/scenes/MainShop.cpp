@@ -63,9 +63,9 @@ Object& buildNotice(Scene& scene, std::string name, WordIDs title, std::string l
     return notice;
 }
 
-/// The chest button at the top left, under the balances; its PopUpOpen opens the shop.
+/// The chest button at the top left, under the wave bar; its PopUpOpen opens the shop.
 Object& buildShopButton(Scene& scene, MainSceneParts& parts, Object& screen, engine::AudioSource* click) {
-    const Rect rect{6, 72, 78, 76};
+    const Rect rect{6, 104, 78, 76};
     auto& button = makeButton(scene, parts.hud, "ShopButton", rect, "", "PopUpOpen.OpenMenu");
     Object& opener = button.object();
     button.target = &opener;
