@@ -1,6 +1,6 @@
 // The window as a player meets it, under a virtual X display: a reward pop-up takes a real
-// click on Buy behind it, Escape closes the topmost screen, the main screen in Russian, and
-// the merge and kill effects caught mid-animation. Every screenshot is kept beside the build
+// click on Buy behind it, Escape closes the topmost screen, the main screen and the mission
+// panel in Russian, and the merge and kill effects caught mid-animation. Every screenshot is kept beside the build
 // (screenshot-artifacts) for whoever looks at them.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -210,6 +210,20 @@ TEST_F(WindowFeel, TheMainScreenSpeaksRussian) {
     SDL_Color green{40, 150, 70, 255};
     EXPECT_GT(russian.countUnlike(label, green, 120), english.countUnlike(label, green, 120) * 13 / 10);
     EXPECT_LT(russian.mean(layout_.cell(7)).distanceTo(english.mean(layout_.cell(7))), 10.0f);
+}
+
+TEST_F(WindowFeel, TheMissionPanelSpeaksRussian) {
+    const std::string open = "frames 10\ncall MissionManager.Open\nframes 30\n";
+    ScreenPicture english(shotAfter("missions-en", open, "en"));
+    ScreenPicture russian(shotAfter("missions-ru", open, "ru"));
+    ASSERT_FALSE(english.empty() || russian.empty());
+    // "Вперёд" takes far more ink than "Go" on the same go button; the progress bars are alike.
+    engine::Rect go = layout_.widget("Mission1Go");
+    engine::Rect label{go.x + 8, go.y + 4, go.w - 16, go.h - 8};
+    SDL_Color orange{200, 130, 40, 255};
+    EXPECT_GT(russian.countUnlike(label, orange, 120), english.countUnlike(label, orange, 120) * 3 / 2);
+    engine::Rect bar = layout_.widget("Mission1Bar");
+    EXPECT_LT(russian.mean(bar).distanceTo(english.mean(bar)), 10.0f);
 }
 
 TEST_F(WindowFeel, AMergeIsCaughtMidAnimation) {
