@@ -129,7 +129,7 @@ ResultWindows buildResultWindows(Scene& scene) {
     windows.defeat = &defeat;
 
     Object& notAds = makePanel(scene, nullptr, "NotAds", {90, 440, 360, 90}, {60, 20, 24, 245}).object();
-    makeText(scene, &notAds, "NotAdsText", {90, 440, 360, 90}, label(scene, "NoVideoNow"), 24);
+    makeText(scene, &notAds, "NotAdsText", {104, 440, 332, 90}, label(scene, "NoVideoNow"), 24);
     notAds.setActive(false);
     joinPopUps(notAds);  // it closes by itself
     ads.notAds = &notAds;
