@@ -8,6 +8,7 @@
 #include "core/GameState.h"
 #include "platform/content/Assets.h"
 #include "platform/engine/ClassValues.h"
+#include "platform/web/InProcessWebClient.h"
 #include "scenes/Scenes.h"
 
 namespace dw::app {
@@ -25,6 +26,8 @@ Game::Game(GameOptions options) : options_(std::move(options)) {
     web_ = web::makeCurlWebClient(
         options_.web, [this] { return runnerClock_; },
         [this] { return timeServer_ ? timeServer_->heldRequests() : 0; });
+    if (options_.askOwnServerInProcess && timeServer_)
+        web_ = web::makeInProcessWebClient(*timeServer_, options_.web, [this] { return runnerClock_; }, std::move(web_));
     std::string problem;
     dailyPrizes_ = std::make_unique<services::DailyPrizes>(
         services::DailyPrizes::fromFile(content::assetsDir() / "daily_prizes.json", &problem));
