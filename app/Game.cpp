@@ -92,7 +92,7 @@ Game::~Game() {
 void Game::openSave() {
     std::ostream& report = options_.report ? *options_.report : std::cerr;
     if (options_.dataDir.empty()) save_ = store::openMemorySave();
-    else save_ = store::openSave({options_.dataDir, options_.storeKey}, report);
+    else save_ = store::openSave({options_.dataDir, options_.storeKey, options_.saveDurability}, report);
 }
 
 // The platform services are made anew with each run, over the save they keep their state in.
