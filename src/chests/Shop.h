@@ -7,6 +7,7 @@
 // can show it, a notice gives the address instead.
 #include "core/GameState.h"
 #include "platform/engine/Component.h"
+#include "services/PrivacyPage.h"
 
 namespace dw {
 
@@ -14,10 +15,6 @@ namespace engine {
 class AudioSource;
 class Text;
 }  // namespace engine
-namespace services {
-enum class BrowserOutcome;
-}
-
 class Shop : public engine::Component {
     DW_COMPONENT(Shop)
 public:
@@ -36,9 +33,7 @@ public:
     engine::Text* magicChestText = nullptr;
     engine::Object* errorPopUp = nullptr;    ///< the gems are short
     engine::Object* goldPopUp = nullptr;     ///< a second notice, hidden by GoldClosePopUp; the shop never shows it
-    engine::Object* browserPopUp = nullptr;  ///< no browser could show the privacy policy
-    engine::Text* browserText = nullptr;         ///< why the page is not shown
-    engine::Text* browserAddressText = nullptr;  ///< the page's address, for the player to open it themselves
+    PrivacyPage privacyPage;  ///< its notice: no browser could show the privacy policy
     engine::AudioSource* buyOk = nullptr;
     engine::AudioSource* errorSound = nullptr;
 
@@ -58,7 +53,6 @@ public:
 
 private:
     void Buy(std::int32_t chestNumber, std::int32_t price);
-    void tellBrowserProblem(services::BrowserOutcome outcome, const std::string& address);
     bool bought_ = false;  ///< a chest was bought and the scene is being left: nothing more is sold
 };
 

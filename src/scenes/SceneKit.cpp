@@ -10,8 +10,7 @@ constexpr Color kPopUpColor{28, 34, 56, 255};  ///< opaque: the dim behind alrea
 }  // namespace
 
 std::string label(Scene& scene, std::string_view name) {
-    if (const content::Localisation* words = scene.engine().services().localisation) return words->label(name);
-    return std::string{name};
+    return content::labelIn(scene.engine().services().localisation, name);
 }
 
 engine::Text& makeText(Scene& scene, Object* parent, std::string name, Rect rect, std::string text, float fontSize,

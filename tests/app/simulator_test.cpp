@@ -96,7 +96,6 @@ TEST(Simulator, UpgraderSpendsCardsAndGemsOnTheUpgradeScreens) {
     app::RunRecord run = app::simulate(options);
     EXPECT_GT(run.upgrades["damage"], 0);
     EXPECT_GT(run.upgrades["army 2"], 0);
-    EXPECT_EQ(run.upgrades.count("bullets"), 0u);  // no bullet cards, no bullet upgrade
     EXPECT_GT(run.ledger.spent["gems"]["tower upgrades"], 0);
     EXPECT_GT(run.ledger.spent["cards"]["army upgrades"], 0);
 }

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -18,6 +17,7 @@
 #include "Letterbox.h"
 #include "ScreenPicture.h"
 #include "VirtualDisplay.h"
+#include "WindowTests.h"
 #include "board/Slot.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Widgets.h"
@@ -28,16 +28,6 @@
 
 namespace dw::test {
 namespace {
-
-using Seconds = ChildProcess::Seconds;
-constexpr Seconds kPatience{60};  ///< a guard against a hung program, not a speed goal
-constexpr int kScreenWidth = 720, kScreenHeight = 1280;
-constexpr float kDistinct = 60;   ///< mean colours further apart than this are different pictures
-
-std::filesystem::path gameBinary() {
-    if (const char* set = std::getenv("DICEWALL_BINARY")) return set;
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "dicewall";
-}
 
 /// Where the board's cells and the buy button stand on the canvas, read from the real scene.
 struct BoardLayout {
@@ -60,7 +50,6 @@ BoardLayout boardLayout() {
     return layout;
 }
 
-engine::Vec2 centreOf(engine::Rect r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
 
 /// The folder of the game's home: its save, settings and the scripts the runs start with.
 struct GameHome {
@@ -173,16 +162,6 @@ private:
     std::string window_;
     int width_ = 0, height_ = 0;
 };
-
-/// Keeps a copy of a screenshot beside the build for whoever looks into a failure.
-void keep(const std::filesystem::path& shot, const std::string& name) {
-    std::filesystem::path folder = gameBinary().parent_path() / "screenshot-artifacts";
-    std::filesystem::create_directories(folder);
-    std::filesystem::path kept = folder / name;
-    std::error_code error;
-    std::filesystem::copy_file(shot, kept, std::filesystem::copy_options::overwrite_existing, error);
-    std::cout << "screenshot kept at " << kept.string() << std::endl;
-}
 
 TEST(DesktopWindow, TwoClicksOnBuyAndARealDragShowTheMergedDie) {
     if (!VirtualDisplay::installed()) GTEST_SKIP() << "Xvfb is not installed";

@@ -130,6 +130,10 @@ std::string withValue(std::string text, std::string_view value) {
     return text;
 }
 
+std::string labelIn(const Localisation* words, std::string_view name) {
+    return words ? words->label(name) : std::string{name};
+}
+
 std::string languageFromLocale(const char* localeEnv) {
     if (!localeEnv) return std::string{english};
     const std::string_view locale{localeEnv};

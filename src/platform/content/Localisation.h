@@ -75,8 +75,12 @@ private:
     mutable std::vector<std::string> unknownLabels_;  ///< names already reported
 };
 
-/// `text` with its first "{}" replaced by `value` ("{} bullet" and 3: "3 bullet").
+/// `text` with its first "{}" replaced by `value` ("{} bullet" and 3: "3 bullet"); chained
+/// calls fill a text's places in order.
 std::string withValue(std::string text, std::string_view value);
+
+/// The label `name` in `words`' current language; `name` itself when the game has no words.
+std::string labelIn(const Localisation* words, std::string_view name);
 
 /// The game's language for a locale setting such as "ru_RU.UTF-8" (Russian: "ru") or
 /// "en_GB.UTF-8", "C" and none at all (English: "en").

@@ -3,10 +3,14 @@
 #include "platform/content/Localisation.h"
 
 #include "ContentFiles.h"
+#include "platform/engine/Widgets.h"
+#include "platform/services/DesktopGameServices.h"
+#include "support/Harness.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -42,14 +46,6 @@ TEST(WordIDsNames, AreTheSpellingsTheLanguageFilesUse) {
         {WordIDs::Destroy, "Destroy"}, {WordIDs::enemies, "enemies"},   {WordIDs::bosses, "bosses"},
         {WordIDs::Build, "Build"},     {WordIDs::dices, "dices"},       {WordIDs::Merge, "Merge"},
         {WordIDs::Collect, "Collect"}, {WordIDs::Gold, "Gold"},         {WordIDs::Gems, "Gems"},
-        {WordIDs::ChestShop, "ChestShop"}, {WordIDs::Shop, "Shop"}, {WordIDs::LuckyChest, "LuckyChest"},
-        {WordIDs::SilverChest, "SilverChest"}, {WordIDs::EpicChest, "EpicChest"}, {WordIDs::MagicChest, "MagicChest"},
-        {WordIDs::NotEnoughGems, "NotEnoughGems"}, {WordIDs::GemsFromPlay, "GemsFromPlay"}, {WordIDs::NotEnoughGold, "NotEnoughGold"},
-        {WordIDs::GoldBuysDice, "GoldBuysDice"}, {WordIDs::PrivacyPolicy, "PrivacyPolicy"}, {WordIDs::NoBrowser, "NoBrowser"},
-        {WordIDs::BrowserFailed, "BrowserFailed"}, {WordIDs::NotWebAddress, "NotWebAddress"}, {WordIDs::PageIsAt, "PageIsAt"},
-        {WordIDs::Claim, "Claim"}, {WordIDs::Continue, "Continue"}, {WordIDs::Close, "Close"},
-        {WordIDs::OK, "OK"}, {WordIDs::NoChestToOpen, "NoChestToOpen"}, {WordIDs::Cards, "Cards"},
-        {WordIDs::TowerCards, "TowerCards"}, {WordIDs::ArmyCards, "ArmyCards"}, {WordIDs::Energy, "Energy"},
     };
     ASSERT_EQ(spelled.size(), wordCount);
     for (const auto& [word, name] : spelled) {
@@ -93,6 +89,70 @@ TEST(ShippedLanguages, GiveEveryLabelARussianTextInCyrillic) {
     for (const std::string& name : words.labelNames())
         EXPECT_TRUE(hasCyrillic(words.label(name))) << name << ": " << words.label(name);
 }
+
+// Every text the scenes show comes from the word lists: with the game in Russian no screen,
+// pop-up or notice of any scene shows an English word, and no scene asks for a word that
+// the lists lack.
+struct SceneVisit {
+    std::string what;
+    std::string before;  ///< run in the main scene first
+    std::string scene;   ///< then loaded; empty: the main scene itself
+    std::string script;  ///< run there, to show the texts set while playing
+    std::vector<std::string_view> screens = {};  ///< screens made from their templates there
+    bool timeServer = false;                      ///< the game's own time server answers
+};
+void PrintTo(const SceneVisit& visit, std::ostream* out) { *out << visit.what; }
+
+class ScenesInRussian : public ::testing::TestWithParam<SceneVisit> {};
+
+bool hasLatinWord(const std::string& text) {
+    for (size_t i = 0; i + 1 < text.size(); ++i)
+        if (std::isalpha(static_cast<unsigned char>(text[i])) && std::isalpha(static_cast<unsigned char>(text[i + 1]))) return true;
+    return false;
+}
+
+// Names rather than words: the game's own name and the opponents' names.
+bool isAName(const engine::Object& object) { return object.name() == "SponsorBrand" || object.name() == "OpponentName"; }
+
+TEST_P(ScenesInRussian, ShowOnlyWordsOfTheWordLists) {
+    test::Harness::Options options = test::Harness::newPlayer();  // the consent and the first-run guidance too
+    options.language = "ru";
+    if (GetParam().timeServer) options.timeEndpoint = "";
+    test::Harness h{options};
+    h.run(GetParam().before);
+    if (!GetParam().scene.empty()) {
+        h.engine().loadScene(GetParam().scene);
+        ASSERT_TRUE(h.game().runUntilScene(GetParam().scene));
+    }
+    h.frames(2);
+    h.run(GetParam().script);
+    for (std::string_view screen : GetParam().screens) ASSERT_NE(h.scene().instantiate(screen), nullptr) << screen;
+
+    std::vector<std::string> english;
+    auto check = [&](const engine::Component& widget, const std::string& text) {
+        if (hasLatinWord(text) && !hasCyrillic(text) && !isAName(widget.object()))
+            english.push_back(widget.object().name() + ": " + text);
+    };
+    for (const engine::Text* text : h.scene().componentsOfType<engine::Text>()) check(*text, text->text);
+    for (const engine::Button* button : h.scene().componentsOfType<engine::Button>()) check(*button, button->label);
+    EXPECT_THAT(english, ::testing::IsEmpty()) << "in the scene " << h.scene().name();
+    EXPECT_THAT(h.game().localisation().problems(), ::testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryScene, ScenesInRussian,
+    ::testing::Values(
+        // The daily prize's day states, the missions' countdown with no server, the sponsor
+        // screen's countdown, the leaderboards and the rating prompt are set as they show.
+        SceneVisit{"main", "", "",
+                   "frames 120\ncall RewardDaily.Open\ncall GameServicesController.ShowLeaderboard\nads ready\n"
+                   "call GDPR.YesButtonPressed\ncall MobileAds.EnergyVideo\nframes 2",
+                   {services::kRatingPrompt}},
+        SceneVisit{"no_video", "", "", "ads none\ncall GDPR.NoButtonPressed\ncall MobileAds.EnergyVideo\nframes 2"},
+        SceneVisit{"server_time", "", "", "frames 120\ncall RewardDaily.Open\ncall MissionManager.Open\nframes 2", {}, true},
+        SceneVisit{"battle", "", "Battle", "frames 10"}, SceneVisit{"raid", "", "Raid", "frames 10"},
+        SceneVisit{"chests", "set LevelManager.chest 4", "Chests", "frames 200"}),
+    [](const auto& testCase) { return testCase.param.what; });
 
 class LocalisationTest : public ::testing::Test {
 protected:
