@@ -24,7 +24,7 @@ void videoClaim(Scene& scene, Object* popUp, const std::string& label, const std
 /// Shown for a while when no video can be offered; OK closes it sooner.
 Object& buildNotAds(Scene& scene, MobileAds& ads) {
     Object& notice = makePanel(scene, nullptr, "NotAds", {70, 380, 400, 150}, {120, 40, 40, 255}).object();
-    makeText(scene, &notice, "NotAdsText", {70, 396, 400, 44}, label(scene, "NoVideoNow"), 26);
+    makeText(scene, &notice, "NotAdsText", {86, 392, 368, 50}, label(scene, "NoVideoNow"), 26);
     joinPopUps(notice, &makeButton(scene, &notice, "NotAdsOk", {200, 450, 140, 60}, label(scene, "OK"), "MobileAds.CloseNotAds",
                                    &ads.object()));
     notice.setActive(false);
@@ -43,14 +43,14 @@ void buildPolicyNotice(Scene& scene, MobileAds& ads) {
 }
 
 Object& buildConsentPopUp(Scene& scene, MobileAds& ads) {
-    Object& popUp = makePopUp(scene, "GDPRPopup", {45, 200, 450, 560}, label(scene, "AdvertsAndPrivacy"));
-    makeText(scene, &popUp, "GDPRQuestion", {65, 270, 410, 150}, label(scene, "ConsentQuestion"), 24);
-    makeText(scene, &popUp, "GDPRLater", {65, 426, 410, 56}, label(scene, "ConsentEitherWay"), 20).color = {180, 180, 200, 255};
-    makeButton(scene, &popUp, "PolicyUrl", {95, 500, 350, 50}, label(scene, "PrivacyPolicy"), "MobileAds.PolicyUrl", &ads.object())
+    Object& popUp = makePopUp(scene, "GDPRPopup", {45, 220, 450, 480}, label(scene, "AdvertsAndPrivacy"));
+    makeText(scene, &popUp, "GDPRQuestion", {65, 290, 410, 150}, label(scene, "ConsentQuestion"), 24);
+    makeText(scene, &popUp, "GDPRLater", {65, 446, 410, 40}, label(scene, "ConsentEitherWay"), 20).color = {180, 180, 200, 255};
+    makeButton(scene, &popUp, "PolicyUrl", {95, 504, 350, 50}, label(scene, "PrivacyPolicy"), "MobileAds.PolicyUrl", &ads.object())
         .color = {52, 58, 84, 255};
     popUp.addComponent<GDPR>();
-    makeButton(scene, &popUp, "GDPRNo", {75, 660, 180, 70}, label(scene, "No"), "GDPR.NoButtonPressed", &popUp).color = {90, 90, 110, 255};
-    makeButton(scene, &popUp, "GDPRYes", {285, 660, 180, 70}, label(scene, "Yes"), "GDPR.YesButtonPressed", &popUp);
+    makeButton(scene, &popUp, "GDPRNo", {75, 600, 180, 70}, label(scene, "No"), "GDPR.NoButtonPressed", &popUp).color = {90, 90, 110, 255};
+    makeButton(scene, &popUp, "GDPRYes", {285, 600, 180, 70}, label(scene, "Yes"), "GDPR.YesButtonPressed", &popUp);
     return popUp;
 }
 

@@ -21,7 +21,7 @@ struct StepLayout {
 Object& buildStep(Scene& scene, Tutorial& tutorial, const StepLayout& step) {
     Object& overlay = makePanel(scene, nullptr, step.name, step.panel, kOverlayColor).object();
     const Rect& p = step.panel;
-    makeText(scene, &overlay, std::string(step.name) + "Title", {p.x, p.y + 14, p.w, 44}, label(scene, step.title), 32).color =
+    makeText(scene, &overlay, std::string(step.name) + "Title", {p.x + 12, p.y + 14, p.w - 24, 44}, label(scene, step.title), 32).color =
         kHighlight;
     makeText(scene, &overlay, std::string(step.name) + "Text", {p.x + 16, p.y + 66, p.w - 32, 106}, label(scene, step.text), 24);
     auto& next = makeButton(scene, &overlay, std::string(step.name) + "Next", {p.x + p.w / 2 - 90, p.y + p.h - 84, 180, 66},

@@ -70,7 +70,7 @@ Object& makePopUp(Scene& scene, std::string name, Rect rect, std::string title) 
     auto& panel = makePanel(scene, nullptr, std::move(name), rect, kPopUpColor);
     Object& popUp = panel.object();
     joinPopUps(popUp);
-    makeText(scene, &popUp, popUp.name() + "Title", {rect.x, rect.y + 16, rect.w, 44}, std::move(title), 34);
+    makeText(scene, &popUp, popUp.name() + "Title", {rect.x + 12, rect.y + 16, rect.w - 24, 44}, std::move(title), 34);
     popUp.setActive(false);
     return popUp;
 }

@@ -87,7 +87,7 @@ TEST(Simulator, UpgraderSpendsCardsAndGemsOnTheUpgradeScreens) {
         app::Game game(options);
         keys::currentDamageCard.write(game.store(), 40);
         keys::currentArmyCard.write(game.store(), 2, 40);
-        keys::Gem.write(game.store(), 500);
+        keys::Gem.write(game.store(), 60);  // less than a chest: the gems go to upgrades only
         game.quit();
     }
     app::SimulationOptions options = shortRun("upgrader", 1);
@@ -98,6 +98,27 @@ TEST(Simulator, UpgraderSpendsCardsAndGemsOnTheUpgradeScreens) {
     EXPECT_GT(run.upgrades["army 2"], 0);
     EXPECT_GT(run.ledger.spent["gems"]["tower upgrades"], 0);
     EXPECT_GT(run.ledger.spent["cards"]["army upgrades"], 0);
+}
+
+// Gems that no upgrade can take, for want of cards, buy a chest in the shop: its cards are
+// what the upgrades wait for.
+TEST(Simulator, UpgraderBuysAChestWithTheGemsNoUpgradeTakes) {
+    TempDir data;
+    {
+        app::GameOptions options;
+        options.dataDir = data.path();
+        app::Game game(options);
+        keys::Gem.write(game.store(), 100);
+        game.quit();
+    }
+    app::SimulationOptions options = shortRun("upgrader", 1);
+    options.saveInMemory = false;
+    options.dataDir = data.path();
+    app::RunRecord run = app::simulate(options);
+    EXPECT_EQ(run.ledger.spent["gems"]["chest shop"], 70);  // one lucky chest; the 30 left buy no second
+    long long cards = 0;
+    for (const auto& [source, amount] : run.ledger.earned["cards"]) cards += amount;
+    EXPECT_GT(cards, 0);
 }
 
 TEST(Simulator, IdlePlayerBuysOnlyAtTheStartAndAfterADefeat) {

@@ -141,6 +141,29 @@ public:
         return std::filesystem::path(line->substr(std::string("dicewall: screenshot ").size()));
     }
 
+    /// Screenshots until `areas` (canvas rectangles) look the same in two in a row, so what
+    /// plays over them (a merge's ghost, its burst, the pop) has ended; the last one.
+    std::optional<std::filesystem::path> settledScreenshot(const std::vector<engine::Rect>& areas) {
+        constexpr int kMostShots = 60;
+        constexpr float kStill = 4;  ///< mean colours this close are the same picture
+        std::optional<std::filesystem::path> last = screenshot();
+        for (int shot = 1; last && shot < kMostShots; ++shot) {
+            std::filesystem::path earlier = *last;
+            std::filesystem::path kept = earlier;
+            kept += ".earlier";
+            std::error_code error;
+            std::filesystem::rename(earlier, kept, error);  // the window may write the next under the same name
+            last = screenshot();
+            if (!last || error) break;
+            ScreenPicture a(kept), b(*last);
+            bool still = !a.empty() && !b.empty() &&
+                         std::all_of(areas.begin(), areas.end(), [&](engine::Rect r) { return a.mean(r).distanceTo(b.mean(r)) < kStill; });
+            if (still) return last;
+        }
+        ADD_FAILURE() << "the board never stood still";
+        return last;
+    }
+
     /// Closes the game as the desktop does when it ends a program; its exit code.
     std::optional<int> close() {
         game_.signal(SIGTERM);
@@ -205,7 +228,9 @@ TEST(DesktopWindow, TwoClicksOnBuyAndARealDragShowTheMergedDie) {
 
         // and when the player drags one onto the other,
         game.drag(centreOf(board.cells[static_cast<size_t>(from)]), centreOf(board.cells[static_cast<size_t>(to)]));
-        auto shot = game.screenshot();
+        engine::Rect target = inner(board.cells[static_cast<size_t>(to)]);
+        engine::Rect origin = inner(board.cells[static_cast<size_t>(from)]);
+        auto shot = game.settledScreenshot({target, origin});
         ASSERT_TRUE(shot) << "no screenshot after the drag";
         std::filesystem::path merged = *shot;
         keep(merged, "window-dice-merged.png");
@@ -214,8 +239,6 @@ TEST(DesktopWindow, TwoClicksOnBuyAndARealDragShowTheMergedDie) {
         // the window shows a die of another picture on the target cell and an empty cell where the dragged one stood.
         ScreenPicture before(bought), after(merged);
         ASSERT_FALSE(before.empty() || after.empty());
-        engine::Rect target = inner(board.cells[static_cast<size_t>(to)]);
-        engine::Rect origin = inner(board.cells[static_cast<size_t>(from)]);
         EXPECT_GT(after.mean(target).distanceTo(after.mean(origin)), kDistinct) << "nothing drawn on the merged cell";
         EXPECT_GT(after.mean(target).distanceTo(before.mean(target)), kDistinct) << "the merged die looks like the bought one";
         EXPECT_GT(before.mean(origin).distanceTo(after.mean(origin)), kDistinct) << "the dragged die is still drawn";
