@@ -10,6 +10,7 @@
 #include "platform/character/UnitSpawner.h"
 #include "platform/content/Localisation.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
 #include "scenes/BattleTemplates.h"
 
 namespace dw::scenes {
@@ -81,7 +82,9 @@ void buildOpponentBar(Scene& scene, const BattleData& data) {
     }
     std::vector<std::string>* lists[] = {&identity.chinaNames, &identity.germanyNames, &identity.rusNames, &identity.ukrNames,
                                          &identity.jpnNames,   &identity.korNames,     &identity.engNames};
-    for (int n = 0; n < AiFlag::kNations; ++n) *lists[n] = data.nations[static_cast<size_t>(n)].names;
+    const content::Localisation* words = scene.engine().services().localisation;
+    const std::string language = words ? words->language() : "en";
+    for (int n = 0; n < AiFlag::kNations; ++n) *lists[n] = data.nations[static_cast<size_t>(n)].namesIn(language);
     identity.textName = &makeText(scene, &bar, "OpponentName", {92, 12, 330, 40}, "", 28, engine::Text::Align::Left);
     makeText(scene, &bar, "Versus", {420, 12, 106, 40}, label(scene, "Versus"), 30, engine::Text::Align::Right).color = {240, 90, 90, 255};
 }

@@ -100,6 +100,7 @@ struct SceneVisit {
     std::string script;  ///< run there, to show the texts set while playing
     std::vector<std::string_view> screens = {};  ///< screens made from their templates there
     bool timeServer = false;                      ///< the game's own time server answers
+    std::vector<std::string> filled = {};         ///< texts set while playing, which must show by then
 };
 void PrintTo(const SceneVisit& visit, std::ostream* out) { *out << visit.what; }
 
@@ -111,8 +112,8 @@ bool hasLatinWord(const std::string& text) {
     return false;
 }
 
-// Names rather than words: the game's own name and the opponents' names.
-bool isAName(const engine::Object& object) { return object.name() == "SponsorBrand" || object.name() == "OpponentName"; }
+// The game's own name is a name rather than a word.
+bool isAName(const engine::Object& object) { return object.name() == "SponsorBrand"; }
 
 TEST_P(ScenesInRussian, ShowOnlyWordsOfTheWordLists) {
     test::Harness::Options options = test::Harness::newPlayer();  // the consent and the first-run guidance too
@@ -136,6 +137,11 @@ TEST_P(ScenesInRussian, ShowOnlyWordsOfTheWordLists) {
     for (const engine::Text* text : h.scene().componentsOfType<engine::Text>()) check(*text, text->text);
     for (const engine::Button* button : h.scene().componentsOfType<engine::Button>()) check(*button, button->label);
     EXPECT_THAT(english, ::testing::IsEmpty()) << "in the scene " << h.scene().name();
+    for (const std::string& name : GetParam().filled) {
+        const engine::Object* object = h.scene().find(name);
+        ASSERT_NE(object, nullptr) << name;
+        EXPECT_THAT(object->getComponent<engine::Text>()->text, ::testing::Not(::testing::IsEmpty())) << name;
+    }
     EXPECT_THAT(h.game().localisation().problems(), ::testing::IsEmpty());
 }
 
@@ -147,10 +153,12 @@ INSTANTIATE_TEST_SUITE_P(
         SceneVisit{"main", "", "",
                    "frames 120\ncall RewardDaily.Open\ncall GameServicesController.ShowLeaderboard\nads ready\n"
                    "call GDPR.YesButtonPressed\ncall MobileAds.EnergyVideo\nframes 2",
-                   {services::kRatingPrompt}},
+                   {services::kRatingPrompt}, false, {"MissionTimer", "SponsorCountdown", "DailyPrizeDay1State"}},
         SceneVisit{"no_video", "", "", "ads none\ncall GDPR.NoButtonPressed\ncall MobileAds.EnergyVideo\nframes 2"},
-        SceneVisit{"server_time", "", "", "frames 120\ncall RewardDaily.Open\ncall MissionManager.Open\nframes 2", {}, true},
-        SceneVisit{"battle", "", "Battle", "frames 10"}, SceneVisit{"raid", "", "Raid", "frames 10"},
+        SceneVisit{"server_time", "", "", "frames 300\ncall RewardDaily.Open\ncall MissionManager.Open\nframes 2", {}, true,
+                   {"MissionTimer", "DailyPrizeDay1State"}},
+        SceneVisit{"battle", "", "Battle", "frames 10", {}, false, {"OpponentName"}},
+        SceneVisit{"raid", "", "Raid", "frames 10", {}, false, {"OpponentName"}},
         SceneVisit{"chests", "set LevelManager.chest 4", "Chests", "frames 200"}),
     [](const auto& testCase) { return testCase.param.what; });
 
