@@ -23,10 +23,12 @@ public:
     static constexpr std::int32_t kEpicChestPrice = 210;
     static constexpr std::int32_t kMagicChestPrice = 420;
 
-    GuardedInt luckyChest{0};
-    GuardedInt silverChest{0};
-    GuardedInt epicChest{0};
-    GuardedInt magicChest{0};
+    // The prices from the start: a press in the frame the panel opens, before its start
+    // has run, pays the full price all the same.
+    GuardedInt luckyChest{kLuckyChestPrice};
+    GuardedInt silverChest{kSilverChestPrice};
+    GuardedInt epicChest{kEpicChestPrice};
+    GuardedInt magicChest{kMagicChestPrice};
     engine::Text* luckyChestText = nullptr;
     engine::Text* silverChestText = nullptr;
     engine::Text* epicChestText = nullptr;
