@@ -3,6 +3,7 @@
 #include <cmath>
 #include <iostream>
 
+#include "ReminderIcons.h"
 #include "Settings.h"
 
 #include "core/GameState.h"
@@ -31,7 +32,7 @@ Game::Game(GameOptions options) : options_(std::move(options)) {
     std::string problem;
     dailyPrizes_ = std::make_unique<services::DailyPrizes>(
         services::DailyPrizes::fromFile(content::assetsDir() / "daily_prizes.json", &problem));
-    if (!problem.empty()) (options_.report ? *options_.report : std::cerr) << "dicewall: " << problem << "\n";
+    if (!problem.empty()) report() << "dicewall: " << problem << "\n";
     makeEngine();
 }
 
@@ -68,8 +69,7 @@ void Game::startTimeServer() {
     }
     std::string error;
     if (!timeServer_->start(&error)) {
-        std::ostream& report = options_.report ? *options_.report : std::cerr;
-        report << "dicewall: the game's own time server cannot start (" << error << "); playing without server time\n";
+        report() << "dicewall: the game's own time server cannot start (" << error << "); playing without server time\n";
         timeServer_.reset();
         return;
     }
@@ -82,30 +82,37 @@ void Game::chooseLanguage() {
     localisation_.setLanguage(code);
 }
 
+std::ostream& Game::report() const { return options_.report ? *options_.report : std::cerr; }
+
 Game::~Game() {
     engine_.reset();
+    if (desktopPopper_) {
+        desktopPopper_->stop();
+        desktopPopper_->passOnReports(report());
+    }
     web_.reset();
     timeServer_.reset();
     dailyPrizes_.reset();
 }
 
 void Game::openSave() {
-    std::ostream& report = options_.report ? *options_.report : std::cerr;
     if (options_.dataDir.empty()) save_ = store::openMemorySave();
-    else save_ = store::openSave({options_.dataDir, options_.storeKey, options_.saveDurability}, report);
+    else save_ = store::openSave({options_.dataDir, options_.storeKey, options_.saveDurability}, report());
 }
 
 // The platform services are made anew with each run, over the save they keep their state in.
+// An in-memory save has no folder for the reminders' icons; they show without.
 void Game::makeServices() {
-    std::ostream& report = options_.report ? *options_.report : std::cerr;
     adverts_ = std::make_unique<services::DesktopAdverts>(options_.adverts, *save_.guarded);
     services::NotificationPopper* popper = options_.reminderPopper;
     if (!popper) {
-        if (!desktopPopper_) desktopPopper_ = services::makeDesktopPopper((options_.dataDir / "icons").string(), report);
+        if (!desktopPopper_) desktopPopper_ = std::make_unique<services::BackgroundPopper>(services::makeDesktopPopper);
         popper = desktopPopper_.get();
     }
+    if (!reminderIcons_)
+        reminderIcons_ = options_.dataDir.empty() ? services::IconFiles{} : cacheReminderIcons(options_.dataDir / "icons", report());
     auto clock = options_.wallClock ? options_.wallClock : services::DesktopNotifications::Clock(services::systemSeconds);
-    notifications_ = std::make_unique<services::DesktopNotifications>(*save_.prefs, clock, popper, report);
+    notifications_ = std::make_unique<services::DesktopNotifications>(*save_.prefs, clock, popper, report(), *reminderIcons_);
     gameServices_ = std::make_unique<services::DesktopGameServices>();
     storeReview_ = std::make_unique<services::DesktopStoreReview>(*save_.guarded, clock);
 }
@@ -147,7 +154,10 @@ void Game::frame(double realSeconds) {
     idle();
 }
 
-void Game::idle() { notifications_->deliverDue(); }
+void Game::idle() {
+    notifications_->deliverDue();
+    if (desktopPopper_) desktopPopper_->passOnReports(report());
+}
 
 bool Game::runUntilScene(std::string_view name, int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {

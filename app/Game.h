@@ -14,6 +14,7 @@
 #include "platform/services/SystemBrowser.h"
 #include "platform/services/DesktopAdverts.h"
 #include "platform/services/DesktopGameServices.h"
+#include "platform/services/BackgroundPopper.h"
 #include "platform/services/DailyPrizes.h"
 #include "platform/services/DesktopNotifications.h"
 #include "platform/store/GuardedPrefs.h"
@@ -33,7 +34,8 @@ struct GameOptions {
     std::string privacySite;            ///< scheme and host of the privacy-policy page; empty: the time server's
     services::AdvertMode adverts = services::AdvertMode::Fake;  ///< how rewarded videos play
     services::AdvertService* advertService = nullptr;  ///< replaces the desktop's (tests); outlives the game
-    services::NotificationPopper* reminderPopper = nullptr;  ///< shows due reminders; none: the desktop's
+    /// Shows due reminders; none: the desktop's, with the icons painted in `dataDir`/icons.
+    services::NotificationPopper* reminderPopper = nullptr;
     services::DesktopNotifications::Clock wallClock;  ///< when reminders fall due; none: the system clock
     services::GameServices* gameServices = nullptr;  ///< replaces the desktop's (tests); outlives the game
     /// The time server: empty starts the game's own on a free loopback port, "none" plays
@@ -111,6 +113,7 @@ private:
     void makeEngine();
     void makeServices();
     void startTimeServer();
+    std::ostream& report() const;
 
     GameOptions options_;
     store::SaveFiles save_;
@@ -118,7 +121,8 @@ private:
     content::Localisation localisation_;
     services::RecordingBrowser recordingBrowser_;
     std::unique_ptr<services::DesktopAdverts> adverts_;
-    std::unique_ptr<services::NotificationPopper> desktopPopper_;
+    std::unique_ptr<services::BackgroundPopper> desktopPopper_;
+    std::optional<services::IconFiles> reminderIcons_;  ///< painted once, at the first start
     std::unique_ptr<services::DesktopNotifications> notifications_;
     std::unique_ptr<services::DesktopGameServices> gameServices_;
     std::unique_ptr<services::DesktopStoreReview> storeReview_;

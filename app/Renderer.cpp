@@ -1,13 +1,11 @@
 #include "Renderer.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <ostream>
-#include <system_error>
 
 #include "Paint.h"
+#include "PngFile.h"
 #include "campaign/EnemyKinds.h"
 #include "platform/character/Health.h"
 #include "platform/character/HealthBar.h"
@@ -262,21 +260,11 @@ bool Renderer::saveScreenshot(const std::filesystem::path& file, std::ostream& r
         return false;
     }
     bool saved = false;
-    std::filesystem::path partial = file;
-    partial += ".part";
-    std::error_code ignored;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) != 0) {
+    std::string problem;
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) != 0)
         report << "dicewall: cannot read the window's pixels: " << SDL_GetError() << "\n";
-    } else if (IMG_SavePNG(surface, partial.c_str()) != 0) {
-        report << "dicewall: cannot write the screenshot " << file.string() << ": " << IMG_GetError() << "\n";
-    } else {
-        std::error_code error;
-        std::filesystem::rename(partial, file, error);  // whole or not at all, for whoever waits for the file
-        if (error) report << "dicewall: cannot write the screenshot " << file.string() << ": " << error.message() << "\n";
-        saved = !error;
-    }
-    if (!saved) std::filesystem::remove(partial, ignored);
+    else if (!(saved = writePng(surface, file, problem)))
+        report << "dicewall: cannot write the screenshot " << file.string() << ": " << problem << "\n";
     SDL_FreeSurface(surface);
     return saved;
 }

@@ -10,8 +10,9 @@ packages=(
   libcurl4-openssl-dev libcpp-httplib-dev libnotify-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool openssl
+  xvfb xauth xdotool openssl dbus-daemon
   python3
+  clang libclang-rt-14-dev  # the fuzz preset: clang and its libFuzzer and sanitizer runtimes
 )
 
 missing=()

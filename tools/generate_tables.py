@@ -46,9 +46,9 @@ def tower_damage():
     # Bonus steps of 5 %: one more per level, and the step grows, so level 1000 is
     # +4991 steps (about 250 times the base damage).
     return count, {
-        "damage": [nearest(steps(l) * (1 + steps(l) / 250)) for l in levels(count)],
+        "damage": [nearest(4 * steps(l) * (1 + steps(l) / 200)) for l in levels(count)],
         "nextLevelDamageCard": [price(2, 3, 0.6)(l) for l in levels(count)],
-        "nextLevelDamageGem": [price(5, 2, 0.8)(l) for l in levels(count)],
+        "nextLevelDamageGem": [price(1, 1.5, 0.6)(l) for l in levels(count)],
     }
 
 
@@ -57,9 +57,9 @@ def tower_attack_speed():
     # Hundredths of a second off the 1 s between shots, straight from 0 at level 1 to
     # 75 at level 100: the interval ends at 0.25 s and never reaches zero.
     return count, {
-        "attackSpeed": [nearest(75 * steps(l) / (count - 1)) for l in levels(count)],
+        "attackSpeed": [nearest(75 * (steps(l) / (count - 1)) ** 0.5) for l in levels(count)],
         "nextLevelSpeedCard": [price(3, 2, 0.9)(l) for l in levels(count)],
-        "nextLevelSpeedGem": [price(10, 5, 0.9)(l) for l in levels(count)],
+        "nextLevelSpeedGem": [price(2, 1, 0.9)(l) for l in levels(count)],
     }
 
 
@@ -71,7 +71,7 @@ def tower_bullet():
     return count, {
         "bullet": [1 + steps(l) for l in levels(count)],
         "nextLevelBulletCard": [nearest(5 * 1.6 ** steps(l)) for l in levels(count)],
-        "nextLevelBulletGem": [nearest(20 * 1.6 ** steps(l)) for l in levels(count)],
+        "nextLevelBulletGem": [nearest(3 * 1.6 ** steps(l)) for l in levels(count)],
     }
 
 
@@ -84,7 +84,7 @@ def tower_builder():
     # The die level of bought dice: 0 at level 1, 6 at level 100, each step coming a
     # little later than the one before (level 12, 27, 43, 61, 80, 100).
     def builder(level):
-        return int(math.floor(BUILDER_TOP * (steps(level) / (count - 1)) ** 0.8 + 1e-9))
+        return int(math.floor(BUILDER_TOP * (steps(level) / (count - 1)) ** 0.5 + 1e-9))
 
     # Builder upgrades bought in all (never reset) needed to leave each level; it rises
     # by at least 2 a level, so one upgrade never passes two thresholds.
@@ -94,7 +94,7 @@ def tower_builder():
     return count, {
         "builder": [builder(l) for l in levels(count)],
         "nextLevelBuilderCard": [price(2, 1.5, 0.8)(l) for l in levels(count)],
-        "nextLevelBuilderGem": [price(5, 3, 0.8)(l) for l in levels(count)],
+        "nextLevelBuilderGem": [price(1, 0.75, 0.8)(l) for l in levels(count)],
         "XP": [experience(l) for l in levels(count)],
     }
 
@@ -105,7 +105,7 @@ def tower_income():
     return count, {
         "income": [steps(l) for l in levels(count)],
         "nextLevelIncomeCard": [price(2, 2.5, 0.6)(l) for l in levels(count)],
-        "nextLevelIncomeGem": [price(4, 1.5, 0.8)(l) for l in levels(count)],
+        "nextLevelIncomeGem": [price(1, 1.25, 0.6)(l) for l in levels(count)],
     }
 
 
@@ -135,9 +135,12 @@ def army(kind):
         "armyHp": [grown(t["hp"], t["hp_growth"], l) for l in levels(count)],
         "armyDamage": [grown(t["damage"], t["damage_growth"], l) for l in levels(count)],
         "nextLevelArmyCard": [nearest(t["cost"] * (2 + 2 * steps(l) ** 0.65)) for l in levels(count)],
-        "nextLevelArmyGem": [nearest(t["cost"] * (5 + 3 * steps(l) ** 0.75)) for l in levels(count)],
+        "nextLevelArmyGem": [nearest(t["cost"] * (1 + steps(l) ** 0.65)) for l in levels(count)],
         "XP": [experience(l) for l in levels(count)],
     }
+
+
+MERGE_GAIN = 2.4  # damage of a die over the die of the level below: merging pays
 
 
 def turret():
@@ -151,7 +154,7 @@ def turret():
     return count, {
         "range": [round(6.5 + 0.35 * die_level(e), 4) for e in levels(count)],
         "projectileSpeed": [round(11 + 0.5 * die_level(e), 4) for e in levels(count)],
-        "damage": [nearest(10 * 2.1 ** die_level(e)) for e in levels(count)],
+        "damage": [nearest(10 * MERGE_GAIN ** die_level(e)) for e in levels(count)],
     }
 
 
@@ -162,7 +165,8 @@ def turret():
 # are in assets/tables/README.md.
 HEALTH_BASE = 150
 HEALTH_BEND = 6
-BOSS_FIRST, BOSS_MOST = 5, 9  # a boss has 5 enemies' health at D 1, one more a difficulty up to 9
+HEALTH_RISE = [(4, 1.10), (8, 1.30), (60, 1.03), (None, 1.004)]  # (up to difficulty, rise a difficulty)
+BOSS_FIRST, BOSS_MOST, BOSS_PEAK, BOSS_LEAST = 5, 8, 4, 4  # a boss has 5 enemies' health at D 1, one more a difficulty up to 9
 
 
 def growth(d):
@@ -172,7 +176,16 @@ def growth(d):
 
 
 def enemy_health(d):
-    return nearest(HEALTH_BASE * growth(d) * 1.005 ** steps(d))
+    return nearest(HEALTH_BASE * growth(d) * compound(d))
+
+
+def compound(d):
+    """The rise on top of the growth: steep over the difficulties a few hours reach, gentle
+    beyond, so health stays inside the 32-bit range."""
+    rise = 1.0
+    for step in range(1, d):
+        rise *= next(r for until, r in HEALTH_RISE if until is None or step < until)
+    return rise
 
 
 def enemy_gold(d):
@@ -181,7 +194,10 @@ def enemy_gold(d):
 
 
 def boss_times(d):
-    return min(BOSS_FIRST + steps(d), BOSS_MOST)
+    rise = BOSS_FIRST + steps(d)
+    if rise <= BOSS_MOST:
+        return rise
+    return max(BOSS_MOST - (d - BOSS_PEAK) / 4, BOSS_LEAST)
 
 
 def enemy():
@@ -197,7 +213,7 @@ def boss():
     # The boss's own tables: several enemies' health (the first boss of a new game is
     # gentler) and an enemy's bounty.
     return count, {
-        "health": [boss_times(d) * enemy_health(d) for d in levels(count)],
+        "health": [nearest(boss_times(d) * enemy_health(d)) for d in levels(count)],
         "gold": [enemy_gold(d) for d in levels(count)],
     }
 
@@ -215,21 +231,24 @@ def missions():
     def experience(level):
         return NEVER if level == count else level + steps(level) ** 2 // 400
 
-    # Targets grow with the level but ever more slowly; rewards grow in steps.
+    # A cycle's six missions ask about half an hour of play at the first levels (what the
+    # simulated players do in that time: some 700 enemies and 4 bosses, 100 dice bought and
+    # 80 merges, 20000 gold and 40 gems earned) and grow ever more slowly with the level;
+    # the rewards grow in steps. Every target is at least 1.
     return count, {
         "XP": [experience(l) for l in levels(count)],
-        "gemMission1": [5 + steps(l) // 5 for l in levels(count)],
-        "targetMission1": [price(25, 5, 0.9)(l) for l in levels(count)],
-        "goldMission2": [10 + 2 * (steps(l) // 5) for l in levels(count)],
-        "targetMission2": [1 + steps(l) // 4 for l in levels(count)],
+        "gemMission1": [10 + steps(l) // 5 for l in levels(count)],
+        "targetMission1": [price(700, 20, 0.9)(l) for l in levels(count)],
+        "goldMission2": [25 + 2 * (steps(l) // 5) for l in levels(count)],
+        "targetMission2": [4 + steps(l) // 4 for l in levels(count)],
         "chestMission3": [1 for l in levels(count)],
-        "targetMission3": [price(20, 3, 0.9)(l) for l in levels(count)],
-        "gemMission4": [5 + steps(l) // 5 for l in levels(count)],
-        "targetMission4": [price(15, 2, 0.9)(l) for l in levels(count)],
-        "goldMission5": [price(500, 100, 0.9)(l) for l in levels(count)],
-        "targetMission5": [price(1000, 250, 0.95)(l) for l in levels(count)],
+        "targetMission3": [price(100, 5, 0.9)(l) for l in levels(count)],
+        "gemMission4": [10 + steps(l) // 5 for l in levels(count)],
+        "targetMission4": [price(80, 4, 0.9)(l) for l in levels(count)],
+        "goldMission5": [price(2000, 200, 0.9)(l) for l in levels(count)],
+        "targetMission5": [price(20000, 2000, 0.95)(l) for l in levels(count)],
         "chestMission6": [1 for l in levels(count)],
-        "targetMission6": [price(5, 1, 0.9)(l) for l in levels(count)],
+        "targetMission6": [price(40, 2, 0.9)(l) for l in levels(count)],
     }
 
 
@@ -286,7 +305,7 @@ ENEMY_KINDS = {
 WAVES = dict(levels=1000, start_delay=2, wave_gap=3, boss_every=5,
              waves_first=2, waves_step=15, waves_most=5,
              enemies_first=10, enemies_step=4, enemies_most=28,
-             spacing_first=1.7, spacing_drop=0.015, spacing_least=0.7)
+             spacing_first=1.7, spacing_drop=0.01, spacing_least=1.1)
 
 
 def wave_level(n):

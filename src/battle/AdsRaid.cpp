@@ -6,13 +6,6 @@
 
 namespace dw {
 
-namespace {
-constexpr std::int32_t kVideoGold = 3000, kVideoGems = 3;
-constexpr std::int32_t kDoubleGold = 6000, kDoubleGems = 6;
-constexpr std::int32_t kClaimGems = 10, kVideoWinGems = 20, kTripleGems = 30;
-constexpr std::int32_t kSilverChest = 2, kEpicChest = 3, kMagicChest = 4;
-}  // namespace
-
 void AdsRaid::awake() { self_ = std::make_shared<AdsRaid*>(this); }
 
 void AdsRaid::onDestroy() {

@@ -17,6 +17,11 @@ class AdsRaid : public engine::Component {
     DW_COMPONENT(AdsRaid)
 public:
     static constexpr double kNotAdsSeconds = 2;  ///< real time
+    // What each claim pays (the chests by number: 2 silver, 3 epic, 4 magic).
+    static constexpr std::int32_t kVideoGold = 3000, kVideoGems = 3;
+    static constexpr std::int32_t kDoubleGold = 6000, kDoubleGems = 6;
+    static constexpr std::int32_t kClaimGems = 10, kVideoWinGems = 20, kTripleGems = 30;
+    static constexpr std::int32_t kSilverChest = 2, kEpicChest = 3, kMagicChest = 4;
 
     GuardedInt totalGold{0};  ///< the stored balance when the scene started
     GuardedInt totalGem{0};

@@ -3,18 +3,13 @@
 #include <string>
 
 #include "core/SaveKeys.h"
-#include "platform/content/Localisation.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Widgets.h"
-#include "platform/services/SystemBrowser.h"
 
 namespace dw {
 
 namespace {
-using content::WordIDs;
-using services::BrowserOutcome;
-
 void play(engine::AudioSource* sound) {
     if (sound) sound->play();
 }
@@ -64,34 +59,12 @@ void Shop::Buy(std::int32_t chestNumber, std::int32_t price) {
 
 void Shop::ClosePopUp() { setShown(errorPopUp, false); }
 void Shop::GoldClosePopUp() { setShown(goldPopUp, false); }
-void Shop::BrowserClosePopUp() { setShown(browserPopUp, false); }
+void Shop::BrowserClosePopUp() { privacyPage.closeNotice(); }
 
-void Shop::TermsButton() {
-    const std::string& address = engine().services().privacyPolicy;
-    services::SystemBrowser* browser = engine().services().browser;
-    BrowserOutcome outcome = browser ? browser->open(address) : BrowserOutcome::NoOpener;
-    if (outcome != BrowserOutcome::Opening) tellBrowserProblem(outcome, address);
-}
+void Shop::TermsButton() { privacyPage.open(engine()); }
 
 // An opener that started but found no browser says so a moment later.
-void Shop::update() {
-    if (services::SystemBrowser* browser = engine().services().browser)
-        if (auto failure = browser->takeLateFailure()) tellBrowserProblem(*failure, browser->lastAddress());
-}
-
-void Shop::tellBrowserProblem(BrowserOutcome outcome, const std::string& address) {
-    auto word = [this](WordIDs id) {
-        const content::Localisation* words = engine().services().localisation;
-        return words ? words->text(id) : std::string(content::wordName(id));
-    };
-    std::string why = outcome == BrowserOutcome::NotWebAddress ? word(WordIDs::NotWebAddress)
-                      : outcome == BrowserOutcome::NoOpener    ? word(WordIDs::NoBrowser) + " " + word(WordIDs::PageIsAt)
-                                                               : word(WordIDs::BrowserFailed) + " " + word(WordIDs::PageIsAt);
-    if (browserText) browserText->text = why;
-    if (browserAddressText) browserAddressText->text = address.empty() ? "-" : address;
-    setShown(browserPopUp, true);
-    play(errorSound);
-}
+void Shop::update() { privacyPage.tellLateFailure(engine()); }
 
 void Shop::reflect(engine::Reflection& r) {
     r.field("luckyChest", &luckyChest);
@@ -104,9 +77,9 @@ void Shop::reflect(engine::Reflection& r) {
     r.field("magicChestText", &magicChestText);
     r.field("errorPopUp", &errorPopUp);
     r.field("goldPopUp", &goldPopUp);
-    r.field("browserPopUp", &browserPopUp);
-    r.field("browserText", &browserText);
-    r.field("browserAddressText", &browserAddressText);
+    r.field("browserPopUp", &privacyPage.notice);
+    r.field("browserText", &privacyPage.reasonText);
+    r.field("browserAddressText", &privacyPage.addressText);
     r.field("buyOk", &buyOk);
     r.field("errorSound", &errorSound);
     r.operation("RefreshPrice", [this] { RefreshPrice(); });

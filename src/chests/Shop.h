@@ -7,6 +7,7 @@
 // can show it, a notice gives the address instead.
 #include "core/GameState.h"
 #include "platform/engine/Component.h"
+#include "services/PrivacyPage.h"
 
 namespace dw {
 
@@ -14,10 +15,6 @@ namespace engine {
 class AudioSource;
 class Text;
 }  // namespace engine
-namespace services {
-enum class BrowserOutcome;
-}
-
 class Shop : public engine::Component {
     DW_COMPONENT(Shop)
 public:
@@ -26,19 +23,19 @@ public:
     static constexpr std::int32_t kEpicChestPrice = 210;
     static constexpr std::int32_t kMagicChestPrice = 420;
 
-    GuardedInt luckyChest{0};
-    GuardedInt silverChest{0};
-    GuardedInt epicChest{0};
-    GuardedInt magicChest{0};
+    // The prices from the start: a press in the frame the panel opens, before its start
+    // has run, pays the full price all the same.
+    GuardedInt luckyChest{kLuckyChestPrice};
+    GuardedInt silverChest{kSilverChestPrice};
+    GuardedInt epicChest{kEpicChestPrice};
+    GuardedInt magicChest{kMagicChestPrice};
     engine::Text* luckyChestText = nullptr;
     engine::Text* silverChestText = nullptr;
     engine::Text* epicChestText = nullptr;
     engine::Text* magicChestText = nullptr;
     engine::Object* errorPopUp = nullptr;    ///< the gems are short
     engine::Object* goldPopUp = nullptr;     ///< a second notice, hidden by GoldClosePopUp; the shop never shows it
-    engine::Object* browserPopUp = nullptr;  ///< no browser could show the privacy policy
-    engine::Text* browserText = nullptr;         ///< why the page is not shown
-    engine::Text* browserAddressText = nullptr;  ///< the page's address, for the player to open it themselves
+    PrivacyPage privacyPage;  ///< its notice: no browser could show the privacy policy
     engine::AudioSource* buyOk = nullptr;
     engine::AudioSource* errorSound = nullptr;
 
@@ -58,7 +55,6 @@ public:
 
 private:
     void Buy(std::int32_t chestNumber, std::int32_t price);
-    void tellBrowserProblem(services::BrowserOutcome outcome, const std::string& address);
     bool bought_ = false;  ///< a chest was bought and the scene is being left: nothing more is sold
 };
 

@@ -6,6 +6,7 @@
 #include "core/SaveKeys.h"
 #include "missions/MissionController.h"
 #include "missions/MissionManager.h"
+#include "platform/content/Localisation.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Widgets.h"
@@ -74,7 +75,7 @@ std::string MissionStars::countdownText(std::int32_t seconds) {
 void MissionStars::showNoInternet() {
     if (!timerText) return;
     timerText->color = kNoInternetColor;
-    timerText->text = "No Internet";
+    timerText->text = content::labelIn(engine().services().localisation, "NoInternet");
 }
 
 void MissionStars::Timer() {

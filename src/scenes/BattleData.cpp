@@ -68,18 +68,34 @@ std::vector<engine::Vec2> slotsOf(const json& list) {
     return slots;
 }
 
+std::vector<std::string> namesOf(const json& list) {
+    if (!list.is_array() || list.empty()) throw Bad{"every nation needs a list of 'names'"};
+    std::vector<std::string> names;
+    for (const json& name : list) {
+        if (!name.is_string()) throw Bad{"every name must be a text"};
+        names.push_back(name.get<std::string>());
+    }
+    return names;
+}
+
+// A language's list names the same people: as many names, in the same order.
+void readLocalNames(const json& node, Nation& nation) {
+    if (!node.is_object()) throw Bad{"'localNames' must map each language to its names"};
+    for (const auto& [language, list] : node.items()) {
+        std::vector<std::string> names = namesOf(list);
+        if (names.size() != nation.names.size()) throw Bad{"the '" + language + "' names must be as many as the names"};
+        nation.localNames[language] = std::move(names);
+    }
+}
+
 void readNations(const json& list, std::array<Nation, 7>& nations) {
     if (!list.is_array() || list.size() != nations.size()) throw Bad{"'nations' must list the seven nations"};
     for (size_t i = 0; i < nations.size(); ++i) {
         const json& node = list[i];
-        if (!node.is_object() || !node.contains("flag") || !node["flag"].is_string() || !node.contains("names") ||
-            !node["names"].is_array() || node["names"].empty())
+        if (!node.is_object() || !node.contains("flag") || !node["flag"].is_string() || !node.contains("names"))
             throw Bad{"every nation needs a 'flag' picture and a list of 'names'"};
-        Nation nation{node["flag"].get<std::string>(), {}};
-        for (const json& name : node["names"]) {
-            if (!name.is_string()) throw Bad{"every name must be a text"};
-            nation.names.push_back(name.get<std::string>());
-        }
+        Nation nation{node["flag"].get<std::string>(), namesOf(node["names"]), {}};
+        if (node.contains("localNames")) readLocalNames(node["localNames"], nation);
         nations[i] = std::move(nation);
     }
 }
@@ -96,6 +112,11 @@ BattleData fromJson(const json& root) {
     return data;
 }
 }  // namespace
+
+const std::vector<std::string>& Nation::namesIn(std::string_view language) const {
+    auto local = localNames.find(language);
+    return local != localNames.end() ? local->second : names;
+}
 
 BattleData readBattleData(const std::filesystem::path& file, std::ostream& report) {
     auto read = content::detail::readJson(file);

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -30,6 +32,11 @@ struct UnitKind {
 struct Nation {
     std::string flag;  ///< picture name
     std::vector<std::string> names;
+    /// The same names written for a language ("ru": in Cyrillic), in the same order.
+    std::map<std::string, std::vector<std::string>, std::less<>> localNames;
+
+    /// The names as a player of `language` reads them: its own list, or `names`.
+    const std::vector<std::string>& namesIn(std::string_view language) const;
 };
 
 struct BattleData {

@@ -8,8 +8,6 @@
 #include "battle/SpawnArmyBattle.h"
 #include "platform/character/Health.h"
 #include "platform/character/HealthBar.h"
-#include "platform/character/ObjectPool.h"
-#include "platform/engine/Camera.h"
 #include "platform/engine/Physics.h"
 #include "scenes/BattleTemplates.h"
 #include "scenes/FightKit.h"
@@ -42,13 +40,7 @@ Object& buildBase(Scene& scene, std::string name, float y, int layer, std::int32
 }  // namespace
 
 void buildBattle(Scene& scene, const BattleData& data) {
-    scene.createObject("Main Camera").addComponent<engine::Camera>();
-    scene.createObject("Pool").addComponent<character::ObjectPool>();
-    Object& arena = scene.createObject("Arena");
-    auto& field = arena.addComponent<engine::SpriteRenderer>();
-    field.picture = "battlefield";
-    field.size = {9, 16};
-    field.order = -1;
+    buildArena(scene, "battlefield");
 
     Object& playerBase = buildBase(scene, "PlayerBase", kPlayerBaseY, kPlayerSideLayer, data.playerBaseHealth, "basePlayer", {80, 210, 110, 255});
     auto& defeat = playerBase.addComponent<PvpWinLose>();

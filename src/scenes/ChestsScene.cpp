@@ -51,15 +51,15 @@ void setAmount(engine::Component& grant, const std::string& field, std::int32_t 
 }
 
 /// What a card's amount is called on its face.
-WordIDs nameOf(const std::string& field) {
+std::string nameOf(Scene& scene, const std::string& field) {
     static const std::vector<std::pair<std::string_view, WordIDs>> names{
         {"builder", WordIDs::BuilderLevel}, {"damage", WordIDs::Damage},       {"attackSpeed", WordIDs::AttackSpeed},
         {"income", WordIDs::OfflineEarnings}, {"bullet", WordIDs::Bulletpershot}, {"army1", WordIDs::Tiger},
         {"army2", WordIDs::Serenity},       {"army3", WordIDs::Falcon},       {"army4", WordIDs::Prometheus},
-        {"gold", WordIDs::Gold},            {"gem", WordIDs::Gems},           {"energy", WordIDs::Energy}};
+        {"gold", WordIDs::Gold},            {"gem", WordIDs::Gems}};
     for (auto& [name, word] : names)
-        if (name == field) return word;
-    return WordIDs::Cards;
+        if (name == field) return wordOf(scene, word);
+    return label(scene, "Energy");
 }
 
 Color faceColour(const std::string& grant) {
@@ -80,16 +80,16 @@ void buildFace(Scene& scene, Object& card, const CardTemplate& spec) {
     if (spec.amounts.size() == 1) {
         const auto& [field, amount] = spec.amounts.front();
         makeText(scene, &card, "Amount", {0, 106, kCardWidth, 48}, "+" + std::to_string(amount), 40);
-        makeText(scene, &card, "Name", {6, 156, kCardWidth - 12, 32}, wordOf(scene, nameOf(field)), 22);
-        if (givesCards(spec.grant)) makeText(scene, &card, "Kind", {0, 190, kCardWidth, 26}, wordOf(scene, WordIDs::Cards), 18);
+        makeText(scene, &card, "Name", {6, 156, kCardWidth - 12, 32}, nameOf(scene, field), 22);
+        if (givesCards(spec.grant)) makeText(scene, &card, "Kind", {0, 190, kCardWidth, 26}, label(scene, "Cards"), 18);
         return;
     }
-    WordIDs title = spec.grant == CardReward::kTypeName ? WordIDs::TowerCards : WordIDs::ArmyCards;
-    makeText(scene, &card, "Title", {4, 104, kCardWidth - 8, 26}, wordOf(scene, title), 20);
+    const char* title = spec.grant == CardReward::kTypeName ? "TowerCards" : "ArmyCards";
+    makeText(scene, &card, "Title", {4, 104, kCardWidth - 8, 26}, label(scene, title), 20);
     float y = 132;
     for (const auto& [field, amount] : spec.amounts) {
         makeText(scene, &card, "Line" + field, {8, y, kCardWidth - 16, 18},
-                 "+" + std::to_string(amount) + " " + wordOf(scene, nameOf(field)), 15);
+                 "+" + std::to_string(amount) + " " + nameOf(scene, field), 15);
         y += 18;
     }
 }
@@ -139,7 +139,7 @@ struct ChestParts {
     engine::AudioSource* openCard2 = nullptr;
 };
 
-const WordIDs kChestNames[4] = {WordIDs::LuckyChest, WordIDs::SilverChest, WordIDs::EpicChest, WordIDs::MagicChest};
+const char* const kChestNames[4] = {"LuckyChest", "SilverChest", "EpicChest", "MagicChest"};
 
 /// Chest `number` with its slots' card templates, hidden until the chest director shows it.
 Object& buildChest(Scene& scene, const ChestParts& parts, int number, const ChestContent& content) {
@@ -161,7 +161,7 @@ Object& buildChest(Scene& scene, const ChestParts& parts, int number, const Ches
     opener.cardParent = parts.cards;
     opener.cardPlaces = cardPlaces(opener.slotCount());
 
-    makeText(scene, &chest, "Title", {0, 30, 540, 56}, wordOf(scene, kChestNames[number - 1]), 40);
+    makeText(scene, &chest, "Title", {0, 30, 540, 56}, label(scene, kChestNames[number - 1]), 40);
     auto& picture = makeImage(scene, &chest, "Picture", kChestRect, chestPicture(number));
     auto& animation = chest.addComponent<ChestAnimation>();
     animation.animator = chest.getComponent<engine::Animator>();
@@ -183,7 +183,7 @@ void buildChestsScene(Scene& scene, const LoadedChests& loaded) {
     parts.openCard1 = &makeSound(scene, "openCard1");
     parts.openCard2 = &makeSound(scene, "openCard2");
     parts.cards = &scene.createObject("Cards");
-    auto& claim = makeButton(scene, nullptr, "ClaimButton", {150, 850, 240, 84}, wordOf(scene, WordIDs::Claim),
+    auto& claim = makeButton(scene, nullptr, "ClaimButton", {150, 850, 240, 84}, label(scene, "Claim"),
                              "ChestCreate.MainScene", &director);
     claim.color = {40, 150, 70, 255};
     parts.claim = &claim.object();
@@ -195,8 +195,8 @@ void buildChestsScene(Scene& scene, const LoadedChests& loaded) {
     create.chest4 = &buildChest(scene, parts, 4, loaded.content);
 
     Object& noChest = scene.createObject("NoChest");
-    makeText(scene, &noChest, "NoChestText", {40, 380, 460, 80}, wordOf(scene, WordIDs::NoChestToOpen), 30);
-    makeButton(scene, &noChest, "ContinueButton", {150, 500, 240, 84}, wordOf(scene, WordIDs::Continue),
+    makeText(scene, &noChest, "NoChestText", {40, 380, 460, 80}, label(scene, "NoChestToOpen"), 30);
+    makeButton(scene, &noChest, "ContinueButton", {150, 500, 240, 84}, label(scene, "Continue"),
                "ChestCreate.MainScene", &director);
     noChest.setActive(false);
     create.continueButton = &noChest;

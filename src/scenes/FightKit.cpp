@@ -1,12 +1,16 @@
 #include "scenes/FightKit.h"
 
+#include <optional>
 #include <string>
 
 #include "battle/AdsRaid.h"
 #include "battle/AiFlag.h"
 #include "battle/UnitButtons.h"
+#include "platform/character/ObjectPool.h"
 #include "platform/character/UnitSpawner.h"
 #include "platform/content/Localisation.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
 #include "scenes/BattleTemplates.h"
 
 namespace dw::scenes {
@@ -19,6 +23,12 @@ constexpr Color kVideoColor{200, 120, 30, 255};
 constexpr Color kMoreColor{120, 70, 200, 255};
 constexpr content::WordIDs kTypeWords[] = {content::WordIDs::Tiger, content::WordIDs::Serenity,
                                            content::WordIDs::Falcon, content::WordIDs::Prometheus};
+
+/// What a claim pays, its amounts filled into the label in order ("+{} gold, +{} gems").
+std::string pays(Scene& scene, std::string_view name, std::int32_t first, std::optional<std::int32_t> second = std::nullopt) {
+    std::string text = content::withValue(label(scene, name), std::to_string(first));
+    return second ? content::withValue(std::move(text), std::to_string(*second)) : text;
+}
 
 /// A claim button with a line of what it pays beneath its label.
 engine::Button& claimButton(Scene& scene, Object& window, std::string name, Rect rect, std::string label,
@@ -39,6 +49,15 @@ Object& buildWindow(Scene& scene, std::string name, std::string title, std::stri
     return window;
 }
 }  // namespace
+
+void buildArena(Scene& scene, std::string picture) {
+    scene.createObject("Main Camera").addComponent<engine::Camera>();
+    scene.createObject("Pool").addComponent<character::ObjectPool>();
+    auto& field = scene.createObject("Arena").addComponent<engine::SpriteRenderer>();
+    field.picture = std::move(picture);
+    field.size = {9, 16};
+    field.order = -1;
+}
 
 void placeSpawners(Scene& scene, const std::array<character::UnitSpawner**, 4>& spawners, FightSide side, float y,
                    const std::string& prefix) {
@@ -63,9 +82,11 @@ void buildOpponentBar(Scene& scene, const BattleData& data) {
     }
     std::vector<std::string>* lists[] = {&identity.chinaNames, &identity.germanyNames, &identity.rusNames, &identity.ukrNames,
                                          &identity.jpnNames,   &identity.korNames,     &identity.engNames};
-    for (int n = 0; n < AiFlag::kNations; ++n) *lists[n] = data.nations[static_cast<size_t>(n)].names;
+    const content::Localisation* words = scene.engine().services().localisation;
+    const std::string language = words ? words->language() : "en";
+    for (int n = 0; n < AiFlag::kNations; ++n) *lists[n] = data.nations[static_cast<size_t>(n)].namesIn(language);
     identity.textName = &makeText(scene, &bar, "OpponentName", {92, 12, 330, 40}, "", 28, engine::Text::Align::Left);
-    makeText(scene, &bar, "Versus", {420, 12, 106, 40}, "VS", 30, engine::Text::Align::Right).color = {240, 90, 90, 255};
+    makeText(scene, &bar, "Versus", {420, 12, 106, 40}, label(scene, "Versus"), 30, engine::Text::Align::Right).color = {240, 90, 90, 255};
 }
 
 engine::Text& buildUnitBar(Scene& scene, UnitButtons& buttons, const std::array<std::int32_t, 4>& costs) {
@@ -92,20 +113,26 @@ ResultWindows buildResultWindows(Scene& scene) {
     windows.winSound = &makeSound(scene, "win");
     windows.loseSound = &makeSound(scene, "lose");
 
-    Object& victory = buildWindow(scene, "VictoryWindow", "Victory!", "The enemy base has fallen", {255, 214, 70, 255});
-    claimButton(scene, victory, "WinClaim", {80, 410, 380, 84}, "Claim", "+10 gems, silver chest", "AdsRaid.WinClaim", claims, kClaimColor);
-    claimButton(scene, victory, "WinVideo", {80, 506, 380, 84}, "Watch a video", "+20 gems, epic chest", "AdsRaid.WinRewardedVideo", claims, kVideoColor);
-    claimButton(scene, victory, "WinClaimX3", {80, 602, 380, 84}, "Claim x3", "+30 gems, magic chest", "AdsRaid.WinClaimX3", claims, kMoreColor);
+    Object& victory = buildWindow(scene, "VictoryWindow", label(scene, "Victory"), label(scene, "EnemyBaseFallen"), {255, 214, 70, 255});
+    claimButton(scene, victory, "WinClaim", {80, 410, 380, 84}, label(scene, "Claim"), pays(scene, "PaysGemsSilverChest", AdsRaid::kClaimGems),
+                "AdsRaid.WinClaim", claims, kClaimColor);
+    claimButton(scene, victory, "WinVideo", {80, 506, 380, 84}, label(scene, "WatchVideo"),
+                pays(scene, "PaysGemsEpicChest", AdsRaid::kVideoWinGems), "AdsRaid.WinRewardedVideo", claims, kVideoColor);
+    claimButton(scene, victory, "WinClaimX3", {80, 602, 380, 84}, label(scene, "ClaimX3"),
+                pays(scene, "PaysGemsMagicChest", AdsRaid::kTripleGems), "AdsRaid.WinClaimX3", claims, kMoreColor);
     windows.victory = &victory;
 
-    Object& defeat = buildWindow(scene, "DefeatWindow", "Defeat", "Your army has fallen", {240, 90, 90, 255});
-    claimButton(scene, defeat, "LoseClaim", {80, 410, 380, 84}, "Continue", "no reward", "AdsRaid.LoseClaim", claims, kClaimColor);
-    claimButton(scene, defeat, "LoseVideo", {80, 506, 380, 84}, "Watch a video", "+3000 gold, +3 gems", "AdsRaid.LoseRewardedVideo", claims, kVideoColor);
-    claimButton(scene, defeat, "LoseClaimX2", {80, 602, 380, 84}, "Claim x2", "+6000 gold, +6 gems", "AdsRaid.LoseRewardX2", claims, kMoreColor);
+    Object& defeat = buildWindow(scene, "DefeatWindow", label(scene, "Defeat"), label(scene, "ArmyFallen"), {240, 90, 90, 255});
+    claimButton(scene, defeat, "LoseClaim", {80, 410, 380, 84}, label(scene, "Continue"), label(scene, "NoReward"), "AdsRaid.LoseClaim",
+                claims, kClaimColor);
+    claimButton(scene, defeat, "LoseVideo", {80, 506, 380, 84}, label(scene, "WatchVideo"),
+                pays(scene, "PaysGoldGems", AdsRaid::kVideoGold, AdsRaid::kVideoGems), "AdsRaid.LoseRewardedVideo", claims, kVideoColor);
+    claimButton(scene, defeat, "LoseClaimX2", {80, 602, 380, 84}, label(scene, "ClaimX2"),
+                pays(scene, "PaysGoldGems", AdsRaid::kDoubleGold, AdsRaid::kDoubleGems), "AdsRaid.LoseRewardX2", claims, kMoreColor);
     windows.defeat = &defeat;
 
     Object& notAds = makePanel(scene, nullptr, "NotAds", {90, 440, 360, 90}, {60, 20, 24, 245}).object();
-    makeText(scene, &notAds, "NotAdsText", {90, 440, 360, 90}, "No video available right now", 24);
+    makeText(scene, &notAds, "NotAdsText", {104, 440, 332, 90}, label(scene, "NoVideoNow"), 24);
     notAds.setActive(false);
     joinPopUps(notAds);  // it closes by itself
     ads.notAds = &notAds;

@@ -1,8 +1,9 @@
 #pragma once
-// What both fight scenes show: the opponent's flag and name, the battle energy and the
+// What both fight scenes show: the arena, the opponent's flag and name, the battle energy and the
 // four unit buttons with their prices, and the two result windows with their claims.
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "platform/engine/Audio.h"
 #include "platform/engine/Widgets.h"
@@ -22,6 +23,10 @@ namespace dw::scenes {
 // World layout of both arenas (the camera shows x -4.5..4.5 and y -8..8).
 inline constexpr float kPlayerSpawnY = -4.2f;
 inline constexpr float kOpponentSpawnY = 4.4f;
+
+/// The camera, the pool the units are taken from, and the arena's ground `picture` under
+/// everything: what both fights begin with.
+void buildArena(Scene& scene, std::string picture);
 
 /// One unit spawner per army type, at height `y`, for `side`; put into `spawners` (types 1 to 4).
 void placeSpawners(Scene& scene, const std::array<character::UnitSpawner**, 4>& spawners, FightSide side, float y,

@@ -3,6 +3,7 @@
 // RewardDaily, which sits on an always-active object so it hears every claim.
 #include "chests/RewardDaily.h"
 #include "core/GameState.h"
+#include "platform/content/Localisation.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/DailyPrizePanel.h"
 #include "platform/services/DailyPrizes.h"
@@ -12,7 +13,7 @@
 namespace dw::scenes {
 
 namespace {
-constexpr float kCellWidth = 112, kCellHeight = 150, kCellGap = 10;
+constexpr float kCellWidth = 106, kCellHeight = 150, kCellGap = 10;
 
 Rect cellRect(std::size_t index) {
     const std::size_t row = index / 4, column = index % 4;
@@ -28,9 +29,12 @@ void buildDailyPrize(Scene& scene, MainSceneParts& parts) {
     auto& reward = holder.addComponent<RewardDaily>();
 
     Object& panel = makePanel(scene, nullptr, "DailyRewardPanel", {0, 0, 540, 960}, {0, 0, 0, 150}).object();
-    makePanel(scene, &panel, "DailyRewardBox", {30, 240, 480, 470}, {28, 34, 56, 255});
-    makeText(scene, &panel, "DailyRewardTitle", {30, 256, 480, 44}, "Daily prize", 32);
+    makePanel(scene, &panel, "DailyRewardBox", {20, 236, 500, 500}, {28, 34, 56, 255});
+    makeText(scene, &panel, "DailyRewardTitle", {20, 252, 500, 44}, label(scene, "DailyPrize"), 32);
     auto& calendar = panel.addComponent<services::DailyPrizePanel>();
+    calendar.claimedText = label(scene, "PrizeClaimed");
+    calendar.todayText = label(scene, "PrizeToday");
+    calendar.comingText = label(scene, "PrizeLocked");
     calendar.serverTime = [] {
         return IncomeOfflineState::errorRT ? std::optional<std::string>{} : IncomeOfflineState::realTime;
     };
@@ -39,21 +43,21 @@ void buildDailyPrize(Scene& scene, MainSceneParts& parts) {
             const Rect r = cellRect(i);
             const std::string name = "DailyPrizeDay" + std::to_string(i + 1);
             auto& cell = makePanel(scene, &panel, name, r);
-            makeText(scene, &cell.object(), name + "Title", {r.x, r.y + 6, r.w, 28}, "Day " + std::to_string(i + 1), 22);
+            makeText(scene, &cell.object(), name + "Title", {r.x, r.y + 6, r.w, 28}, content::withValue(label(scene, "DayNumber"), std::to_string(i + 1)), 22);
             makeImage(scene, &cell.object(), name + "Picture", {r.x + r.w / 2 - 20, r.y + 38, 40, 40}, prizes->prizes()[i].picture);
             makeText(scene, &cell.object(), name + "Amount", {r.x, r.y + 82, r.w, 30}, std::to_string(prizes->prizes()[i].amount), 24);
             auto& state = makeText(scene, &cell.object(), name + "State", {r.x, r.y + 114, r.w, 28}, "", 18);
             calendar.days.push_back({&cell, &state});
         }
-    calendar.claimButton = &makeButton(scene, &panel, "DailyPrizeClaim", {90, 640, 170, 60}, "Claim", "DailyPrizePanel.Claim", &panel);
+    calendar.claimButton = &makeButton(scene, &panel, "DailyPrizeClaim", {90, 660, 170, 60}, label(scene, "Claim"), "DailyPrizePanel.Claim", &panel);
     calendar.claimButton->color = {40, 150, 70, 255};
-    joinPopUps(panel, &makeButton(scene, &panel, "DailyPrizeClose", {280, 640, 170, 60}, "Close", "DailyPrizePanel.Close", &panel));
+    joinPopUps(panel, &makeButton(scene, &panel, "DailyPrizeClose", {280, 660, 170, 60}, label(scene, "Close"), "DailyPrizePanel.Close", &panel));
     panel.setActive(false);
     reward.reward = &panel;
 
-    auto& open = makeButton(scene, parts.hud, "DailyRewardButton", {456, 872, 78, 76}, "", "RewardDaily.Open", &holder);
-    makeImage(scene, &open.object(), "DailyRewardButtonPicture", {477, 878, 36, 36}, "energy");
-    makeText(scene, &open.object(), "DailyRewardButtonCaption", {456, 914, 78, 24}, "Daily", 18);
+    auto& open = makeButton(scene, parts.hud, "DailyRewardButton", {456, 104, 78, 76}, "", "RewardDaily.Open", &holder);
+    makeImage(scene, &open.object(), "DailyRewardButtonPicture", {477, 110, 36, 36}, "energy");
+    makeText(scene, &open.object(), "DailyRewardButtonCaption", {456, 146, 78, 24}, label(scene, "DailyPrizeButton"), 18);
 }
 
 }  // namespace dw::scenes

@@ -3,6 +3,7 @@
 // scenes, with its loading panels and its two notices.
 #include "battle/LoadingBattle.h"
 #include "battle/PvPManager.h"
+#include "platform/content/Localisation.h"
 #include "scenes/MainScene.h"
 #include "scenes/SceneKit.h"
 #include "services/PopUpOpen.h"
@@ -15,6 +16,11 @@ constexpr Color kRowColor{34, 40, 64, 255};
 constexpr Color kBoxColor{28, 34, 56, 255};
 constexpr Color kBattleColor{200, 60, 60, 255};
 constexpr Color kRaidColor{200, 120, 30, 255};
+
+/// A label naming the price of a fight ("A fight costs {} energy.").
+std::string withCost(Scene& scene, std::string_view name) {
+    return content::withValue(label(scene, name), std::to_string(PvPManager::kEntryCost));
+}
 
 /// One figure of the record: a caption above a number; returns the number's text.
 engine::Text& figure(Scene& scene, Object& hub, std::string name, Rect rect, std::string caption) {
@@ -35,7 +41,7 @@ Object& modal(Scene& scene, std::string name, Rect box, std::string title) {
 template <class Countdown>
 Object& loadingPanel(Scene& scene, std::string name, std::string title) {
     Object& panel = modal(scene, name, {70, 330, 400, 300}, std::move(title));
-    makeText(scene, &panel, name + "Line", {70, 400, 400, 34}, "Looking for an opponent...", 24);
+    makeText(scene, &panel, name + "Line", {70, 400, 400, 34}, label(scene, "LookingForOpponent"), 24);
     panel.addComponent<Countdown>().timerText = &makeText(scene, &panel, name + "Timer", {70, 450, 400, 110}, "10", 90);
     joinPopUps(panel);  // it cannot be cancelled
     return panel;
@@ -44,7 +50,7 @@ Object& loadingPanel(Scene& scene, std::string name, std::string title) {
 Object& notice(Scene& scene, std::string name, std::string title, std::string line, std::string close, Object& owner) {
     Object& panel = modal(scene, name, {70, 360, 400, 250}, std::move(title));
     makeText(scene, &panel, name + "Line", {80, 430, 380, 70}, std::move(line), 24);
-    joinPopUps(panel, &makeButton(scene, &panel, name + "Close", {190, 526, 160, 60}, "OK", "PvPManager." + close, &owner));
+    joinPopUps(panel, &makeButton(scene, &panel, name + "Close", {190, 526, 160, 60}, label(scene, "OK"), "PvPManager." + close, &owner));
     return panel;
 }
 }  // namespace
@@ -55,20 +61,20 @@ void buildBattleHub(Scene& scene, MainSceneParts& parts) {
     Object& owner = scene.createObject("PvPManager");
     auto& manager = owner.addComponent<PvPManager>();
     Object& hub = makePanel(scene, nullptr, "BattleHub", {0, 64, 540, 896}, kScreenColor).object();
-    makeText(scene, &hub, "BattleHubTitle", {0, 86, 540, 56}, "Battles", 44);
+    makeText(scene, &hub, "BattleHubTitle", {0, 86, 540, 56}, label(scene, "Battles"), 44);
     makeImage(scene, &hub, "HubEnergyIcon", {196, 160, 44, 44}, "energy");
     manager.energyText = &makeText(scene, &hub, "HubEnergyText", {246, 158, 160, 48}, "0", 40, engine::Text::Align::Left);
-    manager.winningText = &figure(scene, hub, "Wins", {20, 230, 160, 104}, "Wins");
-    manager.losingText = &figure(scene, hub, "Losses", {190, 230, 160, 104}, "Losses");
-    manager.winPercentText = &figure(scene, hub, "WinPercent", {360, 230, 160, 104}, "Win rate");
+    manager.winningText = &figure(scene, hub, "Wins", {20, 230, 160, 104}, label(scene, "Wins"));
+    manager.losingText = &figure(scene, hub, "Losses", {190, 230, 160, 104}, label(scene, "Losses"));
+    manager.winPercentText = &figure(scene, hub, "WinPercent", {360, 230, 160, 104}, label(scene, "WinRate"));
 
-    auto& battle = makeButton(scene, &hub, "BattleButton", {40, 380, 460, 120}, "Battle", "PvPManager.BattleLoading", &owner);
+    auto& battle = makeButton(scene, &hub, "BattleButton", {40, 380, 460, 120}, label(scene, "Battle"), "PvPManager.BattleLoading", &owner);
     battle.color = kBattleColor;
-    makeText(scene, &hub, "BattleLine", {40, 450, 460, 40}, "Army against army  -  10 energy", 22);
-    auto& raid = makeButton(scene, &hub, "RaidButton", {40, 520, 460, 120}, "Raid", "PvPManager.RaidLoading", &owner);
+    makeText(scene, &hub, "BattleLine", {40, 450, 460, 40}, withCost(scene, "BattleEntry"), 22);
+    auto& raid = makeButton(scene, &hub, "RaidButton", {40, 520, 460, 120}, label(scene, "Raid"), "PvPManager.RaidLoading", &owner);
     raid.color = kRaidColor;
-    makeText(scene, &hub, "RaidLine", {40, 590, 460, 40}, "Storm a base of dice  -  10 energy", 22);
-    makeButton(scene, &hub, "Energy100Button", {140, 670, 260, 70}, "+100 energy", "PvPManager.Energy100", &owner);
+    makeText(scene, &hub, "RaidLine", {40, 590, 460, 40}, withCost(scene, "RaidEntry"), 22);
+    makeButton(scene, &hub, "Energy100Button", {140, 670, 260, 70}, content::withValue(label(scene, "PlusEnergy"), std::to_string(PvPManager::kEnergyGift)), "PvPManager.Energy100", &owner);
     hub.setActive(false);
 
     // The HUD's Battle button opens the hub and stops the game; the hub's Close resumes it.
@@ -76,17 +82,18 @@ void buildBattleHub(Scene& scene, MainSceneParts& parts) {
     Object& opener = open.object();
     open.target = &opener;
     makeImage(scene, &opener, "BattleHubButtonPicture", {477, 878, 36, 36}, "flagEngland");
-    makeText(scene, &opener, "BattleHubButtonCaption", {456, 914, 78, 24}, "Battle", 18);
+    makeText(scene, &opener, "BattleHubButtonCaption", {456, 914, 78, 24}, label(scene, "Battle"), 18);
     auto& popUp = opener.addComponent<PopUpOpen>();
     popUp.menu = &hub;
     popUp.closeSound = &makeSound(scene, "click");
-    joinPopUps(hub, &makeButton(scene, &hub, "BattleHubClose", {190, 868, 160, 60}, "Close", "PopUpOpen.CloseMenu", &opener));
+    joinPopUps(hub, &makeButton(scene, &hub, "BattleHubClose", {190, 868, 160, 60}, label(scene, "Close"), "PopUpOpen.CloseMenu", &opener));
 
-    manager.loadingBattle = &loadingPanel<LoadingBattle>(scene, "LoadingBattle", "Battle");
-    manager.loadingRaid = &loadingPanel<LoadingTimer>(scene, "LoadingRaid", "Raid");
-    manager.errorNetwork = &notice(scene, "ErrorNetwork", "No connection", "The game's server cannot be reached. Try again later.",
+    manager.loadingBattle = &loadingPanel<LoadingBattle>(scene, "LoadingBattle", label(scene, "Battle"));
+    manager.loadingRaid = &loadingPanel<LoadingTimer>(scene, "LoadingRaid", label(scene, "Raid"));
+    manager.errorNetwork = &notice(scene, "ErrorNetwork", label(scene, "NoConnection"), label(scene, "ServerUnreachable"),
                                    "CloseErrorNetwork", owner);
-    manager.notEnergy = &notice(scene, "NotEnergy", "Not enough energy", "A fight costs 10 energy.", "CloseNotEnergy", owner);
+    manager.notEnergy = &notice(scene, "NotEnergy", label(scene, "NotEnoughEnergy"), withCost(scene, "FightCosts"), "CloseNotEnergy",
+                                owner);
 }
 
 }  // namespace dw::scenes

@@ -38,16 +38,16 @@ void buildRow(Scene& scene, Object& panel, MissionManager& manager, Object& hold
     mission.bar = &bar;
     makeImage(scene, &row, name + "RewardPicture", {386, y + 8, 36, 36}, kRewardPictures[static_cast<std::size_t>(n - 1)]);
     mission.rewardText = &makeText(scene, &row, name + "RewardText", {426, y + 8, 90, 36}, "0", 26, engine::Text::Align::Left);
-    auto& claim = makeButton(scene, &row, name + "Claim", {386, y + 48, 124, 38}, "Claim",
+    auto& claim = makeButton(scene, &row, name + "Claim", {386, y + 48, 124, 38}, label(scene, "Claim"),
                              "MissionManager." + name + "Completed", &holder);
     claim.color = kClaimColor;
-    auto& go = makeButton(scene, &row, name + "Go", {386, y + 48, 124, 38}, "Go", "MissionManager.Go", &holder);
+    auto& go = makeButton(scene, &row, name + "Go", {386, y + 48, 124, 38}, label(scene, "Go"), "MissionManager.Go", &holder);
     go.color = kGoColor;
     mission.goButton = &go.object();
 }
 
 void buildStars(Scene& scene, Object& panel, MissionStars& stars, Object& holder) {
-    makeText(scene, &panel, "MissionTimeLabel", {20, 124, 250, 36}, "New missions in", 24, engine::Text::Align::Left);
+    makeText(scene, &panel, "MissionTimeLabel", {20, 124, 250, 36}, label(scene, "NewMissionsIn"), 24, engine::Text::Align::Left);
     stars.timerText = &makeText(scene, &panel, "MissionTimer", {270, 124, 250, 36}, "", 26, engine::Text::Align::Right);
     makeImage(scene, &panel, "StarsIcon", {20, 172, 36, 36}, "star");
     auto& bar = makeSlider(scene, &panel, "StarsBar", {62, 178, 296, 26});
@@ -77,18 +77,18 @@ void buildMissions(Scene& scene, MainSceneParts& parts) {
     manager.soundError = &makeSound(scene, "noResources");
 
     Object& panel = makePanel(scene, nullptr, "MissionPanel", {0, 64, 540, 896}, {20, 24, 40, 255}).object();
-    makeText(scene, &panel, "MissionPanelTitle", {0, 76, 540, 44}, "Daily missions", 34);
+    makeText(scene, &panel, "MissionPanelTitle", {0, 76, 540, 44}, label(scene, "DailyMissions"), 34);
     buildStars(scene, panel, stars, holder);
     for (int n = 1; n <= MissionManager::kMissions; ++n) buildRow(scene, panel, manager, holder, n);
 
     auto& open = makeButton(scene, parts.hud, "MissionsButton", {374, 872, 78, 76}, "", "MissionManager.Open", &holder);
     makeImage(scene, &open.object(), "MissionsButtonPicture", {395, 878, 36, 36}, "star");
-    makeText(scene, &open.object(), "MissionsButtonCaption", {374, 914, 78, 24}, "Missions", 18);
+    makeText(scene, &open.object(), "MissionsButtonCaption", {374, 914, 78, 24}, label(scene, "Missions"), 18);
     auto& opener = holder.addComponent<PopUpOpen>();
     opener.menu = &panel;
     opener.closeSound = &makeSound(scene, "click");
     manager.panelOpener = &opener;
-    joinPopUps(panel, &makeButton(scene, &panel, "MissionPanelClose", {190, 868, 160, 60}, "Close", "PopUpOpen.CloseMenu", &holder));
+    joinPopUps(panel, &makeButton(scene, &panel, "MissionPanelClose", {190, 868, 160, 60}, label(scene, "Close"), "PopUpOpen.CloseMenu", &holder));
     panel.setActive(false);
 }
 

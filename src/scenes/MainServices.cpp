@@ -7,6 +7,7 @@
 #include "services/MobileAds.h"
 #include "services/PushNotification.h"
 #include "platform/content/Assets.h"
+#include "platform/content/Localisation.h"
 
 namespace dw::scenes {
 
@@ -23,41 +24,53 @@ void videoClaim(Scene& scene, Object* popUp, const std::string& label, const std
 /// Shown for a while when no video can be offered; OK closes it sooner.
 Object& buildNotAds(Scene& scene, MobileAds& ads) {
     Object& notice = makePanel(scene, nullptr, "NotAds", {70, 380, 400, 150}, {120, 40, 40, 255}).object();
-    makeText(scene, &notice, "NotAdsText", {70, 396, 400, 44}, "No video available now", 26);
-    joinPopUps(notice, &makeButton(scene, &notice, "NotAdsOk", {200, 450, 140, 60}, "OK", "MobileAds.CloseNotAds", &ads.object()));
+    makeText(scene, &notice, "NotAdsText", {86, 392, 368, 50}, label(scene, "NoVideoNow"), 26);
+    joinPopUps(notice, &makeButton(scene, &notice, "NotAdsOk", {200, 450, 140, 60}, label(scene, "OK"), "MobileAds.CloseNotAds",
+                                   &ads.object()));
     notice.setActive(false);
     return notice;
 }
 
-Object& buildConsentPopUp(Scene& scene) {
-    Object& popUp = makePopUp(scene, "GDPRPopup", {45, 230, 450, 500}, "Adverts and privacy");
-    const char* lines[] = {"Watching a short video pays", "bigger rewards. May our advert", "partners use data about this",
-                           "device to choose the adverts?"};
-    float y = 300;
-    for (const char* line : lines) {
-        makeText(scene, &popUp, "GDPRLine" + std::to_string(static_cast<int>(y)), {65, y, 410, 36}, line, 24);
-        y += 38;
-    }
-    makeText(scene, &popUp, "GDPRLater", {65, y + 8, 410, 32}, "You can watch videos either way.", 20).color = {180, 180, 200, 255};
+/// Why the privacy page did not open, over the consent pop-up; OK closes it.
+void buildPolicyNotice(Scene& scene, MobileAds& ads) {
+    Object& notice = makePopUp(scene, "PolicyNotice", {50, 340, 440, 290}, label(scene, "PrivacyPolicy"));
+    ads.privacyPage.reasonText = &makeText(scene, &notice, "PolicyNoticeLine", {70, 404, 400, 76}, "", 22);
+    ads.privacyPage.addressText = &makeText(scene, &notice, "PolicyNoticeAddress", {60, 484, 420, 40}, "", 20);
+    joinPopUps(notice, &makeButton(scene, &notice, "PolicyNoticeOk", {190, 546, 160, 60}, label(scene, "OK"),
+                                   "MobileAds.ClosePolicyNotice", &ads.object()));
+    ads.privacyPage.notice = &notice;
+    ads.privacyPage.errorSound = &makeSound(scene, "error");
+}
+
+Object& buildConsentPopUp(Scene& scene, MobileAds& ads) {
+    Object& popUp = makePopUp(scene, "GDPRPopup", {45, 220, 450, 480}, label(scene, "AdvertsAndPrivacy"));
+    makeText(scene, &popUp, "GDPRQuestion", {65, 290, 410, 150}, label(scene, "ConsentQuestion"), 24);
+    makeText(scene, &popUp, "GDPRLater", {65, 446, 410, 40}, label(scene, "ConsentEitherWay"), 20).color = {180, 180, 200, 255};
+    makeButton(scene, &popUp, "PolicyUrl", {95, 504, 350, 50}, label(scene, "PrivacyPolicy"), "MobileAds.PolicyUrl", &ads.object())
+        .color = {52, 58, 84, 255};
     popUp.addComponent<GDPR>();
-    makeButton(scene, &popUp, "GDPRNo", {75, 620, 180, 70}, "No", "GDPR.NoButtonPressed", &popUp).color = {90, 90, 110, 255};
-    makeButton(scene, &popUp, "GDPRYes", {285, 620, 180, 70}, "Yes", "GDPR.YesButtonPressed", &popUp);
+    makeButton(scene, &popUp, "GDPRNo", {75, 600, 180, 70}, label(scene, "No"), "GDPR.NoButtonPressed", &popUp).color = {90, 90, 110, 255};
+    makeButton(scene, &popUp, "GDPRYes", {285, 600, 180, 70}, label(scene, "Yes"), "GDPR.YesButtonPressed", &popUp);
     return popUp;
 }
 
 /// Ten energy for a video, at most five times a mission cycle, with the count beside it.
 void buildEnergyVideo(Scene& scene, MainSceneParts& parts, MobileAds& ads) {
-    makeButton(scene, parts.hud, "EnergyVideo", {390, 64, 140, 34}, "+10 energy", "MobileAds.EnergyVideo", &ads.object())
+    makeButton(scene, parts.hud, "EnergyVideo", {390, 64, 140, 34},
+               content::withValue(label(scene, "PlusEnergy"), std::to_string(MobileAds::kEnergyPerVideo)), "MobileAds.EnergyVideo",
+               &ads.object())
         .color = kVideoColor;
     ads.adsEnergyText = &makeText(scene, parts.hud, "AdsEnergyText", {316, 64, 70, 34}, "0/5", 22, engine::Text::Align::Right);
 }
-/// The records of the local player profile, under the top bar on the left.
+/// The records of the local player profile, on the left under the shop.
 void buildLeaderboardButton(Scene& scene, MainSceneParts& parts) {
     Object& services = scene.createObject("GameServices");
     services.addComponent<GameServicesController>();
-    makeButton(scene, parts.hud, "LeaderboardButton", {10, 72, 140, 50}, "Records", "GameServicesController.ShowLeaderboard",
-               &services)
-        .color = {90, 80, 160, 255};
+    const Rect rect{6, 186, 78, 76};
+    auto& open = makeButton(scene, parts.hud, "LeaderboardButton", rect, "", "GameServicesController.ShowLeaderboard", &services);
+    open.color = {90, 80, 160, 255};
+    makeImage(scene, &open.object(), "LeaderboardButtonPicture", {rect.x + rect.w / 2 - 18, rect.y + 6, 36, 36}, "star");
+    makeText(scene, &open.object(), "LeaderboardButtonCaption", {rect.x, rect.y + 42, rect.w, 24}, label(scene, "Records"), 18);
 }
 }  // namespace
 
@@ -73,11 +86,12 @@ void buildServices(Scene& scene, MainSceneParts& parts) {
     buildLeaderboardButton(scene, parts);
     if (parts.levels && parts.levels->popUp) parts.levels->popUp->addComponent<ReviewInApp>();  // after a cleared level
     if (parts.levels) {
-        videoClaim(scene, parts.levels->popUp, "Watch a video: x3", "RewardedVideoX3");
-        videoClaim(scene, parts.levels->popUpBoss, "Watch a video: x3 + silver chest", "RewardedVideoBoss");
+        videoClaim(scene, parts.levels->popUp, label(scene, "VideoClaimX3"), "RewardedVideoX3");
+        videoClaim(scene, parts.levels->popUpBoss, label(scene, "VideoClaimBoss"), "RewardedVideoBoss");
     }
-    if (parts.wall) videoClaim(scene, parts.wall->failedPopUp, "Watch a video: claim", "RewardedVideoFailed");
-    ads.GDPRPopup = &buildConsentPopUp(scene);
+    if (parts.wall) videoClaim(scene, parts.wall->failedPopUp, label(scene, "VideoClaimDefeat"), "RewardedVideoFailed");
+    ads.GDPRPopup = &buildConsentPopUp(scene, ads);
+    buildPolicyNotice(scene, ads);  // after the consent pop-up, so it lies over it
     ads.notAds = &buildNotAds(scene, ads);
 }
 

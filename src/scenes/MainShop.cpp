@@ -16,22 +16,20 @@ namespace dw::scenes {
 
 namespace {
 
-using content::WordIDs;
-
 constexpr Color kScreenColor{20, 24, 40, 255};
 constexpr Color kChestColor{46, 40, 78, 255};
 constexpr Color kQuietColor{52, 58, 84, 255};
 
 struct ShopChest {
-    WordIDs name;
+    const char* name;
     const char* buy;
     engine::Text* Shop::*priceText;
 };
 const ShopChest kShopChests[4] = {
-    {WordIDs::LuckyChest, "Shop.BuyLuckyChest", &Shop::luckyChestText},
-    {WordIDs::SilverChest, "Shop.BuySilverChest", &Shop::silverChestText},
-    {WordIDs::EpicChest, "Shop.BuyEpicChest", &Shop::epicChestText},
-    {WordIDs::MagicChest, "Shop.BuyMagicChest", &Shop::magicChestText},
+    {"LuckyChest", "Shop.BuyLuckyChest", &Shop::luckyChestText},
+    {"SilverChest", "Shop.BuySilverChest", &Shop::silverChestText},
+    {"EpicChest", "Shop.BuyEpicChest", &Shop::epicChestText},
+    {"MagicChest", "Shop.BuyMagicChest", &Shop::magicChestText},
 };
 
 /// Chest `number` on sale: a button with the chest, its name, its cards and its price.
@@ -42,35 +40,35 @@ void buildChestOnSale(Scene& scene, Object& screen, Shop& shop, int number, floa
     button.color = kChestColor;
     Object& face = button.object();
     makeImage(scene, &face, name + "Picture", {x + 50, y + 14, 140, 140}, chestPicture(number));
-    makeText(scene, &face, name + "Name", {x + 8, y + 160, 224, 36}, wordOf(scene, chest.name), 24);
+    makeText(scene, &face, name + "Name", {x + 8, y + 160, 224, 36}, label(scene, chest.name), 24);
     makeText(scene, &face, name + "Cards", {x + 8, y + 198, 224, 28},
-             std::to_string(ChestContent::slotsOf(number)) + " " + wordOf(scene, WordIDs::Cards), 20);
+             withCount(scene, "Cards", ChestContent::slotsOf(number)), 20);
     makeImage(scene, &face, name + "GemIcon", {x + 70, y + 238, 34, 34}, "gem");
     shop.*chest.priceText =
         &makeText(scene, &face, name + "Price", {x + 110, y + 234, 110, 40}, "0", 30, engine::Text::Align::Left);
 }
 
 /// A hidden notice on the pop-up stack: a title, a line, maybe a second one, and an OK button bound to `close`.
-Object& buildNotice(Scene& scene, std::string name, WordIDs title, std::string line, std::string close, Object& screen,
+Object& buildNotice(Scene& scene, std::string name, const char* title, std::string line, std::string close, Object& screen,
                     engine::Text** lineText = nullptr, engine::Text** secondLine = nullptr) {
-    Object& notice = makePopUp(scene, name, {50, 340, 440, 290}, wordOf(scene, title));
+    Object& notice = makePopUp(scene, name, {50, 340, 440, 290}, label(scene, title));
     auto& text = makeText(scene, &notice, name + "Line", {70, 404, 400, 76}, std::move(line), 22);
     if (lineText) *lineText = &text;
     if (secondLine) *secondLine = &makeText(scene, &notice, name + "Line2", {60, 484, 420, 40}, "", 20);
-    auto& ok = makeButton(scene, &notice, name + "Close", {190, 546, 160, 60}, wordOf(scene, WordIDs::OK), std::move(close),
+    auto& ok = makeButton(scene, &notice, name + "Close", {190, 546, 160, 60}, label(scene, "OK"), std::move(close),
                           &screen);
     joinPopUps(notice, &ok);
     return notice;
 }
 
-/// The chest button at the top left, under the balances; its PopUpOpen opens the shop.
+/// The chest button at the top left, under the wave bar; its PopUpOpen opens the shop.
 Object& buildShopButton(Scene& scene, MainSceneParts& parts, Object& screen, engine::AudioSource* click) {
-    const Rect rect{6, 72, 78, 76};
+    const Rect rect{6, 104, 78, 76};
     auto& button = makeButton(scene, parts.hud, "ShopButton", rect, "", "PopUpOpen.OpenMenu");
     Object& opener = button.object();
     button.target = &opener;
     makeImage(scene, &opener, "ShopButtonPicture", {rect.x + rect.w / 2 - 20, rect.y + 4, 40, 40}, chestPicture(1));
-    makeText(scene, &opener, "ShopButtonCaption", {rect.x, rect.y + 42, rect.w, 24}, wordOf(scene, WordIDs::Shop), 18);
+    makeText(scene, &opener, "ShopButtonCaption", {rect.x, rect.y + 42, rect.w, 24}, label(scene, "Shop"), 18);
     auto& open = opener.addComponent<PopUpOpen>();
     open.menu = &screen;
     open.closeSound = click;
@@ -89,24 +87,25 @@ void buildChestShop(Scene& scene, MainSceneParts& parts) {
 
     makeImage(scene, &screen, "ShopGoldIcon", {40, 80, 32, 32}, "gold");
     makeImage(scene, &screen, "ShopGemIcon", {340, 80, 32, 32}, "gem");
-    makeText(scene, &screen, "ShopTitle", {0, 126, 540, 50}, wordOf(scene, WordIDs::ChestShop), 36);
+    makeText(scene, &screen, "ShopTitle", {0, 126, 540, 50}, label(scene, "ChestShop"), 36);
     for (int number = 1; number <= 4; ++number)
         buildChestOnSale(scene, screen, shop, number, number % 2 == 1 ? 20.0f : 280.0f, number <= 2 ? 190.0f : 506.0f);
 
-    auto& terms = makeButton(scene, &screen, "TermsButton", {20, 824, 500, 40}, wordOf(scene, WordIDs::PrivacyPolicy),
+    auto& terms = makeButton(scene, &screen, "TermsButton", {20, 824, 500, 40}, label(scene, "PrivacyPolicy"),
                              "Shop.TermsButton", &screen);
     terms.color = kQuietColor;
     Object& opener = buildShopButton(scene, parts, screen, click);
-    joinPopUps(screen, &makeButton(scene, &screen, "ChestShopClose", {190, 880, 160, 60}, wordOf(scene, WordIDs::Close),
+    joinPopUps(screen, &makeButton(scene, &screen, "ChestShopClose", {190, 880, 160, 60}, label(scene, "Close"),
                                    "PopUpOpen.CloseMenu", &opener));
 
-    shop.errorPopUp = &buildNotice(scene, "ShopNotEnoughGems", WordIDs::NotEnoughGems, wordOf(scene, WordIDs::GemsFromPlay),
+    shop.errorPopUp = &buildNotice(scene, "ShopNotEnoughGems", "NotEnoughGems", label(scene, "GemsFromPlay"),
                                    "Shop.ClosePopUp", screen);
     joinPopUps(*shop.errorPopUp).fadesAfter(kNoticeSeconds + 0.6f);  // a line to read
-    shop.goldPopUp = &buildNotice(scene, "ShopNotEnoughGold", WordIDs::NotEnoughGold, wordOf(scene, WordIDs::GoldBuysDice),
+    shop.goldPopUp = &buildNotice(scene, "ShopNotEnoughGold", "NotEnoughGold", label(scene, "GoldBuysDice"),
                                   "Shop.GoldClosePopUp", screen);
-    shop.browserPopUp = &buildNotice(scene, "ShopNoBrowser", WordIDs::PrivacyPolicy, "", "Shop.BrowserClosePopUp", screen,
-                                     &shop.browserText, &shop.browserAddressText);
+    shop.privacyPage.notice = &buildNotice(scene, "ShopNoBrowser", "PrivacyPolicy", "", "Shop.BrowserClosePopUp", screen,
+                                           &shop.privacyPage.reasonText, &shop.privacyPage.addressText);
+    shop.privacyPage.errorSound = shop.errorSound;
 }
 
 }  // namespace dw::scenes

@@ -4,8 +4,6 @@
 #include "battle/BattleResources.h"
 #include "battle/WallRaid.h"
 #include "battle/SpawnArmy.h"
-#include "platform/character/ObjectPool.h"
-#include "platform/engine/Camera.h"
 #include "platform/engine/Physics.h"
 #include "scenes/BattleTemplates.h"
 #include "scenes/FightKit.h"
@@ -46,13 +44,7 @@ void buildBase(Scene& scene, const BattleData& data) {
 }  // namespace
 
 void buildRaid(Scene& scene, const BattleData& data) {
-    scene.createObject("Main Camera").addComponent<engine::Camera>();
-    scene.createObject("Pool").addComponent<character::ObjectPool>();
-    Object& arena = scene.createObject("Arena");
-    auto& field = arena.addComponent<engine::SpriteRenderer>();
-    field.picture = "raidfield";
-    field.size = {9, 16};
-    field.order = -1;
+    buildArena(scene, "raidfield");
     buildWall(scene);
     buildBase(scene, data);
 

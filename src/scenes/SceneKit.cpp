@@ -10,8 +10,7 @@ constexpr Color kPopUpColor{28, 34, 56, 255};  ///< opaque: the dim behind alrea
 }  // namespace
 
 std::string label(Scene& scene, std::string_view name) {
-    if (const content::Localisation* words = scene.engine().services().localisation) return words->label(name);
-    return std::string{name};
+    return content::labelIn(scene.engine().services().localisation, name);
 }
 
 engine::Text& makeText(Scene& scene, Object* parent, std::string name, Rect rect, std::string text, float fontSize,
@@ -59,6 +58,11 @@ std::string wordOf(Scene& scene, content::WordIDs word) {
     return std::string{content::wordName(word)};
 }
 
+std::string withCount(Scene& scene, std::string_view name, std::int64_t count) {
+    const content::Localisation* words = scene.engine().services().localisation;
+    return std::to_string(count) + " " + (words ? words->counted(name, count) : std::string{name});
+}
+
 engine::AudioSource& makeSound(Scene& scene, std::string clip) {
     Object* sounds = scene.find("Sounds");
     if (!sounds) sounds = &scene.createObject("Sounds");
@@ -71,7 +75,7 @@ Object& makePopUp(Scene& scene, std::string name, Rect rect, std::string title) 
     auto& panel = makePanel(scene, nullptr, std::move(name), rect, kPopUpColor);
     Object& popUp = panel.object();
     joinPopUps(popUp);
-    makeText(scene, &popUp, popUp.name() + "Title", {rect.x, rect.y + 16, rect.w, 44}, std::move(title), 34);
+    makeText(scene, &popUp, popUp.name() + "Title", {rect.x + 12, rect.y + 16, rect.w - 24, 44}, std::move(title), 34);
     popUp.setActive(false);
     return popUp;
 }

@@ -24,12 +24,12 @@ void recordRow(Scene& scene, Object& screen, int row, const std::string& what, s
 engine::Object& buildLeaderboards(Scene& scene, Object* parent) {
     Object& screen = makePanel(scene, parent, std::string(services::kLeaderboardsScreen), kPanel, {28, 34, 56, 255}).object();
     screen.addComponent<services::ServicePanel>();
-    makeText(scene, &screen, "LeaderboardsTitle", {kPanel.x, kPanel.y + 20, kPanel.w, 44}, "Leaderboards", 34);
+    makeText(scene, &screen, "LeaderboardsTitle", {kPanel.x, kPanel.y + 20, kPanel.w, 44}, label(scene, "Leaderboards"), 34);
     store::GuardedPrefs& save = scene.engine().guardedPrefs();
-    recordRow(scene, screen, 0, "Highest level", keys::CurrentLevel.read(save));
-    recordRow(scene, screen, 1, "Campaign difficulty", keys::levelDifficulty.read(save));
-    recordRow(scene, screen, 2, "Fights won", keys::Winning.read(save));
-    auto& close = makeButton(scene, &screen, "LeaderboardsClose", {kPanel.x + 135, kPanel.y + kPanel.h - 90, 180, 66}, "Close",
+    recordRow(scene, screen, 0, label(scene, "HighestLevel"), keys::CurrentLevel.read(save));
+    recordRow(scene, screen, 1, label(scene, "CampaignDifficulty"), keys::levelDifficulty.read(save));
+    recordRow(scene, screen, 2, label(scene, "FightsWon"), keys::Winning.read(save));
+    auto& close = makeButton(scene, &screen, "LeaderboardsClose", {kPanel.x + 135, kPanel.y + kPanel.h - 90, 180, 66}, label(scene, "Close"),
                              "ServicePanel.Close", &screen);
     joinPopUps(screen, &close);
     return screen;
@@ -39,15 +39,15 @@ engine::Object& buildRatingPrompt(Scene& scene, Object* parent) {
     Rect panel{45, 320, 450, 300};
     Object& prompt = makePanel(scene, parent, std::string(services::kRatingPrompt), panel, {28, 34, 56, 255}).object();
     prompt.addComponent<services::ServicePanel>();
-    makeText(scene, &prompt, "RatingTitle", {panel.x, panel.y + 20, panel.w, 44}, "Enjoying dicewall?", 34);
-    makeText(scene, &prompt, "RatingAsk", {panel.x, panel.y + 70, panel.w, 36}, "Tap a star to rate the game", 24);
+    makeText(scene, &prompt, "RatingTitle", {panel.x, panel.y + 20, panel.w, 44}, label(scene, "EnjoyingTheGame"), 34);
+    makeText(scene, &prompt, "RatingAsk", {panel.x, panel.y + 70, panel.w, 36}, label(scene, "TapAStarToRate"), 24);
     for (int stars = 1; stars <= 5; ++stars) {
         auto& star = makeButton(scene, &prompt, "RatingStar" + std::to_string(stars),
                                 {panel.x + 30 + 80.0f * static_cast<float>(stars - 1), panel.y + 120, 70, 70}, "★",
                                 "ServicePanel.Rate" + std::to_string(stars), &prompt);
         star.color = {200, 150, 40, 255};
     }
-    auto& later = makeButton(scene, &prompt, "RatingLater", {panel.x + 135, panel.y + 210, 180, 66}, "Not now",
+    auto& later = makeButton(scene, &prompt, "RatingLater", {panel.x + 135, panel.y + 210, 180, 66}, label(scene, "NotNow"),
                              "ServicePanel.Close", &prompt);
     later.color = {90, 90, 110, 255};
     joinPopUps(prompt, &later);

@@ -58,26 +58,25 @@ engine::Object& buildSponsorScreen(Scene& scene, Object* parent) {
     Object& screen = makePanel(scene, parent, std::string(services::kSponsorScreen), kScreen, {14, 12, 34, 255}).object();
     auto& player = screen.addComponent<services::RewardedVideoPlayer>();
     player.length = kVideoSeconds;
-    player.countdownFormat = "Reward in {}";
-    player.doneText = "Reward earned! Close to collect";
+    player.countdownFormat = label(scene, "RewardIn");
+    player.doneText = label(scene, "RewardEarned");
 
-    makeText(scene, &screen, "SponsorLabel", {20, 22, 200, 36}, "Sponsored", 22, engine::Text::Align::Left)
+    makeText(scene, &screen, "SponsorLabel", {20, 22, 200, 36}, label(scene, "Sponsored"), 22, engine::Text::Align::Left)
         .color = {170, 170, 200, 255};
     player.countdownText = &makeText(scene, &screen, "SponsorCountdown", {120, 80, 300, 48}, "", 32);
     auto& close = makeButton(scene, &screen, "SponsorClose", {456, 16, 68, 68}, "X", "RewardedVideoPlayer.Close", &screen);
     close.color = {70, 70, 96, 255};
-    auto& hint = makeText(scene, &screen, "SponsorCloseHint", {100, 130, 340, 34}, "Closing now forfeits the reward", 20);
+    auto& hint = makeText(scene, &screen, "SponsorCloseHint", {100, 130, 340, 34}, label(scene, "ClosingForfeitsReward"), 20);
     hint.color = {200, 160, 160, 255};
     player.closeHint = &hint.object();
 
-    makeText(scene, &screen, "SponsorTitle", {20, 220, 500, 60}, "Merge dice, hold the wall!", 40);
+    makeText(scene, &screen, "SponsorTitle", {20, 220, 500, 60}, label(scene, "SponsorTitle"), 40);
     auto& showcase = screen.addComponent<SponsorShowcase>();
     showcase.left = &makeImage(scene, &screen, "SponsorDieLeft", {}, "die1");
     showcase.right = &makeImage(scene, &screen, "SponsorDieRight", {}, "die1");
     showcase.merged = &makeImage(scene, &screen, "SponsorDieMerged", {}, "die2");
     showcase.caption = &makeText(scene, &screen, "SponsorCaption", {20, 600, 500, 90}, "", 28);
-    showcase.captions = {"Two equal dice merge into a stronger one", "Every boss wave pays a chest of cards",
-                         "Upgrade your tower and your army"};
+    showcase.captions = {label(scene, "SponsorMerge"), label(scene, "SponsorChests"), label(scene, "SponsorUpgrades")};
     makeText(scene, &screen, "SponsorBrand", {0, 860, 540, 60}, "dicewall", 44).color = {240, 200, 90, 255};
     joinPopUps(screen, &close);
     return screen;

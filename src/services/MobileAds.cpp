@@ -36,6 +36,7 @@ void MobileAds::start() {
 void MobileAds::update() {
     if (standingOffer_ && offeredBy_ && !Shown(offeredBy_)) standingOffer_ = 0;
     if (adsEnergy != energyVideosShown_) RefreshEnergyVideos();
+    privacyPage.tellLateFailure(engine());
 }
 
 void MobileAds::onDestroy() { alive_.reset(); }
@@ -78,6 +79,9 @@ void MobileAds::ShowNotice() {
 }
 
 void MobileAds::CloseNotAds() { setShown(notAds, false); }
+
+void MobileAds::PolicyUrl() { privacyPage.open(engine()); }
+void MobileAds::ClosePolicyNotice() { privacyPage.closeNotice(); }
 
 // A notice shown again meanwhile stays its own full time.
 engine::Sequence MobileAds::HideNotice(std::int32_t notice) {
@@ -130,6 +134,10 @@ void MobileAds::reflect(engine::Reflection& r) {
     r.operation("RewardedVideoIncome", [this] { RewardedVideoIncome(); });
     r.operation("EnergyVideo", [this] { EnergyVideo(); });
     r.operation("CloseNotAds", [this] { CloseNotAds(); });
+    r.operation("PolicyUrl", [this] { PolicyUrl(); });
+    r.operation("ClosePolicyNotice", [this] { ClosePolicyNotice(); });
+    r.field("policyNotice", &privacyPage.notice);
+    r.field("policyNoticeText", &privacyPage.reasonText);
     r.operationBool("VideoCompleteX3", [this](bool c) { VideoCompleteX3(c); });
     r.operationBool("VideoCompleteBoss", [this](bool c) { VideoCompleteBoss(c); });
     r.operationBool("VideoCompleteFailed", [this](bool c) { VideoCompleteFailed(c); });

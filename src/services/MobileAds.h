@@ -10,6 +10,7 @@
 
 #include "core/GameState.h"
 #include "platform/engine/Component.h"
+#include "services/PrivacyPage.h"
 
 namespace dw {
 
@@ -35,6 +36,7 @@ public:
     LevelManager* levelManager = nullptr;
     WallDestroy* wallDestroy = nullptr;
     engine::Object* popUpIncome = nullptr;  ///< the offline-income pop-up
+    PrivacyPage privacyPage;                ///< the consent pop-up's link, and its notice when no browser shows it
 
     void RewardedVideoX3();
     void RewardedVideoBoss();
@@ -43,6 +45,9 @@ public:
     void EnergyVideo();
     /// The notice's OK: hides it before its time is up.
     void CloseNotAds();
+    /// The consent pop-up's privacy-policy link: the page in the player's browser.
+    void PolicyUrl();
+    void ClosePolicyNotice();
 
     void VideoCompleteX3(bool completed);
     void VideoCompleteBoss(bool completed);

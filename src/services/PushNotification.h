@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -15,8 +16,10 @@
 
 namespace dw {
 
-/// The series as authored: a broken file is a problem naming it, never a partial series.
-std::variant<std::vector<services::Notification>, content::LoadProblem> readReminderSeries(const std::filesystem::path& file);
+/// The series as authored, its title and texts in `language` where the asset's translations
+/// give them (in English otherwise): a broken file is a problem naming it, never a partial series.
+std::variant<std::vector<services::Notification>, content::LoadProblem> readReminderSeries(const std::filesystem::path& file,
+                                                                                           std::string_view language = "en");
 
 class PushNotification : public engine::Component {
     DW_COMPONENT(PushNotification)

@@ -19,6 +19,9 @@ TEST(BattleData, TheShippedFileHoldsBothArmiesTheBasesTheSlotsAndSevenNationsWit
     for (const scenes::Nation& nation : data.nations) {
         EXPECT_EQ(nation.flag.rfind("flag", 0), 0u) << nation.flag;
         EXPECT_FALSE(nation.names.empty()) << nation.flag;
+        EXPECT_EQ(nation.namesIn("ru").size(), nation.names.size()) << nation.flag;
+        EXPECT_NE(nation.namesIn("ru"), nation.names) << nation.flag << " has no Russian names";
+        EXPECT_EQ(nation.namesIn("en"), nation.names) << nation.flag;
     }
     EXPECT_TRUE(data.player[2].ranged()) << "Falcon shoots";
     EXPECT_FALSE(data.player[0].ranged()) << "Tiger strikes";
@@ -30,6 +33,10 @@ TEST(BattleData, AFileThatCannotBeUsedIsReportedAndTheDefaultsPlay) {
         {"broken.json", "{\"player\": ["},
         {"wrongShape.json", "{\"nations\": [{\"flag\": \"flagChina\", \"names\": []}]}"},
         {"negative.json", "{\"player\": [{\"speed\": -1}, {}, {}, {}]}"},
+        {"fewerLocalNames.json", R"({"nations": [{"flag": "flagChina", "names": ["Li Wei", "Chen Jie"],
+                                   "localNames": {"ru": ["Ли Вэй"]}}, {}, {}, {}, {}, {}, {}]})"},
+        {"localNameNotText.json", R"({"nations": [{"flag": "flagChina", "names": ["Li Wei"], "localNames": {"ru": [7]}},
+                                     {}, {}, {}, {}, {}, {}]})"},
     };
     for (auto [name, text] : cases) {
         std::ofstream(dir.path() / name) << text;

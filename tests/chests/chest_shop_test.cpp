@@ -52,6 +52,16 @@ frames 1
 expect scene Chests)");
 }
 
+// A tap in the very frame the panel opens, before the panel has started, is no free chest.
+TEST(ChestShop, APurchaseInTheFrameThePanelOpensChargesTheFullPrice) {
+    Harness h;
+    h.run(R"(set ResourcesController.gem 100
+call PopUpOpen[ShopButton].OpenMenu
+call Shop.BuyLuckyChest
+expect store:Gem 30
+expect LevelManager.chest 1)");
+}
+
 struct PurchaseCase {
     const char* buy;
     int chest;

@@ -137,13 +137,13 @@ TEST_F(Drawing, RussianWordsAreDrawnInTheirOwnLetters) {
 }
 
 TEST_F(Drawing, ALongTextIsKeptInsideItsRectangle) {
-    engine::Rect rect{120, 200, 300, 60};
+    engine::Rect rect{120, 300, 300, 60};  // the empty field between the side buttons and the wall
     text(rect, "Merge two equal dice to make a stronger one and keep the wall standing");
     ScreenPicture picture = screen.draw(game.scene());
-    SDL_Color background = picture.at(60, 230);
+    SDL_Color background = picture.at(60, 330);
     EXPECT_GT(picture.countUnlike(rect, background, 90), 100);
-    EXPECT_EQ(picture.countUnlike({20, 200, 100, 60}, background, 90), 0) << "spills out on the left";
-    EXPECT_EQ(picture.countUnlike({420, 200, 100, 60}, background, 90), 0) << "spills out on the right";
+    EXPECT_EQ(picture.countUnlike({20, 300, 100, 60}, background, 90), 0) << "spills out on the left";
+    EXPECT_EQ(picture.countUnlike({420, 300, 100, 60}, background, 90), 0) << "spills out on the right";
 }
 
 TEST_F(Drawing, AHeldButtonLooksPressed) {

@@ -1,11 +1,10 @@
 // The window as a player meets it, under a virtual X display: a reward pop-up takes a real
-// click on Buy behind it, Escape closes the topmost screen, the main screen in Russian, and
-// the merge and kill effects caught mid-animation. Every screenshot is kept beside the build
+// click on Buy behind it, Escape closes the topmost screen, the main screen and the mission
+// panel in Russian, and the merge and kill effects caught mid-animation. Every screenshot is kept beside the build
 // (screenshot-artifacts) for whoever looks at them.
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,6 +13,7 @@
 #include "Letterbox.h"
 #include "ScreenPicture.h"
 #include "VirtualDisplay.h"
+#include "WindowTests.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Widgets.h"
 #include "support/Harness.h"
@@ -22,24 +22,6 @@
 
 namespace dw::test {
 namespace {
-
-using Seconds = ChildProcess::Seconds;
-constexpr Seconds kPatience{60};  ///< a guard against a hung program, not a speed goal
-constexpr int kScreenWidth = 720, kScreenHeight = 1280;
-constexpr float kDistinct = 60;   ///< mean colours further apart than this are different pictures
-
-std::filesystem::path gameBinary() {
-    if (const char* set = std::getenv("DICEWALL_BINARY")) return set;
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "dicewall";
-}
-
-void keep(const std::filesystem::path& shot, const std::string& name) {
-    std::filesystem::path folder = gameBinary().parent_path() / "screenshot-artifacts";
-    std::filesystem::create_directories(folder);
-    std::error_code error;
-    std::filesystem::copy_file(shot, folder / name, std::filesystem::copy_options::overwrite_existing, error);
-    std::cout << "screenshot kept at " << (folder / name).string() << std::endl;
-}
 
 /// Where the widgets and cells of the main scene stand on the canvas, read from the real scene.
 struct Layout {
@@ -53,7 +35,6 @@ struct Layout {
     }
 };
 
-engine::Vec2 centreOf(engine::Rect r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
 engine::Rect around(engine::Rect r, float grow) { return {r.x - grow, r.y - grow, r.w + 2 * grow, r.h + 2 * grow}; }
 
 /// Pixels of a canvas rectangle that differ between two screenshots by more than `tolerance`.
@@ -229,6 +210,20 @@ TEST_F(WindowFeel, TheMainScreenSpeaksRussian) {
     SDL_Color green{40, 150, 70, 255};
     EXPECT_GT(russian.countUnlike(label, green, 120), english.countUnlike(label, green, 120) * 13 / 10);
     EXPECT_LT(russian.mean(layout_.cell(7)).distanceTo(english.mean(layout_.cell(7))), 10.0f);
+}
+
+TEST_F(WindowFeel, TheMissionPanelSpeaksRussian) {
+    const std::string open = "frames 10\ncall MissionManager.Open\nframes 30\n";
+    ScreenPicture english(shotAfter("missions-en", open, "en"));
+    ScreenPicture russian(shotAfter("missions-ru", open, "ru"));
+    ASSERT_FALSE(english.empty() || russian.empty());
+    // "Вперёд" takes far more ink than "Go" on the same go button; the progress bars are alike.
+    engine::Rect go = layout_.widget("Mission1Go");
+    engine::Rect label{go.x + 8, go.y + 4, go.w - 16, go.h - 8};
+    SDL_Color orange{200, 130, 40, 255};
+    EXPECT_GT(russian.countUnlike(label, orange, 120), english.countUnlike(label, orange, 120) * 3 / 2);
+    engine::Rect bar = layout_.widget("Mission1Bar");
+    EXPECT_LT(russian.mean(bar).distanceTo(english.mean(bar)), 10.0f);
 }
 
 TEST_F(WindowFeel, AMergeIsCaughtMidAnimation) {

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -18,6 +17,7 @@
 #include "Letterbox.h"
 #include "ScreenPicture.h"
 #include "VirtualDisplay.h"
+#include "WindowTests.h"
 #include "board/Slot.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Widgets.h"
@@ -28,16 +28,6 @@
 
 namespace dw::test {
 namespace {
-
-using Seconds = ChildProcess::Seconds;
-constexpr Seconds kPatience{60};  ///< a guard against a hung program, not a speed goal
-constexpr int kScreenWidth = 720, kScreenHeight = 1280;
-constexpr float kDistinct = 60;   ///< mean colours further apart than this are different pictures
-
-std::filesystem::path gameBinary() {
-    if (const char* set = std::getenv("DICEWALL_BINARY")) return set;
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "dicewall";
-}
 
 /// Where the board's cells and the buy button stand on the canvas, read from the real scene.
 struct BoardLayout {
@@ -60,7 +50,6 @@ BoardLayout boardLayout() {
     return layout;
 }
 
-engine::Vec2 centreOf(engine::Rect r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
 
 /// The folder of the game's home: its save, settings and the scripts the runs start with.
 struct GameHome {
@@ -152,6 +141,29 @@ public:
         return std::filesystem::path(line->substr(std::string("dicewall: screenshot ").size()));
     }
 
+    /// Screenshots until `areas` (canvas rectangles) look the same in two in a row, so what
+    /// plays over them (a merge's ghost, its burst, the pop) has ended; the last one.
+    std::optional<std::filesystem::path> settledScreenshot(const std::vector<engine::Rect>& areas) {
+        constexpr int kMostShots = 60;
+        constexpr float kStill = 4;  ///< mean colours this close are the same picture
+        std::optional<std::filesystem::path> last = screenshot();
+        for (int shot = 1; last && shot < kMostShots; ++shot) {
+            std::filesystem::path earlier = *last;
+            std::filesystem::path kept = earlier;
+            kept += ".earlier";
+            std::error_code error;
+            std::filesystem::rename(earlier, kept, error);  // the window may write the next under the same name
+            last = screenshot();
+            if (!last || error) break;
+            ScreenPicture a(kept), b(*last);
+            bool still = !a.empty() && !b.empty() &&
+                         std::all_of(areas.begin(), areas.end(), [&](engine::Rect r) { return a.mean(r).distanceTo(b.mean(r)) < kStill; });
+            if (still) return last;
+        }
+        ADD_FAILURE() << "the board never stood still";
+        return last;
+    }
+
     /// Closes the game as the desktop does when it ends a program; its exit code.
     std::optional<int> close() {
         game_.signal(SIGTERM);
@@ -173,16 +185,6 @@ private:
     std::string window_;
     int width_ = 0, height_ = 0;
 };
-
-/// Keeps a copy of a screenshot beside the build for whoever looks into a failure.
-void keep(const std::filesystem::path& shot, const std::string& name) {
-    std::filesystem::path folder = gameBinary().parent_path() / "screenshot-artifacts";
-    std::filesystem::create_directories(folder);
-    std::filesystem::path kept = folder / name;
-    std::error_code error;
-    std::filesystem::copy_file(shot, kept, std::filesystem::copy_options::overwrite_existing, error);
-    std::cout << "screenshot kept at " << kept.string() << std::endl;
-}
 
 TEST(DesktopWindow, TwoClicksOnBuyAndARealDragShowTheMergedDie) {
     if (!VirtualDisplay::installed()) GTEST_SKIP() << "Xvfb is not installed";
@@ -226,7 +228,9 @@ TEST(DesktopWindow, TwoClicksOnBuyAndARealDragShowTheMergedDie) {
 
         // and when the player drags one onto the other,
         game.drag(centreOf(board.cells[static_cast<size_t>(from)]), centreOf(board.cells[static_cast<size_t>(to)]));
-        auto shot = game.screenshot();
+        engine::Rect target = inner(board.cells[static_cast<size_t>(to)]);
+        engine::Rect origin = inner(board.cells[static_cast<size_t>(from)]);
+        auto shot = game.settledScreenshot({target, origin});
         ASSERT_TRUE(shot) << "no screenshot after the drag";
         std::filesystem::path merged = *shot;
         keep(merged, "window-dice-merged.png");
@@ -235,8 +239,6 @@ TEST(DesktopWindow, TwoClicksOnBuyAndARealDragShowTheMergedDie) {
         // the window shows a die of another picture on the target cell and an empty cell where the dragged one stood.
         ScreenPicture before(bought), after(merged);
         ASSERT_FALSE(before.empty() || after.empty());
-        engine::Rect target = inner(board.cells[static_cast<size_t>(to)]);
-        engine::Rect origin = inner(board.cells[static_cast<size_t>(from)]);
         EXPECT_GT(after.mean(target).distanceTo(after.mean(origin)), kDistinct) << "nothing drawn on the merged cell";
         EXPECT_GT(after.mean(target).distanceTo(before.mean(target)), kDistinct) << "the merged die looks like the bought one";
         EXPECT_GT(before.mean(origin).distanceTo(after.mean(origin)), kDistinct) << "the dragged die is still drawn";

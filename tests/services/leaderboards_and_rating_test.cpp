@@ -1,9 +1,15 @@
 // Consent, leaderboards and the rating prompt: the consent answer starts the advertising
 // service and is kept; the leaderboard button signs in before it opens the leaderboards;
 // the rating prompt comes only when the platform allows a request.
+#include "PointerRouter.h"
+#include "platform/engine/Widgets.h"
 #include "platform/services/DesktopGameServices.h"
 #include "platform/services/GameServices.h"
+#include "platform/services/SystemBrowser.h"
 #include "support/Harness.h"
+
+#include <optional>
+#include <utility>
 
 namespace dw::test {
 namespace {
@@ -22,6 +28,84 @@ TEST(Consent, ANewPlayerIsAskedAndEitherAnswerStartsTheServiceForGood) {
         h.run("expect MobileAds.GDPRPopup false");
         EXPECT_TRUE(h.game().adverts().initialised());  // started at the scene's start this time
     }
+}
+
+class PrivacyLink : public ::testing::Test {
+protected:
+    static Harness::Options newPlayerOf(std::string site, services::SystemBrowser* browser = nullptr) {
+        Harness::Options options = Harness::newPlayer();
+        options.privacySite = std::move(site);
+        options.browser = browser;
+        return options;
+    }
+    /// A press and release at the middle of a button, through the pop-up stack as a player's.
+    void click(Harness& h, const std::string& button) {
+        engine::Rect r = h.scene().find(button)->getComponent<engine::Button>()->rect;
+        engine::Vec2 at{r.x + r.w / 2, r.y + r.h / 2};
+        pointer.press(h.engine(), at);
+        h.frames(1);
+        pointer.release(h.engine(), at);
+        h.frames(1);
+    }
+    app::PointerRouter pointer;
+};
+
+TEST_F(PrivacyLink, OpensThePrivacyPageOfTheSiteSettingAndLeavesTheQuestionOpen) {
+    Harness h(newPlayerOf("https://maker.example:8443/old/page?x=1"));
+    click(h, "PolicyUrl");
+    h.run(R"(expect browser:last https://maker.example:8443/privacy-policy/
+expect browser:requests 1
+expect MobileAds.policyNotice false
+expect MobileAds.GDPRPopup true)");
+    EXPECT_EQ(h.game().recordingBrowser().shown(), 1);
+    EXPECT_FALSE(h.game().adverts().initialised()) << "the link answers nothing";
+}
+
+TEST_F(PrivacyLink, WithNoBrowserANoticeOverTheQuestionGivesTheAddress) {
+    Harness h(newPlayerOf("http://127.0.0.1:8080"));
+    h.run("browser missing");
+    click(h, "PolicyUrl");
+    h.run(R"(expect MobileAds.policyNotice true
+expect MobileAds.policyNoticeText No web browser was found. The page is at:)");
+    EXPECT_EQ(h.scene().find("PolicyNoticeAddress")->getComponent<engine::Text>()->text, "http://127.0.0.1:8080/privacy-policy/");
+    click(h, "GDPRYes");  // beneath the notice: not pressed
+    EXPECT_FALSE(h.game().adverts().initialised());
+    click(h, "PolicyNoticeOk");
+    h.run("expect MobileAds.policyNotice false\nexpect MobileAds.GDPRPopup true");
+    click(h, "GDPRYes");
+    EXPECT_TRUE(h.game().adverts().initialised());
+}
+
+TEST_F(PrivacyLink, NeverHandsTheBrowserAnAddressThatIsNotAWebPage) {
+    Harness h(newPlayerOf("file:///etc/passwd"));
+    click(h, "PolicyUrl");
+    h.run("expect MobileAds.policyNotice true\nexpect MobileAds.policyNoticeText This is not a web address:");
+    EXPECT_EQ(h.game().recordingBrowser().shown(), 0);
+}
+
+/// A browser that takes every page, and learns afterwards that none could be shown when told so.
+struct LateFailingBrowser : services::SystemBrowser {
+    std::optional<services::BrowserOutcome> takeLateFailure() override { return std::exchange(failure, std::nullopt); }
+    std::optional<services::BrowserOutcome> failure;
+
+protected:
+    services::BrowserOutcome show(const std::string&) override { return services::BrowserOutcome::Opening; }
+};
+
+TEST_F(PrivacyLink, AFailureLearntLaterIsToldForTheLinksOwnRequestOnly) {
+    LateFailingBrowser browser;
+    Harness h(newPlayerOf("https://maker.example", &browser));
+    h.run("call MobileAds.PolicyUrl\ncall Shop.TermsButton");  // the newest request is the shop's
+    browser.failure = services::BrowserOutcome::NoOpener;
+    h.frames(2);
+    h.run("expect MobileAds.policyNotice false");
+    EXPECT_TRUE(browser.failure.has_value()) << "the shop's failure was taken for the link's";
+
+    h.run("call MobileAds.PolicyUrl");
+    h.frames(2);
+    h.run(R"(expect MobileAds.policyNotice true
+expect MobileAds.policyNoticeText No web browser was found. The page is at:)");
+    EXPECT_FALSE(browser.failure.has_value());
 }
 
 /// Game services that write down what was asked of them.

@@ -1,5 +1,6 @@
-// Reminders: leaving the game schedules the fixed series of 33, returning cancels them;
-// the schedule is kept in the save and shown by the desktop when a reminder falls due.
+// Reminders: leaving the game schedules the fixed series of 33 in the player's language,
+// returning cancels them; the schedule is kept in the save and shown by the desktop when a
+// reminder falls due.
 #include <fstream>
 #include <sstream>
 
@@ -42,6 +43,42 @@ TEST(Reminders, LeavingTheGameSchedulesTheThirtyThreeRemindersInOrder) {
         EXPECT_EQ(n.smallIcon, "small_icon");
         EXPECT_EQ(n.largeIcon, "large_icon");
         EXPECT_EQ(n.customData, "Notification");
+    }
+}
+
+TEST(Reminders, AGameInRussianSchedulesTheSameSeriesInRussian) {
+    Harness::Options options;
+    options.language = "ru";
+    Harness h(options);
+    h.run("app blur");
+    const auto& pending = h.game().notifications().pending();
+    std::vector<Expected> series = theSeries();
+    ASSERT_EQ(pending.size(), series.size());
+    for (size_t i = 0; i < series.size(); ++i) {
+        SCOPED_TRACE("reminder " + std::to_string(i + 1));
+        EXPECT_EQ(pending[i].due, h.wallSeconds + series[i].hours * 3600);
+        EXPECT_EQ(pending[i].notification.title, "Мой командир!");
+        EXPECT_EQ(pending[i].notification.text,
+                  series[i].text == kOffline ? "Пора забрать доход офлайн!" : "Пора забрать пассивный доход!");
+        EXPECT_EQ(pending[i].notification.largeIcon, "large_icon");
+    }
+}
+
+TEST(Reminders, WhatATranslationLacksIsWrittenInEnglish) {
+    TempDir dir;
+    std::ofstream(dir.path() / "reminders.json") << R"({"title": "Hello", "texts": {"a": "Come back", "b": "Collect"},
+        "translations": {"ru": {"texts": {"a": "Вернитесь"}}},
+        "smallIcon": "s", "largeIcon": "l", "customData": "d",
+        "schedule": [{"hours": 1, "text": "a"}, {"hours": 2, "text": "b"}]})";
+    for (const char* language : {"ru", "de"}) {
+        SCOPED_TRACE(language);
+        auto read = readReminderSeries(dir.path() / "reminders.json", language);
+        ASSERT_TRUE(std::holds_alternative<std::vector<services::Notification>>(read));
+        const auto& series = std::get<std::vector<services::Notification>>(read);
+        ASSERT_EQ(series.size(), 2u);
+        EXPECT_EQ(series[0].title, "Hello");
+        EXPECT_EQ(series[0].text, std::string(language) == "ru" ? "Вернитесь" : "Come back");
+        EXPECT_EQ(series[1].text, "Collect");
     }
 }
 

@@ -10,7 +10,8 @@ Harness::Harness(Options options) : options_(std::move(options)) {
     app::GameOptions gameOptions;
     gameOptions.dataDir = options_.dataDir;
     gameOptions.seed = options_.seed;
-    gameOptions.language = "en";
+    gameOptions.language = options_.language;
+    gameOptions.browser = options_.browser;
     gameOptions.report = &out_;
     gameOptions.privacySite = options_.privacySite;
     gameOptions.adverts = options_.adverts;

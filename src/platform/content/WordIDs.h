@@ -32,44 +32,16 @@ enum class WordIDs {
     Collect,
     Gold,
     Gems,
-    // Chests, the chest shop and the cards.
-    ChestShop,
-    Shop,
-    LuckyChest,
-    SilverChest,
-    EpicChest,
-    MagicChest,
-    NotEnoughGems,
-    GemsFromPlay,
-    NotEnoughGold,
-    GoldBuysDice,
-    PrivacyPolicy,
-    NoBrowser,
-    BrowserFailed,
-    NotWebAddress,
-    PageIsAt,
-    Claim,
-    Continue,
-    Close,
-    OK,
-    NoChestToOpen,
-    Cards,
-    TowerCards,
-    ArmyCards,
-    Energy,
 };
 
-inline constexpr std::array<std::string_view, 42> wordNames = {
+inline constexpr std::array<std::string_view, 18> wordNames = {
     "Damage",  "AttackSpeed", "Bulletpershot", "BuilderLevel", "OfflineEarnings", "Tiger",
     "Serenity", "Falcon",     "Prometheus",    "Destroy",      "enemies",         "bosses",
     "Build",   "dices",       "Merge",         "Collect",      "Gold",            "Gems",
-    "ChestShop", "Shop", "LuckyChest", "SilverChest", "EpicChest", "MagicChest", "NotEnoughGems", "GemsFromPlay", "NotEnoughGold",
-    "GoldBuysDice", "PrivacyPolicy", "NoBrowser", "BrowserFailed", "NotWebAddress", "PageIsAt", "Claim", "Continue",
-    "Close", "OK", "NoChestToOpen", "Cards", "TowerCards", "ArmyCards", "Energy",
 };
 
 inline constexpr std::size_t wordCount = wordNames.size();
-static_assert(static_cast<std::size_t>(WordIDs::Energy) + 1 == wordCount,
+static_assert(static_cast<std::size_t>(WordIDs::Gems) + 1 == wordCount,
               "every WordIDs entry needs its name in wordNames, in the same order");
 
 constexpr std::size_t wordIndex(WordIDs word) { return static_cast<std::size_t>(word); }

@@ -43,17 +43,28 @@ bool sessionBusPresent() {
     return runtime && *runtime && std::filesystem::exists(std::filesystem::path(runtime) / "bus", error);
 }
 
+/// A file path as the desktop's notification service takes a picture: a file:// address.
+std::string fileAddress(const std::string& file) {
+    if (file.empty()) return {};
+    gchar* uri = g_filename_to_uri(file.c_str(), nullptr, nullptr);
+    std::string address = uri ? uri : "";
+    g_free(uri);
+    return address;
+}
+
 class LibnotifyPopper final : public NotificationPopper {
 public:
-    LibnotifyPopper(std::string iconDir, std::ostream& report) : iconDir_(std::move(iconDir)), report_(report) {}
+    explicit LibnotifyPopper(std::ostream& report) : report_(report) {}
     ~LibnotifyPopper() override {
         if (started_) notify_uninit();
     }
 
     bool show(const Notification& n) override {
         if (!ready()) return false;
-        std::string icon = iconFile(n.largeIcon.empty() ? n.smallIcon : n.largeIcon);
-        NotifyNotification* shown = notify_notification_new(n.title.c_str(), n.text.c_str(), icon.c_str());
+        std::string icon = fileAddress(n.smallIcon), picture = fileAddress(n.largeIcon);
+        NotifyNotification* shown =
+            notify_notification_new(n.title.c_str(), n.text.c_str(), icon.empty() ? nullptr : icon.c_str());
+        if (!picture.empty()) notify_notification_set_hint_string(shown, "image-path", picture.c_str());
         notify_notification_set_hint_string(shown, "x-dicewall-data", n.customData.c_str());
         GError* error = nullptr;
         bool ok = notify_notification_show(shown, &error);
@@ -74,33 +85,28 @@ private:
         if (failed_) tellOnce("no desktop notification service; reminders stay scheduled but are not shown");
         return started_;
     }
-    std::string iconFile(const std::string& name) const {
-        std::filesystem::path file = std::filesystem::path(iconDir_) / (name + ".png");
-        std::error_code error;
-        return std::filesystem::exists(file, error) ? file.string() : name;
-    }
     void tellOnce(const std::string& message) {
         if (told_) return;
         told_ = true;
         report_ << "dicewall: " << message << "\n";
     }
 
-    std::string iconDir_;
     std::ostream& report_;
     bool started_ = false, failed_ = false, told_ = false;
 };
 }  // namespace
 
-std::unique_ptr<NotificationPopper> makeDesktopPopper(std::string iconDir, std::ostream& report) {
-    return std::make_unique<LibnotifyPopper>(std::move(iconDir), report);
+std::unique_ptr<NotificationPopper> makeDesktopPopper(std::ostream& report) {
+    return std::make_unique<LibnotifyPopper>(report);
 }
 
 std::int64_t systemSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-DesktopNotifications::DesktopNotifications(store::Prefs& save, Clock clock, NotificationPopper* popper, std::ostream& report)
-    : save_(save), clock_(std::move(clock)), popper_(popper), pending_(readSchedule(save, report)) {}
+DesktopNotifications::DesktopNotifications(store::Prefs& save, Clock clock, NotificationPopper* popper, std::ostream& report,
+                                           IconFiles icons)
+    : save_(save), clock_(std::move(clock)), popper_(popper), icons_(std::move(icons)), pending_(readSchedule(save, report)) {}
 
 std::vector<PendingReminder> DesktopNotifications::readSchedule(store::Prefs& save, std::ostream& report) {
     std::string text = keys::reminderSchedule.read(save);
@@ -132,9 +138,19 @@ void DesktopNotifications::deliverDue() {
     auto due = [now](const PendingReminder& r) { return r.due <= now; };
     if (std::none_of(pending_.begin(), pending_.end(), due)) return;
     for (const PendingReminder& r : pending_)
-        if (due(r) && popper_) popper_->show(r.notification);
+        if (due(r) && popper_) popper_->show(withIconFiles(r.notification));
     std::erase_if(pending_, due);
     saveSchedule();
+}
+
+Notification DesktopNotifications::withIconFiles(Notification notification) const {
+    auto fileOf = [this](const std::string& name) {
+        auto found = icons_.find(name);
+        return found == icons_.end() ? std::string() : found->second;
+    };
+    notification.smallIcon = fileOf(notification.smallIcon);
+    notification.largeIcon = fileOf(notification.largeIcon);
+    return notification;
 }
 
 void DesktopNotifications::saveSchedule() {

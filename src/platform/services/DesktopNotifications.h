@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,16 +20,21 @@ class Prefs;
 
 namespace dw::services {
 
-/// Puts one notification on the screen; false when it could not.
+/// The picture file (a PNG, absolute path) of each icon name the reminders carry.
+using IconFiles = std::map<std::string, std::string, std::less<>>;
+
+/// Puts one notification on the screen; false when it could not. Its icons are files (an
+/// empty one: no icon).
 class NotificationPopper {
 public:
     virtual ~NotificationPopper() = default;
     virtual bool show(const Notification& notification) = 0;
 };
 
-/// The desktop's notification service over D-Bus (libnotify); icon names are looked up as
-/// PNG files in `iconDir` first.
-std::unique_ptr<NotificationPopper> makeDesktopPopper(std::string iconDir, std::ostream& report);
+/// The desktop's notification service over D-Bus (libnotify): the small icon is the
+/// application's icon, the large one the notification's picture. Its calls wait for the
+/// desktop's answer, so the game runs it on a thread of its own (BackgroundPopper).
+std::unique_ptr<NotificationPopper> makeDesktopPopper(std::ostream& report);
 
 struct PendingReminder {
     std::int64_t due = 0;  ///< seconds since 1970, UTC
@@ -39,8 +45,10 @@ class DesktopNotifications final : public NotificationService {
 public:
     using Clock = std::function<std::int64_t()>;  ///< seconds since 1970, UTC
 
-    /// `popper` (none: nothing is shown) must outlive the service.
-    DesktopNotifications(store::Prefs& save, Clock clock, NotificationPopper* popper, std::ostream& report);
+    /// `popper` (none: nothing is shown) must outlive the service; it is given each due
+    /// reminder with its icon names turned into the files of `icons` (no file: no icon).
+    DesktopNotifications(store::Prefs& save, Clock clock, NotificationPopper* popper, std::ostream& report,
+                         IconFiles icons = {});
 
     void initialise(bool cancelPending) override;
     void send(const Notification& notification) override;
@@ -54,10 +62,12 @@ public:
 
 private:
     void saveSchedule();
+    Notification withIconFiles(Notification notification) const;
 
     store::Prefs& save_;
     Clock clock_;
     NotificationPopper* popper_;
+    IconFiles icons_;
     std::vector<PendingReminder> pending_;
 };
 

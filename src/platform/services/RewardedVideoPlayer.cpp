@@ -2,19 +2,11 @@
 
 #include <cmath>
 
+#include "platform/content/Localisation.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Widgets.h"
 
 namespace dw::services {
-
-namespace {
-std::string fillIn(const std::string& format, long long value) {
-    std::string text = format;
-    auto at = text.find("{}");
-    if (at != std::string::npos) text.replace(at, 2, std::to_string(value));
-    return text;
-}
-}  // namespace
 
 void RewardedVideoPlayer::play(VideoReport report) {
     report_ = std::move(report);
@@ -37,7 +29,7 @@ void RewardedVideoPlayer::update() {
 void RewardedVideoPlayer::showCountdown() {
     if (closeHint) closeHint->setActive(!watchedToEnd());
     if (!countdownText) return;
-    countdownText->text = watchedToEnd() ? doneText : fillIn(countdownFormat, static_cast<long long>(std::ceil(secondsLeft())));
+    countdownText->text = watchedToEnd() ? doneText : content::withValue(countdownFormat, std::to_string(static_cast<long long>(std::ceil(secondsLeft()))));
 }
 
 void RewardedVideoPlayer::Close() { finish(watchedToEnd()); }

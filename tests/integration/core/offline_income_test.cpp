@@ -1,6 +1,7 @@
 // Offline income against the game's own time server on loopback: the time away is the
-// server's, the pop-up offers one gold a second from 600 seconds to 500000, each claim
-// pays once, and a failing, slow, garbled or absent server never costs the player income.
+// server's (time in the fight scenes counts as time away), the pop-up offers one gold a
+// second from 600 seconds to 500000, each claim pays once, and a failing, slow, garbled or
+// absent server never costs the player income.
 #include <gtest/gtest.h>
 
 #include "support/Harness.h"
@@ -105,6 +106,59 @@ TEST(OfflineIncome, TheExitTimeIsOnlyEverAGoodServerTime) {
     h.wait(2);
     h.run("app pause");
     EXPECT_EQ(h.read("prefs:ExitTime"), kStart);
+}
+
+/// Ten energy and the Battle or Raid button of the hub, as the player enters a fight: the
+/// connection test, the countdown, the fight scene.
+void enterFightThroughTheHub(Harness& h, const std::string& fight) {
+    h.run("set PvPManager.energy 10\ncall PvPManager." + fight + "Loading");
+    ASSERT_TRUE(h.game().runUntilScene(fight, 15 * 60)) << fight;
+}
+
+/// Leaves the fight by a button of its result window, through the chest scene when it pays
+/// a chest, and runs on until the main scene is back.
+void leaveFightBy(Harness& h, const std::string& claim) {
+    h.run("call AdsRaid." + claim);
+    if (claim == "WinClaim") {
+        ASSERT_TRUE(h.game().runUntilScene("Chests"));
+        h.wait(2);
+        h.run("call ChestCreate.MainScene");
+    }
+    ASSERT_TRUE(h.game().runUntilScene("MainScene")) << claim;
+}
+
+TEST(OfflineIncome, TimeInAFightCountsAsTimeAwayAndIsPaidOnce) {
+    struct Case {
+        const char* fight;
+        const char* wayOut;
+    };
+    for (Case c : {Case{"Battle", "LoseClaim"}, Case{"Raid", "LoseClaim"}, Case{"Battle", "WinClaim"}, Case{"Raid", "GoMainScene"}}) {
+        SCOPED_TRACE(std::string(c.fight) + " left by " + c.wayOut);
+        Harness h(Harness::withTimeServer());
+        h.run(std::string("server time ") + kStart);
+        h.wait(2);
+        enterFightThroughTheHub(h, c.fight);
+        EXPECT_EQ(h.read("prefs:ExitTime"), kStart);  // leaving the main scene for the fight
+        h.run("server time 2020-07-11-12-15-00");     // a quarter of an hour of fighting
+        leaveFightBy(h, c.wayOut);
+        h.wait(4);
+        EXPECT_EQ(h.read("IncomeOffline.incomeOffered"), "true");
+        EXPECT_EQ(h.read("IncomeOffline.offlineIncomeText"), "900");
+        EXPECT_EQ(h.read("timescale"), "0");
+        int gold = std::stoi(h.read("store:Gold"));
+        h.run("app focus");  // a second check while the pop-up is open offers the same again
+        h.wait(4);
+        h.run("call ResourcesController.ClaimIncome\ncall ResourcesController.ClaimIncome");
+        EXPECT_EQ(std::stoi(h.read("store:Gold")), gold + 900);
+
+        // Straight back into a fight and out: no time has passed, nothing more is paid.
+        enterFightThroughTheHub(h, c.fight);
+        EXPECT_EQ(h.read("prefs:ExitTime"), "2020-07-11-12-15-00");
+        leaveFightBy(h, "LoseClaim");
+        h.wait(4);
+        EXPECT_EQ(h.read("IncomeOffline.incomeOffered"), "false");
+        EXPECT_EQ(std::stoi(h.read("store:Gold")), gold + 900);
+    }
 }
 
 TEST(OfflineIncome, GainingFocusChecksAgain) {

@@ -3,10 +3,14 @@
 #include "platform/content/Localisation.h"
 
 #include "ContentFiles.h"
+#include "platform/engine/Widgets.h"
+#include "platform/services/DesktopGameServices.h"
+#include "support/Harness.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -42,14 +46,6 @@ TEST(WordIDsNames, AreTheSpellingsTheLanguageFilesUse) {
         {WordIDs::Destroy, "Destroy"}, {WordIDs::enemies, "enemies"},   {WordIDs::bosses, "bosses"},
         {WordIDs::Build, "Build"},     {WordIDs::dices, "dices"},       {WordIDs::Merge, "Merge"},
         {WordIDs::Collect, "Collect"}, {WordIDs::Gold, "Gold"},         {WordIDs::Gems, "Gems"},
-        {WordIDs::ChestShop, "ChestShop"}, {WordIDs::Shop, "Shop"}, {WordIDs::LuckyChest, "LuckyChest"},
-        {WordIDs::SilverChest, "SilverChest"}, {WordIDs::EpicChest, "EpicChest"}, {WordIDs::MagicChest, "MagicChest"},
-        {WordIDs::NotEnoughGems, "NotEnoughGems"}, {WordIDs::GemsFromPlay, "GemsFromPlay"}, {WordIDs::NotEnoughGold, "NotEnoughGold"},
-        {WordIDs::GoldBuysDice, "GoldBuysDice"}, {WordIDs::PrivacyPolicy, "PrivacyPolicy"}, {WordIDs::NoBrowser, "NoBrowser"},
-        {WordIDs::BrowserFailed, "BrowserFailed"}, {WordIDs::NotWebAddress, "NotWebAddress"}, {WordIDs::PageIsAt, "PageIsAt"},
-        {WordIDs::Claim, "Claim"}, {WordIDs::Continue, "Continue"}, {WordIDs::Close, "Close"},
-        {WordIDs::OK, "OK"}, {WordIDs::NoChestToOpen, "NoChestToOpen"}, {WordIDs::Cards, "Cards"},
-        {WordIDs::TowerCards, "TowerCards"}, {WordIDs::ArmyCards, "ArmyCards"}, {WordIDs::Energy, "Energy"},
     };
     ASSERT_EQ(spelled.size(), wordCount);
     for (const auto& [word, name] : spelled) {
@@ -93,6 +89,108 @@ TEST(ShippedLanguages, GiveEveryLabelARussianTextInCyrillic) {
     for (const std::string& name : words.labelNames())
         EXPECT_TRUE(hasCyrillic(words.label(name))) << name << ": " << words.label(name);
 }
+
+// Every text the scenes show comes from the word lists: with the game in Russian no screen,
+// pop-up or notice of any scene shows an English word, and no scene asks for a word that
+// the lists lack.
+struct SceneVisit {
+    std::string what;
+    std::string before;  ///< run in the main scene first
+    std::string scene;   ///< then loaded; empty: the main scene itself
+    std::string script;  ///< run there, to show the texts set while playing
+    std::vector<std::string_view> screens = {};  ///< screens made from their templates there
+    bool timeServer = false;                      ///< the game's own time server answers
+    std::vector<std::string> filled = {};         ///< texts set while playing, which must show by then
+};
+void PrintTo(const SceneVisit& visit, std::ostream* out) { *out << visit.what; }
+
+class ScenesInRussian : public ::testing::TestWithParam<SceneVisit> {};
+
+bool hasLatinWord(const std::string& text) {
+    for (size_t i = 0; i + 1 < text.size(); ++i)
+        if (std::isalpha(static_cast<unsigned char>(text[i])) && std::isalpha(static_cast<unsigned char>(text[i + 1]))) return true;
+    return false;
+}
+
+// The game's own name is a name rather than a word.
+bool isAName(const engine::Object& object) { return object.name() == "SponsorBrand"; }
+
+TEST_P(ScenesInRussian, ShowOnlyWordsOfTheWordLists) {
+    test::Harness::Options options = test::Harness::newPlayer();  // the consent and the first-run guidance too
+    options.language = "ru";
+    if (GetParam().timeServer) options.timeEndpoint = "";
+    test::Harness h{options};
+    h.run(GetParam().before);
+    if (!GetParam().scene.empty()) {
+        h.engine().loadScene(GetParam().scene);
+        ASSERT_TRUE(h.game().runUntilScene(GetParam().scene));
+    }
+    h.frames(2);
+    h.run(GetParam().script);
+    for (std::string_view screen : GetParam().screens) ASSERT_NE(h.scene().instantiate(screen), nullptr) << screen;
+
+    std::vector<std::string> english;
+    auto check = [&](const engine::Component& widget, const std::string& text) {
+        if (hasLatinWord(text) && !hasCyrillic(text) && !isAName(widget.object()))
+            english.push_back(widget.object().name() + ": " + text);
+    };
+    for (const engine::Text* text : h.scene().componentsOfType<engine::Text>()) check(*text, text->text);
+    for (const engine::Button* button : h.scene().componentsOfType<engine::Button>()) check(*button, button->label);
+    EXPECT_THAT(english, ::testing::IsEmpty()) << "in the scene " << h.scene().name();
+    for (const std::string& name : GetParam().filled) {
+        const engine::Object* object = h.scene().find(name);
+        ASSERT_NE(object, nullptr) << name;
+        EXPECT_THAT(object->getComponent<engine::Text>()->text, ::testing::Not(::testing::IsEmpty())) << name;
+    }
+    EXPECT_THAT(h.game().localisation().problems(), ::testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryScene, ScenesInRussian,
+    ::testing::Values(
+        // The daily prize's day states, the missions' countdown with no server, the sponsor
+        // screen's countdown, the leaderboards and the rating prompt are set as they show.
+        SceneVisit{"main", "", "",
+                   "frames 120\ncall RewardDaily.Open\ncall GameServicesController.ShowLeaderboard\nads ready\n"
+                   "call GDPR.YesButtonPressed\ncall MobileAds.EnergyVideo\nframes 2",
+                   {services::kRatingPrompt}, false, {"MissionTimer", "SponsorCountdown", "DailyPrizeDay1State"}},
+        SceneVisit{"no_video", "", "", "ads none\ncall GDPR.NoButtonPressed\ncall MobileAds.EnergyVideo\nframes 2"},
+        SceneVisit{"server_time", "", "", "frames 300\ncall RewardDaily.Open\ncall MissionManager.Open\nframes 2", {}, true,
+                   {"MissionTimer", "DailyPrizeDay1State"}},
+        SceneVisit{"battle", "", "Battle", "frames 10", {}, false, {"OpponentName"}},
+        SceneVisit{"raid", "", "Raid", "frames 10", {}, false, {"OpponentName"}},
+        SceneVisit{"chests", "set LevelManager.chest 4", "Chests", "frames 200"}),
+    [](const auto& testCase) { return testCase.param.what; });
+
+struct CountedCase {
+    const char* language;
+    const char* name;
+    std::int64_t count;
+    const char* text;
+};
+
+class CountedWord : public ::testing::TestWithParam<CountedCase> {};
+
+TEST_P(CountedWord, TakesTheFormThatReadsAfterTheNumber) {
+    Localisation words{testing::sourceAssets() / "lang", Capture{}.sink()};
+    ASSERT_TRUE(words.setLanguage(GetParam().language));
+    EXPECT_EQ(words.counted(GetParam().name, GetParam().count), GetParam().text) << GetParam().count;
+    EXPECT_TRUE(words.problems().empty());
+}
+
+// Gold has no forms: it reads the same after every number.
+INSTANTIATE_TEST_SUITE_P(
+    ShippedLists, CountedWord,
+    ::testing::Values(CountedCase{"en", "bosses", 1, "boss"}, CountedCase{"en", "bosses", 2, "bosses"},
+                      CountedCase{"en", "bosses", 21, "bosses"}, CountedCase{"en", "Cards", 1, "card"},
+                      CountedCase{"en", "Cards", 0, "cards"}, CountedCase{"en", "Gold", 1, "gold"},
+                      CountedCase{"ru", "bosses", 1, "босса"}, CountedCase{"ru", "bosses", 3, "босса"},
+                      CountedCase{"ru", "bosses", 5, "боссов"}, CountedCase{"ru", "bosses", 11, "боссов"},
+                      CountedCase{"ru", "bosses", 12, "боссов"}, CountedCase{"ru", "bosses", 21, "босса"},
+                      CountedCase{"ru", "dices", 1, "кубик"}, CountedCase{"ru", "dices", 23, "кубика"},
+                      CountedCase{"ru", "dices", 111, "кубиков"}, CountedCase{"ru", "dices", 114, "кубиков"},
+                      CountedCase{"ru", "Cards", 4, "карты"}, CountedCase{"ru", "Cards", 5, "карт"},
+                      CountedCase{"ru", "Cards", 101, "карта"}, CountedCase{"ru", "Gold", 1001, "золота"}));
 
 class LocalisationTest : public ::testing::Test {
 protected:
