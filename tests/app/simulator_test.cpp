@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-#include <regex>
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
 
 #include "Game.h"
 #include "RunReport.h"
@@ -21,6 +24,24 @@ app::SimulationOptions shortRun(std::string policy, double minutes, std::uint32_
     options.seed = seed;
     options.saveInMemory = true;
     return options;
+}
+
+/// Every stretch of `text` that lies between `open` and the next `close`, in order.
+std::vector<std::string> between(const std::string& text, const std::string& open, const std::string& close) {
+    std::vector<std::string> found;
+    for (std::size_t at = text.find(open); at != std::string::npos; at = text.find(open, at)) {
+        std::size_t begin = at + open.size();
+        std::size_t end = text.find(close, begin);
+        if (end == std::string::npos) break;
+        found.push_back(text.substr(begin, end - begin));
+        at = end + close.size();
+    }
+    return found;
+}
+
+bool isPositiveCount(const std::string& digits) {
+    return !digits.empty() && digits.front() != '0' &&
+           std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
 }
 
 /// The run's record without the figures of this machine's speed.
@@ -128,20 +149,17 @@ TEST(RunReport, ReadsBackWithDataInEveryPlot) {
     std::string html = app::htmlReport(runs);
     EXPECT_EQ(html.find("http://"), html.find("http://www.w3.org/2000/svg"));  // nothing fetched: only the SVG namespace
     EXPECT_EQ(html.find("https://"), std::string::npos);
-    std::smatch data;
-    ASSERT_TRUE(std::regex_search(html, data, std::regex(R"(<script type="application/json" id="runs">\n([^]*?)</script>)")));
-    EXPECT_EQ(nlohmann::json::parse(data[1].str()), json);
+    std::vector<std::string> data = between(html, "<script type=\"application/json\" id=\"runs\">\n", "</script>");
+    ASSERT_EQ(data.size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(data[0]), json);
 
-    std::regex figure(R"(<figure class="plot">([^]*?)</figure>)");
     int plots = 0;
-    for (auto it = std::sregex_iterator(html.begin(), html.end(), figure); it != std::sregex_iterator(); ++it) {
+    for (const std::string& svg : between(html, "<figure class=\"plot\">", "</figure>")) {
         ++plots;
-        std::string svg = (*it)[1].str();
-        std::smatch title;
-        std::regex_search(svg, title, std::regex(R"re(data-title="([^"]*)")re"));
-        std::smatch points;
-        bool hasData = std::regex_search(svg, points, std::regex(R"re(data-points="([1-9][0-9]*)")re"));
-        EXPECT_TRUE(hasData) << "no data in the plot " << title[1];
+        std::vector<std::string> title = between(svg, "data-title=\"", "\"");
+        std::vector<std::string> counts = between(svg, "data-points=\"", "\"");
+        bool hasData = std::any_of(counts.begin(), counts.end(), isPositiveCount);
+        EXPECT_TRUE(hasData) << "no data in the plot " << (title.empty() ? "(untitled)" : title[0]);
     }
     EXPECT_EQ(plots, 7);
 }
