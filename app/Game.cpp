@@ -9,6 +9,7 @@
 #include "core/GameState.h"
 #include "platform/content/Assets.h"
 #include "platform/engine/ClassValues.h"
+#include "platform/web/InProcessWebClient.h"
 #include "scenes/Scenes.h"
 
 namespace dw::app {
@@ -26,6 +27,8 @@ Game::Game(GameOptions options) : options_(std::move(options)) {
     web_ = web::makeCurlWebClient(
         options_.web, [this] { return runnerClock_; },
         [this] { return timeServer_ ? timeServer_->heldRequests() : 0; });
+    if (options_.askOwnServerInProcess && timeServer_)
+        web_ = web::makeInProcessWebClient(*timeServer_, options_.web, [this] { return runnerClock_; }, std::move(web_));
     std::string problem;
     dailyPrizes_ = std::make_unique<services::DailyPrizes>(
         services::DailyPrizes::fromFile(content::assetsDir() / "daily_prizes.json", &problem));
@@ -94,7 +97,7 @@ Game::~Game() {
 
 void Game::openSave() {
     if (options_.dataDir.empty()) save_ = store::openMemorySave();
-    else save_ = store::openSave({options_.dataDir, options_.storeKey}, report());
+    else save_ = store::openSave({options_.dataDir, options_.storeKey, options_.saveDurability}, report());
 }
 
 // The platform services are made anew with each run, over the save they keep their state in.

@@ -46,6 +46,12 @@ struct GameOptions {
     /// from there; none: the system's UTC clock. Headless runs start at a fixed moment.
     std::optional<std::int64_t> serverClockStart;
     std::int32_t missionCycleSeconds = 86400;  ///< length of a mission cycle on the server's clock
+    /// The game's own time server is asked in the same process, not over a loopback socket
+    /// (the simulator: the same answers at no cost).
+    bool askOwnServerInProcess = false;
+    /// How far each frame's commit of the save goes: to the disk itself for a player, to the
+    /// system's file cache for the simulator (a killed run still keeps every frame).
+    store::Durability saveDurability = store::Durability::Synced;
 };
 
 /// The privacy-policy page on the server named by `site` (scheme and host); `site` as it

@@ -8,6 +8,7 @@
 #include "board/Item.h"
 #include "board/Slot.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/ClassValues.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Widgets.h"
 
@@ -117,12 +118,41 @@ long long SimulatedPlayer::number(const std::string& selector, long long fallbac
     return static_cast<long long>(real(selector, static_cast<double>(fallback)));
 }
 
+// The console's own lookup walks every component of the scene by name; the player asks the
+// same few values many times a turn, so it keeps what each selector named while the scene
+// and the component's object last.
+const engine::FieldRef* SimulatedPlayer::fieldOf(const std::string& selector) {
+    engine::Scene* current = game_.scene();
+    if (!current) return nullptr;
+    if (auto it = fields_.find(selector); it != fields_.end()) {
+        const KnownField& known = it->second;
+        if (known.classWide) return known.field;  // it lives for the whole run
+        auto object = known.object.lock();
+        if (known.scene == current && object && !object->isDestroyed()) return known.field;
+    }
+    if (const engine::FieldRef* ref = engine::ClassValues::instance().find(selector)) {
+        fields_[selector] = {true, nullptr, {}, ref};
+        return ref;
+    }
+    auto dot = selector.find('.');
+    if (dot == std::string::npos || selector.find_first_of("[:") != std::string::npos) return nullptr;
+    std::vector<engine::Component*> found = current->componentsNamed(std::string_view(selector).substr(0, dot));
+    if (found.size() != 1) return nullptr;
+    const engine::FieldRef* ref = found.front()->reflection().findField(std::string_view(selector).substr(dot + 1));
+    if (ref) fields_[selector] = {false, current, found.front()->object().weak_from_this(), ref};
+    return ref;
+}
+
 double SimulatedPlayer::real(const std::string& selector, double fallback) {
     std::string text;
-    try {
-        text = console_.read(selector);
-    } catch (const std::exception&) {
-        return fallback;
+    if (const engine::FieldRef* ref = fieldOf(selector)) {
+        text = engine::formatField(*ref);
+    } else {
+        try {
+            text = console_.read(selector);
+        } catch (const std::exception&) {
+            return fallback;
+        }
     }
     double value = 0;
     auto r = std::from_chars(text.data(), text.data() + text.size(), value);

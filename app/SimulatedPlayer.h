@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "Console.h"
@@ -58,6 +59,8 @@ private:
     /// The scene's buttons, gathered again when the scene or its number of objects changes.
     const std::vector<std::pair<engine::ObjectRef, engine::Button*>>& buttons();
     std::optional<engine::Vec2> cellOnCanvas(int cell) const;
+    /// The field a selector names ("Class.value" or "Component.field"), found once per scene.
+    const engine::FieldRef* fieldOf(const std::string& selector);
 
     Game& game_;
     Console console_;         ///< reads what the screen shows, by the console's selectors
@@ -67,6 +70,13 @@ private:
     std::vector<std::pair<engine::ObjectRef, engine::Button*>> buttons_;
     const engine::Scene* buttonsScene_ = nullptr;
     size_t buttonsObjectCount_ = 0;
+    struct KnownField {
+        bool classWide = false;
+        const engine::Scene* scene = nullptr;
+        engine::ObjectRef object;  ///< the component's object; empty for a class-wide value
+        const engine::FieldRef* field = nullptr;
+    };
+    std::unordered_map<std::string, KnownField> fields_;
 };
 
 }  // namespace dw::app

@@ -296,6 +296,7 @@ RunRecord simulate(const SimulationOptions& options, const ProgressReport& progr
     gameOptions.seed = options.seed;
     gameOptions.language = "en";
     makeDeterministic(gameOptions);  // the game's own time server follows the player's clock
+    gameOptions.askOwnServerInProcess = true;
     Game game(gameOptions);
     Run run(options, *policy, game);
     return run.play(progress);

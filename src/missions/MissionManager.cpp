@@ -86,9 +86,10 @@ void MissionManager::AddXp() {
 std::string MissionManager::titleOf(int n) const {
     const MissionRule& rule = kRules[static_cast<std::size_t>(n - 1)];
     const content::Localisation* words = engine().services().localisation;
-    auto word = [&](WordIDs id) { return words ? words->text(id) : std::string(content::wordName(id)); };
-    return word(rule.verb) + " " + std::to_string(missions[static_cast<std::size_t>(n - 1)].target.get()) + " " +
-           word(rule.noun);
+    const std::int32_t target = missions[static_cast<std::size_t>(n - 1)].target.get();
+    const std::string_view noun = content::wordName(rule.noun);
+    if (!words) return std::string(content::wordName(rule.verb)) + " " + std::to_string(target) + " " + std::string(noun);
+    return words->text(rule.verb) + " " + std::to_string(target) + " " + words->counted(noun, target);
 }
 
 void MissionManager::RefreshMissions() {

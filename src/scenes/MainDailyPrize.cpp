@@ -13,7 +13,7 @@
 namespace dw::scenes {
 
 namespace {
-constexpr float kCellWidth = 112, kCellHeight = 150, kCellGap = 10;
+constexpr float kCellWidth = 106, kCellHeight = 150, kCellGap = 10;
 
 Rect cellRect(std::size_t index) {
     const std::size_t row = index / 4, column = index % 4;
@@ -29,8 +29,8 @@ void buildDailyPrize(Scene& scene, MainSceneParts& parts) {
     auto& reward = holder.addComponent<RewardDaily>();
 
     Object& panel = makePanel(scene, nullptr, "DailyRewardPanel", {0, 0, 540, 960}, {0, 0, 0, 150}).object();
-    makePanel(scene, &panel, "DailyRewardBox", {30, 240, 480, 470}, {28, 34, 56, 255});
-    makeText(scene, &panel, "DailyRewardTitle", {30, 256, 480, 44}, label(scene, "DailyPrize"), 32);
+    makePanel(scene, &panel, "DailyRewardBox", {20, 236, 500, 500}, {28, 34, 56, 255});
+    makeText(scene, &panel, "DailyRewardTitle", {20, 252, 500, 44}, label(scene, "DailyPrize"), 32);
     auto& calendar = panel.addComponent<services::DailyPrizePanel>();
     calendar.claimedText = label(scene, "PrizeClaimed");
     calendar.todayText = label(scene, "PrizeToday");
@@ -49,9 +49,9 @@ void buildDailyPrize(Scene& scene, MainSceneParts& parts) {
             auto& state = makeText(scene, &cell.object(), name + "State", {r.x, r.y + 114, r.w, 28}, "", 18);
             calendar.days.push_back({&cell, &state});
         }
-    calendar.claimButton = &makeButton(scene, &panel, "DailyPrizeClaim", {90, 640, 170, 60}, label(scene, "Claim"), "DailyPrizePanel.Claim", &panel);
+    calendar.claimButton = &makeButton(scene, &panel, "DailyPrizeClaim", {90, 660, 170, 60}, label(scene, "Claim"), "DailyPrizePanel.Claim", &panel);
     calendar.claimButton->color = {40, 150, 70, 255};
-    joinPopUps(panel, &makeButton(scene, &panel, "DailyPrizeClose", {280, 640, 170, 60}, label(scene, "Close"), "DailyPrizePanel.Close", &panel));
+    joinPopUps(panel, &makeButton(scene, &panel, "DailyPrizeClose", {280, 660, 170, 60}, label(scene, "Close"), "DailyPrizePanel.Close", &panel));
     panel.setActive(false);
     reward.reward = &panel;
 

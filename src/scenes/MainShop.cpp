@@ -16,7 +16,6 @@ namespace dw::scenes {
 
 namespace {
 
-
 constexpr Color kScreenColor{20, 24, 40, 255};
 constexpr Color kChestColor{46, 40, 78, 255};
 constexpr Color kQuietColor{52, 58, 84, 255};
@@ -43,7 +42,7 @@ void buildChestOnSale(Scene& scene, Object& screen, Shop& shop, int number, floa
     makeImage(scene, &face, name + "Picture", {x + 50, y + 14, 140, 140}, chestPicture(number));
     makeText(scene, &face, name + "Name", {x + 8, y + 160, 224, 36}, label(scene, chest.name), 24);
     makeText(scene, &face, name + "Cards", {x + 8, y + 198, 224, 28},
-             std::to_string(ChestContent::slotsOf(number)) + " " + label(scene, "Cards"), 20);
+             withCount(scene, "Cards", ChestContent::slotsOf(number)), 20);
     makeImage(scene, &face, name + "GemIcon", {x + 70, y + 238, 34, 34}, "gem");
     shop.*chest.priceText =
         &makeText(scene, &face, name + "Price", {x + 110, y + 234, 110, 40}, "0", 30, engine::Text::Align::Left);

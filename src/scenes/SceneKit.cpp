@@ -58,6 +58,11 @@ std::string wordOf(Scene& scene, content::WordIDs word) {
     return std::string{content::wordName(word)};
 }
 
+std::string withCount(Scene& scene, std::string_view name, std::int64_t count) {
+    const content::Localisation* words = scene.engine().services().localisation;
+    return std::to_string(count) + " " + (words ? words->counted(name, count) : std::string{name});
+}
+
 engine::AudioSource& makeSound(Scene& scene, std::string clip) {
     Object* sounds = scene.find("Sounds");
     if (!sounds) sounds = &scene.createObject("Sounds");

@@ -31,6 +31,8 @@ engine::Image& makeImage(Scene& scene, Object* parent, std::string name, Rect re
 engine::AudioSource& makeSound(Scene& scene, std::string clip);
 /// A word in the player's language (its English name when the game has no word list).
 std::string wordOf(Scene& scene, content::WordIDs word);
+/// The number `count` and the word or label `name` as it reads after it ("5 cards", "1 card").
+std::string withCount(Scene& scene, std::string_view name, std::int64_t count);
 /// Real seconds a short notice ("Not enough gold") stays before it fades by itself.
 inline constexpr float kNoticeSeconds = 1.4f;
 

@@ -13,10 +13,10 @@ namespace {
 
 using Tables = content::LevelTables::Tables;
 
-Tables missionTables() {
+Tables missionTables(double firstTarget) {
     Tables t{{"XP", {1, 3, 6, 10}}};
     for (int n = 1; n <= 6; ++n) {
-        t["targetMission" + std::to_string(n)] = {12.9, 30, 40, 50};
+        t["targetMission" + std::to_string(n)] = {firstTarget, 30, 40, 50};
         t[std::string(n == 1 || n == 4 ? "gemMission" : n == 3 || n == 6 ? "chestMission" : "goldMission") +
           std::to_string(n)] = {5, 6, 7, 8};
     }
@@ -27,8 +27,9 @@ struct Missions {
     Harness h;  // no time server: no reset runs
     MissionManager& manager;
     MissionStars& stars;
-    Missions() : manager(h.component<MissionManager>()), stars(h.component<MissionStars>()) {
-        manager.XPComponent->useTables(content::LevelTables::fromTables(missionTables()));
+    explicit Missions(Harness::Options options = {}, double firstTarget = 12.9)
+        : h(std::move(options)), manager(h.component<MissionManager>()), stars(h.component<MissionStars>()) {
+        manager.XPComponent->useTables(content::LevelTables::fromTables(missionTables(firstTarget)));
         h.run("set MissionManager.missionLevel 1\nset MissionManager.missionXP 0\ncall MissionManager.RefreshXP\ncall MissionManager.RefreshMissions");
     }
     void reach(int n) {
@@ -56,6 +57,25 @@ TEST(Missions, TargetsAreTruncatedAndTitledInTheWordsOfTheGame) {
     EXPECT_EQ(m.h.read("MissionManager.targetTitle6"), "Collect 12 gems");
     EXPECT_EQ(m.h.read("MissionManager.gemText1"), "5");
     EXPECT_EQ(m.h.read("store:missionLevel"), "1");
+}
+
+TEST(Missions, ATitleTakesTheFormOfItsWordThatReadsAfterTheTarget) {
+    struct Case {
+        const char* language;
+        double target;
+        const char* bosses;
+        const char* dice;
+    };
+    for (Case c : {Case{"en", 1, "Destroy 1 boss", "Build 1 die"}, Case{"ru", 1, "Уничтожить 1 босса", "Построить 1 кубик"},
+                   Case{"ru", 23, "Уничтожить 23 босса", "Построить 23 кубика"},
+                   Case{"ru", 25, "Уничтожить 25 боссов", "Построить 25 кубиков"}}) {
+        SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.target));
+        Harness::Options options;
+        options.language = c.language;
+        Missions m(options, c.target);
+        EXPECT_EQ(m.h.read("MissionManager.targetTitle2"), c.bosses);
+        EXPECT_EQ(m.h.read("MissionManager.targetTitle3"), c.dice);
+    }
 }
 
 TEST(Missions, AFullBarHidesTheGoButton) {

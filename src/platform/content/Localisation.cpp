@@ -14,6 +14,16 @@ constexpr std::string_view english = "en";
 constexpr std::string_view russian = "ru";
 
 std::string inQuotes(std::string_view name) { return "'" + std::string{name} + "'"; }
+
+// English tells one from many; Russian one (1, 21, 101), few (2 to 4, 22 to 24) and many
+// (5 to 20, 25 to 30, 111).
+std::string_view pluralForm(std::string_view language, std::int64_t count) {
+    const std::int64_t units = count % 10, tens = count % 100;
+    if (language != russian) return count == 1 ? "one" : "many";
+    if (units == 1 && tens != 11) return "one";
+    if (units >= 2 && units <= 4 && (tens < 12 || tens > 14)) return "few";
+    return "many";
+}
 }  // namespace
 
 Localisation::Localisation(fs::path languageDir, ProblemSink sink)
@@ -37,6 +47,13 @@ const std::string& Localisation::label(std::string_view name) const {
     unknownLabels_.emplace_back(name);
     report("no language file has the word " + inQuotes(name) + "; it shows as " + inQuotes(name));
     return unknownLabels_.back();
+}
+
+std::string Localisation::counted(std::string_view name, std::int64_t count) const {
+    const std::string form = std::string{name} + ":" + std::string{pluralForm(language_, count < 0 ? -count : count)};
+    if (auto found = current_->labels.find(form); found != current_->labels.end()) return found->second;
+    if (auto word = wordFromName(name)) return text(*word);
+    return label(name);
 }
 
 std::vector<std::string> Localisation::labelNames() const {

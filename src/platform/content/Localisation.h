@@ -11,6 +11,7 @@
 #include "platform/content/WordIDs.h"
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -41,6 +42,12 @@ public:
     const std::string& label(std::string_view name) const;
     /// The names of the labels, as the English file lists them.
     std::vector<std::string> labelNames() const;
+
+    /// The word or label `name` as it reads after the number `count` ("1 boss", "5 bosses";
+    /// in Russian "1 босса", "3 босса", "5 боссов"): the label "<name>:one", "<name>:few" or
+    /// "<name>:many" for the count's plural form in the current language where the lists
+    /// give it, the word's (or label's) own text otherwise.
+    std::string counted(std::string_view name, std::int64_t count) const;
 
     /// Switches to "en" or "ru" and returns true; any other code changes nothing and
     /// returns false.

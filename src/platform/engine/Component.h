@@ -42,8 +42,9 @@ public:
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void fixedUpdate() {}
-    virtual void update() {}
+    // The empty hooks mark their component, so the frame walks past it from then on.
+    virtual void fixedUpdate() { skipsFixedUpdate_ = true; }
+    virtual void update() { skipsUpdate_ = true; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
     /// A collider of this object and another one began touching, one of them a trigger.
@@ -75,6 +76,8 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enabledHookCalled_ = false;
+    bool skipsFixedUpdate_ = false;
+    bool skipsUpdate_ = false;
     std::unique_ptr<Reflection> reflection_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numbers>
 
+#include "platform/engine/Physics.h"
 #include "platform/engine/Scene.h"
 
 namespace dw::engine {
@@ -16,21 +17,18 @@ Component* Object::findComponent(std::string_view typeName) const {
     return nullptr;
 }
 
-// Asked for every object in every step; the answer stands until some object's flag, parent
-// or destruction changes.
-bool Object::activeInHierarchy() const {
-    if (activeVersion_ == hierarchyVersion_) return activeCached_;
-    bool active = !destroyed_;
-    for (const Object* o = this; o && active; o = o->parent_) active = o->activeSelf_;
-    activeVersion_ = hierarchyVersion_;
-    activeCached_ = active;
-    return active;
+// Asked for every object in every step, so it is kept up to date as flags and parents
+// change rather than worked out on each question.
+void Object::refreshActive() {
+    chainActive_ = activeSelf_ && (!parent_ || parent_->chainActive_);
+    for (Object* child : children_) child->refreshActive();
 }
 
 void Object::attach(std::unique_ptr<Component> component) {
     component->object_ = this;
     Component& added = *component;
     components_.push_back(std::move(component));
+    scene_->structureChanged();
     if (awakePending_ || !activeInHierarchy()) return;
     // Added to a live, active object: it wakes at once.
     added.awoken_ = true;
@@ -45,7 +43,7 @@ void Object::setActive(bool active) {
     if (active == activeSelf_ || destroyed_) return;
     bool wasActive = activeInHierarchy();
     activeSelf_ = active;
-    hierarchyChanged();
+    refreshActive();
     propagateActivation(wasActive);
 }
 
@@ -99,8 +97,9 @@ void Object::setParent(Object* parent) {
     bool wasActive = activeInHierarchy();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
-    hierarchyChanged();
     if (parent_) parent_->children_.push_back(this);
+    refreshActive();
+    noteMoved();
     propagateActivation(wasActive);
 }
 
@@ -113,7 +112,13 @@ Vec3 Object::position() const {
     return {origin.x + turned.x, origin.y + turned.y, origin.z + p.z * s.z};
 }
 
+void Object::noteMoved() {
+    for (Collider* collider : liveColliders_) scene_->physics().noteMoved(*collider);
+    for (Object* child : children_) child->noteMoved();
+}
+
 void Object::setPosition(Vec3 world) {
+    noteMoved();
     if (!parent_) {
         transform_.localPosition = world;
         return;

@@ -60,7 +60,7 @@ public:
 
     // Activity. activeSelf is the object's own flag; activeInHierarchy also needs every parent active.
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return !destroyed_ && chainActive_; }
     void setActive(bool active);
     bool isDestroyed() const { return destroyed_; }
 
@@ -71,7 +71,11 @@ public:
     /// when that changes whether it is active. Refused when it would make a loop, or when
     /// either object is destroyed or they belong to different scenes.
     void setParent(Object* parent);
-    Transform& transform() { return transform_; }
+    /// The transform to change: asking for it tells the physics that the object may move.
+    Transform& transform() {
+        noteMoved();
+        return transform_;
+    }
     const Transform& transform() const { return transform_; }
     Vec3 position() const;  ///< world position
     void setPosition(Vec3 world);
@@ -92,9 +96,12 @@ private:
     void enableComponents();
     void disableComponents();
     bool isSelfOrAncestorOf(const Object& other) const;
-    /// Every change of an object's own flag, parent or destruction calls this, so the
-    /// remembered answers of activeInHierarchy are asked again.
-    static void hierarchyChanged() { ++hierarchyVersion_; }
+    /// The object, and with it every object beneath it, may stand elsewhere now: its live
+    /// colliders follow it before the next physics query or step.
+    void noteMoved();
+    /// Every change of an object's own flag or parent calls this, so the object and the
+    /// objects beneath it know at once whether their whole line of parents is active.
+    void refreshActive();
 
     Scene* scene_;
     std::string name_;
@@ -105,11 +112,11 @@ private:
     bool awakePending_ = true;
     Object* parent_ = nullptr;
     std::vector<Object*> children_;
-    static inline std::uint64_t hierarchyVersion_ = 1;
-    mutable std::uint64_t activeVersion_ = 0;  ///< the hierarchy version activeCached_ holds for
-    mutable bool activeCached_ = false;
+    bool chainActive_ = true;  ///< its own flag and every parent's are set
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    friend class Physics;
+    std::vector<Collider*> liveColliders_;  ///< kept by the physics as colliders join and leave
 };
 
 using ObjectRef = std::weak_ptr<Object>;

@@ -31,18 +31,37 @@ public:
 
 Collider& Collider::box(Object& object, Vec2 size, bool trigger) {
     auto& c = object.addComponent<Collider>();
-    c.shape = Shape::Box;
-    c.size = size;
+    c.shape_ = Shape::Box;
     c.isTrigger = trigger;
+    c.setSize(size);
     return c;
 }
 
 Collider& Collider::circle(Object& object, float radius, bool trigger) {
     auto& c = object.addComponent<Collider>();
-    c.shape = Shape::Circle;
-    c.radius = radius;
+    c.shape_ = Shape::Circle;
     c.isTrigger = trigger;
+    c.setRadius(radius);
     return c;
+}
+
+void Collider::setSize(Vec2 size) {
+    size_ = size;
+    reshaped();
+}
+
+void Collider::setRadius(float radius) {
+    radius_ = radius;
+    reshaped();
+}
+
+void Collider::setOffset(Vec2 offset) {
+    offset_ = offset;
+    reshaped();
+}
+
+void Collider::reshaped() {
+    if (isLive()) scene().physics().noteMoved(*this);
 }
 
 void Collider::onEnable() { scene().physics().add(*this); }
@@ -51,7 +70,7 @@ void Collider::reflect(Reflection& r) { r.field("isTrigger", &isTrigger); }
 
 Collider::Geometry Collider::currentGeometry() const {
     Vec3 s = object().lossyScale();
-    return {shape, size, radius, offset, {std::max(std::abs(s.x), kMinScale), std::max(std::abs(s.y), kMinScale)}};
+    return {shape_, size_, radius_, offset_, {std::max(std::abs(s.x), kMinScale), std::max(std::abs(s.y), kMinScale)}};
 }
 
 Physics::Physics() : world_(std::make_unique<b2World>(b2Vec2(0, 0))), listener_(std::make_unique<ContactListener>()) {
@@ -61,7 +80,11 @@ Physics::Physics() : world_(std::make_unique<b2World>(b2Vec2(0, 0))), listener_(
 }
 
 Physics::~Physics() {
-    for (Collider* c : colliders_) c->body_ = nullptr;
+    for (Collider* c : colliders_) {
+        c->body_ = nullptr;
+        c->moved_ = false;
+        c->object().liveColliders_.clear();
+    }
 }
 
 void Physics::add(Collider& collider) {
@@ -78,6 +101,7 @@ void Physics::add(Collider& collider) {
     buildFixture(collider);
     collider.serial_ = ++joined_;
     colliders_.push_back(&collider);
+    collider.object().liveColliders_.push_back(&collider);
 }
 
 void Physics::buildFixture(Collider& collider) {
@@ -109,6 +133,29 @@ void Physics::remove(Collider& collider) {
     world_->DestroyBody(collider.body_);
     collider.body_ = nullptr;
     std::erase(colliders_, &collider);
+    std::erase(collider.object().liveColliders_, &collider);
+    if (std::exchange(collider.moved_, false)) std::erase(moved_, &collider);
+}
+
+void Physics::noteMoved(Collider& collider) {
+    if (collider.moved_) return;
+    collider.moved_ = true;
+    moved_.push_back(&collider);
+}
+
+void Physics::followMoved(unsigned layerMask) {
+    if (moved_.empty()) return;
+    std::sort(moved_.begin(), moved_.end(), [](const Collider* a, const Collider* b) { return a->serial_ < b->serial_; });
+    size_t kept = 0;
+    for (Collider* c : moved_) {
+        if (!onLayer(*c, layerMask)) {
+            moved_[kept++] = c;
+            continue;
+        }
+        c->moved_ = false;
+        follow(*c);
+    }
+    moved_.resize(kept);
 }
 
 void Physics::follow(Collider& collider) {
@@ -121,12 +168,8 @@ void Physics::follow(Collider& collider) {
     newContacts_ = true;
 }
 
-void Physics::followAll() {
-    for (Collider* c : colliders_) follow(*c);
-}
-
 void Physics::step(float /*seconds: nothing moves by itself*/) {
-    followAll();
+    followMoved(~0u);
     // What Box2D's world step does for bodies that never move by themselves: find the pairs
     // that placed or new bodies make, update the contacts (telling which ones began), and
     // find the pairs again as its solver would after integrating. Solving the islands
@@ -151,7 +194,7 @@ void Physics::step(float /*seconds: nothing moves by itself*/) {
 }
 
 Collider* Physics::overlapPoint(Vec2 world, unsigned layerMask) {
-    followAll();
+    followMoved(~0u);
     struct Query : b2QueryCallback {
         b2Vec2 point;
         unsigned mask;
@@ -174,18 +217,28 @@ Collider* Physics::overlapPoint(Vec2 world, unsigned layerMask) {
 }
 
 std::vector<Collider*> Physics::overlapCircle(Vec2 center, float radius, unsigned layerMask) {
-    b2CircleShape probe;
-    probe.m_radius = std::max(radius, 0.0f);
-    b2Transform at;
-    at.Set(b2Vec2(center.x, center.y), 0);
-    std::vector<Collider*> found;
-    for (Collider* c : colliders_) {
-        if (!onLayer(*c, layerMask)) continue;
-        follow(*c);  // only the colliders asked about need to be where their objects are
-        b2Fixture* fixture = c->body_->GetFixtureList();
-        if (b2TestOverlap(fixture->GetShape(), 0, &probe, 0, c->body_->GetTransform(), at)) found.push_back(c);
-    }
-    return found;
+    followMoved(layerMask);  // only the colliders asked about need to be where their objects are
+    struct Query : b2QueryCallback {
+        b2CircleShape probe;
+        b2Transform at;
+        unsigned mask;
+        std::vector<Collider*> found;
+        bool ReportFixture(b2Fixture* fixture) override {
+            Collider* c = colliderOf(fixture);
+            if (onLayer(*c, mask) && b2TestOverlap(fixture->GetShape(), 0, &probe, 0, fixture->GetBody()->GetTransform(), at))
+                found.push_back(c);
+            return true;
+        }
+    } query;
+    query.probe.m_radius = std::max(radius, 0.0f);
+    query.at.Set(b2Vec2(center.x, center.y), 0);
+    query.mask = layerMask;
+    b2AABB box;
+    box.lowerBound = b2Vec2(center.x - query.probe.m_radius, center.y - query.probe.m_radius);
+    box.upperBound = b2Vec2(center.x + query.probe.m_radius, center.y + query.probe.m_radius);
+    world_->QueryAABB(&query, box);  // the broad phase: only the colliders near the circle
+    std::sort(query.found.begin(), query.found.end(), [](const Collider* a, const Collider* b) { return a->serial_ < b->serial_; });
+    return std::move(query.found);
 }
 
 }  // namespace dw::engine

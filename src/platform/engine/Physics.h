@@ -24,10 +24,14 @@ public:
     static Collider& box(Object& object, Vec2 size, bool trigger = false);
     static Collider& circle(Object& object, float radius, bool trigger = false);
 
-    Shape shape = Shape::Box;
-    Vec2 size{1, 1};      ///< box size, world units, before the object's scale
-    float radius = 0.5f;  ///< circle radius, world units, before the object's scale
-    Vec2 offset{};
+    Shape shape() const { return shape_; }
+    Vec2 size() const { return size_; }      ///< box size, world units, before the object's scale
+    float radius() const { return radius_; }  ///< circle radius, world units, before the object's scale
+    Vec2 offset() const { return offset_; }
+    // A live collider takes a new size at once, as it takes its object's moves.
+    void setSize(Vec2 size);
+    void setRadius(float radius);
+    void setOffset(Vec2 offset);
     bool isTrigger = false;
 
     bool isLive() const { return body_ != nullptr; }
@@ -48,9 +52,15 @@ private:
         friend bool operator==(const Geometry&, const Geometry&) = default;
     };
     Geometry currentGeometry() const;
+    void reshaped();
+    Shape shape_ = Shape::Box;
+    Vec2 size_{1, 1};
+    float radius_ = 0.5f;
+    Vec2 offset_{};
     b2Body* body_ = nullptr;
     Geometry built_{};
     unsigned long long serial_ = 0;  ///< joining order: the earlier of a pair is told first
+    bool moved_ = false;             ///< its object may have moved since it last followed it
 };
 
 class Physics {
@@ -62,13 +72,18 @@ public:
 
     /// The collider under a world point (a ray of zero length), if any; layerMask selects layers.
     Collider* overlapPoint(Vec2 world, unsigned layerMask = ~0u);
-    /// Every live collider whose shape overlaps the circle.
+    /// Every live collider whose shape overlaps the circle, in the order they joined.
     std::vector<Collider*> overlapCircle(Vec2 center, float radius, unsigned layerMask = ~0u);
 
 private:
     // Stepped by the engine's frame; colliders join and leave as they are enabled.
     friend class Engine;
     friend class Collider;
+    friend class Object;
+    void noteMoved(Collider& collider);
+    /// The colliders on `layerMask` whose objects may have moved follow them, in the order
+    /// they joined (as a pass over every collider would go), so queries see the world as it is.
+    void followMoved(unsigned layerMask);
     void add(Collider& collider);
     void remove(Collider& collider);
     /// One physics step: colliders follow their objects, then trigger-enter reactions run,
@@ -77,12 +92,12 @@ private:
     void step(float seconds);
 
     void follow(Collider& collider);
-    void followAll();
     void buildFixture(Collider& collider);
     class ContactListener;
     std::unique_ptr<b2World> world_;
     std::unique_ptr<ContactListener> listener_;
-    std::vector<Collider*> colliders_;
+    std::vector<Collider*> colliders_;  ///< in the order they joined
+    std::vector<Collider*> moved_;      ///< colliders whose objects may have moved
     unsigned long long joined_ = 0;
     bool newContacts_ = false;  ///< a body was placed or made since the pairs were last found
 };

@@ -38,6 +38,7 @@ void Scene::build(const std::function<void(Scene&)>& builder) {
 Object& Scene::createObject(std::string name, Object* parent) {
     auto object = std::make_shared<Object>(*this, std::move(name));
     objects_.push_back(object);
+    structureChanged();
     newObjects_.push_back(object.get());
     if (parent) object->setParent(parent);
     return *object;
@@ -123,23 +124,24 @@ void Scene::runPendingStarts() {
     }
 }
 
-namespace {
-// Objects made during the walk join from the next one; objects are only freed at the end
-// of the frame, so the pointers stay good while hooks hide, show or destroy them.
+// Objects made during the walk join from the next one (and a component added to a live
+// object only takes part once it has started); objects are only freed at the end of the
+// frame, so the pointers stay good while hooks hide, show or destroy them.
 template <class Hook>
-void forEachLiveComponent(const std::vector<std::shared_ptr<Object>>& objects, Hook hook) {
-    size_t count = objects.size();
+void Scene::forEachLiveComponent(std::vector<Component*>& list, std::uint64_t& listedAt, bool Component::*skips, Hook hook) {
+    if (listedAt != structure_) {
+        list.clear();
+        for (auto& o : objects_)
+            for (auto& c : o->components_)
+                if (!(c.get()->*skips)) list.push_back(c.get());
+        listedAt = structure_;
+    }
+    size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
-        Object* o = objects[i].get();
-        if (!o->activeInHierarchy()) continue;
-        const auto& components = o->components();
-        for (size_t j = 0; j < components.size(); ++j) {
-            Component& c = *components[j];
-            if (c.hasStarted() && o->activeInHierarchy()) hook(c);
-        }
+        Component& c = *list[i];
+        if (c.started_ && !(c.*skips) && c.object_->activeInHierarchy()) hook(c);
     }
 }
-}  // namespace
 
 template <class Hook>
 void Scene::forEachEnabledComponent(Hook hook) {
@@ -154,11 +156,11 @@ void Scene::forEachEnabledComponent(Hook hook) {
 }
 
 void Scene::fixedUpdate() {
-    forEachLiveComponent(objects_, [](Component& c) { c.fixedUpdate(); });
+    forEachLiveComponent(fixedUpdaters_, fixedUpdatersAt_, &Component::skipsFixedUpdate_, [](Component& c) { c.fixedUpdate(); });
 }
 
 void Scene::update() {
-    forEachLiveComponent(objects_, [](Component& c) { c.update(); });
+    forEachLiveComponent(updaters_, updatersAt_, &Component::skipsUpdate_, [](Component& c) { c.update(); });
 }
 
 // Application events reach every enabled component, started or not.
@@ -266,13 +268,12 @@ void Scene::destroyNow(Object& object) {
     if (object.activeInHierarchy()) {
         // Deactivating first gives every active object in the tree its onDisable.
         object.activeSelf_ = false;
-        Object::hierarchyChanged();
+        object.refreshActive();
         object.propagateActivation(true);
     }
     std::vector<Object*> tree;
     collectTree(object, tree);
     for (Object* o : tree) o->destroyed_ = true;
-    Object::hierarchyChanged();
     for (Object* o : tree)
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];
@@ -281,7 +282,7 @@ void Scene::destroyNow(Object& object) {
         }
     if (object.parent_) std::erase(object.parent_->children_, &object);
     object.parent_ = nullptr;
-    Object::hierarchyChanged();
+    object.refreshActive();
 }
 
 void Scene::endOfFrame() {
@@ -302,6 +303,7 @@ void Scene::endOfFrame() {
         dropFinishedSequences();
         std::erase_if(newObjects_, [](const Object* o) { return o->destroyed_; });
         std::erase_if(objects_, [](const std::shared_ptr<Object>& o) { return o->destroyed_; });
+        structureChanged();
     }
 }
 
@@ -313,10 +315,10 @@ void Scene::teardown() {
         Object* o = objects_[i].get();
         if (o->parent_ == nullptr && o->activeInHierarchy()) {
             o->activeSelf_ = false;
-            Object::hierarchyChanged();
+            o->refreshActive();
             o->propagateActivation(true);
             o->activeSelf_ = true;
-            Object::hierarchyChanged();
+            o->refreshActive();
         }
     }
     for (size_t i = 0; i < sequences_.size(); ++i) {
@@ -328,7 +330,6 @@ void Scene::teardown() {
         Object* o = objects_[i].get();
         if (o->destroyed_) continue;
         o->destroyed_ = true;
-        Object::hierarchyChanged();
         for (size_t j = 0; j < o->components_.size(); ++j)
             if (o->components_[j]->awoken_) o->components_[j]->onDestroy();
     }
@@ -337,6 +338,7 @@ void Scene::teardown() {
     destroys_.clear();
     physics_.reset();  // while the colliders it points at still exist
     objects_.clear();
+    structureChanged();
 }
 
 }  // namespace dw::engine

@@ -2,6 +2,7 @@
 // A loaded scene: its objects, the sequences they own, and its physics world. Objects are
 // created during the scene's build (or a template's instantiation) and woken together once
 // the build is complete, so references between them are set before any awake runs.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -101,6 +102,13 @@ private:
     };
     template <class Hook>
     void forEachEnabledComponent(Hook hook);
+    /// Calls `hook` on each started component of an active object whose `skips` flag is
+    /// clear, in the order of the objects and their components; `list` remembers them
+    /// between walks until an object or a component comes or goes.
+    template <class Hook>
+    void forEachLiveComponent(std::vector<Component*>& list, std::uint64_t& listedAt, bool Component::*skips, Hook hook);
+    /// An object or a component came or went: the remembered walks are made again.
+    void structureChanged() { ++structure_; }
     bool readyToResume(RunningSequence& s);
     void arm(RunningSequence& s);
     void destroyNow(Object& object);
@@ -120,6 +128,9 @@ private:
         double at;
     };
     std::vector<PendingDestroy> destroys_;
+    std::uint64_t structure_ = 1;
+    std::vector<Component*> fixedUpdaters_, updaters_;
+    std::uint64_t fixedUpdatersAt_ = 0, updatersAt_ = 0;
     std::unique_ptr<Physics> physics_;
     bool building_ = false;
     bool tornDown_ = false;

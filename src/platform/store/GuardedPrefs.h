@@ -53,9 +53,18 @@ public:
     virtual void commit() = 0;
 };
 
+/// How far a frame's commit has gone when it returns. Either way a killed game keeps every
+/// frame it committed, each whole.
+enum class Durability {
+    Synced,  ///< on the disk itself: a power cut loses nothing committed (the player's game)
+    Cached,  ///< in the system's file cache, synced to the disk now and then: a power cut may
+             ///< lose the last frames (never half of one); commits cost no disk wait (the simulator)
+};
+
 struct SaveConfig {
     std::filesystem::path dataDir;     ///< folder of the save; created when missing
     std::string keyHex;                ///< sealing key from the settings (64 hex digits), or empty for the key file
+    Durability durability = Durability::Synced;
 };
 
 /// Both stores over one save file in cfg.dataDir. Problems (corrupt file, wrong key,

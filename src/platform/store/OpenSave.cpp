@@ -56,8 +56,8 @@ std::uint64_t lastWriteOf(SqliteBackend& backend, const Sealer& sealer) {
 // Opens the save; one that is damaged, or older than the last write this installation
 // made (an earlier copy put back), is set aside and a new one started.
 SqliteBackend::Opened openOrReplace(const fs::path& file, const Sealer& sealer, std::uint64_t recorded,
-                                    const std::shared_ptr<SaveReport>& report) {
-    auto opened = SqliteBackend::open(file, sealer, report, recorded);
+                                    const std::shared_ptr<SaveReport>& report, Durability durability) {
+    auto opened = SqliteBackend::open(file, sealer, report, recorded, durability);
     if (opened.backend) {
         const std::uint64_t last = lastWriteOf(*opened.backend, sealer);
         if (last >= recorded) return opened;
@@ -73,7 +73,7 @@ SqliteBackend::Opened openOrReplace(const fs::path& file, const Sealer& sealer, 
     }
     report->line(fmt::format("the save {} cannot be read ({}); moved it aside to {} and started a new save",
                              file.string(), opened.failure.reason, moved.to.string()));
-    return SqliteBackend::open(file, sealer, report, recorded);
+    return SqliteBackend::open(file, sealer, report, recorded, durability);
 }
 }  // namespace
 
@@ -88,7 +88,7 @@ SaveFiles openSave(const SaveConfig& cfg, std::ostream& out) {
 
     auto counter = WriteCounterFile::open(dir, sealer, *report);
     const fs::path file = dir / saveFileName;
-    auto opened = openOrReplace(file, sealer, counter ? counter->recorded() : 0, report);
+    auto opened = openOrReplace(file, sealer, counter ? counter->recorded() : 0, report, cfg.durability);
     if (!opened.backend)
         return playWithoutSave(report, fmt::format("cannot open the save {} ({})", file.string(), opened.failure.reason));
     return storesOver(std::move(opened.backend), sealer, report, std::move(counter));

@@ -119,11 +119,11 @@ void guardConnection(sqlite3* db) {
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
 }
 
-std::optional<SaveOpenFailure> useDurableJournal(sqlite3* db) {
+std::optional<SaveOpenFailure> useDurableJournal(sqlite3* db, Durability durability) {
     const Answer mode = ask(db, "PRAGMA journal_mode=WAL");
     if (mode.code != SQLITE_OK) return failureOf(db, mode.code);
     if (mode.text != "wal") return SaveOpenFailure{false, fmt::format("no write-ahead log (journal mode {})", mode.text)};
-    return run(db, "PRAGMA synchronous=FULL");
+    return run(db, durability == Durability::Synced ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
 }
 
 std::optional<SaveOpenFailure> checkIntegrity(sqlite3* db) {
@@ -351,7 +351,7 @@ std::string describe(int code) { return sqlite3_errstr(code); }
 void SqliteBackend::StatementCloser::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 
 SqliteBackend::Opened SqliteBackend::open(const fs::path& file, const Sealer& sealer, std::shared_ptr<SaveReport> report,
-                                          std::uint64_t firstWrite) {
+                                          std::uint64_t firstWrite, Durability durability) {
     std::error_code error;
     const auto status = fs::symlink_status(file, error);
     if (status.type() == fs::file_type::not_found) {
@@ -367,7 +367,7 @@ SqliteBackend::Opened SqliteBackend::open(const fs::path& file, const Sealer& se
     // The log and shared-memory files take the save's permissions, so set them first.
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, error);
     guardConnection(db.get());
-    if (auto failure = useDurableJournal(db.get())) return {nullptr, *failure};
+    if (auto failure = useDurableJournal(db.get(), durability)) return {nullptr, *failure};
     if (auto failure = checkIntegrity(db.get())) return {nullptr, *failure};
     if (auto failure = checkLayout(db.get(), sealer)) return {nullptr, *failure};
     if (auto failure = addManifestIfMissing(db.get(), sealer)) return {nullptr, *failure};

@@ -1,10 +1,12 @@
 #pragma once
-// The save file: one SQLite database in WAL mode with synchronous=FULL, so a frame's
-// batch is on disk when its commit returns and survives a kill of the process at any
-// moment. Three tables: sealed values, plain texts, and sealed records of the save itself
+// The save file: one SQLite database in WAL mode. With synchronous=FULL (Synced) a frame's
+// batch is on disk when its commit returns; with synchronous=NORMAL (Cached) it is in the
+// log in the system's file cache, synced at the log's checkpoints. Either survives a kill
+// of the process at any moment. Three tables: sealed values, plain texts, and sealed records of the save itself
 // (a check record that tells a save sealed with another key, and the manifest). A new
 // save is made complete under a temporary name and then linked into place, so an empty
 // save file is never the game's own doing.
+#include "platform/store/GuardedPrefs.h"
 #include "platform/store/SaveBackend.h"
 #include "platform/store/SaveReport.h"
 #include "platform/store/Sealer.h"
@@ -35,7 +37,7 @@ public:
     /// Opens `file`, making a new save when there is none; a new save's manifest starts
     /// at `firstWrite`, so its writes count on from those of an earlier save.
     static Opened open(const std::filesystem::path& file, const Sealer& sealer, std::shared_ptr<SaveReport> report,
-                       std::uint64_t firstWrite = 0);
+                       std::uint64_t firstWrite = 0, Durability durability = Durability::Synced);
 
     ~SqliteBackend() override;
     SqliteBackend(const SqliteBackend&) = delete;

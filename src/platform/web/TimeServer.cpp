@@ -48,6 +48,8 @@ running the service, and keeps nothing else.</p>
     return page;
 }
 
+using Answer = TimeServer::Answer;
+
 struct TimeServer::State {
     TimeServerOptions options;
 
@@ -97,17 +99,20 @@ struct TimeServer::State {
         return count;
     }
 
+    Answer timeAnswerLocked() const {
+        if (failing) return {false, 500, "server error"};
+        if (garbled) return {false, 200, "<html>not a time</html>"};
+        return {false, 200, formatTimeText(nowLocked())};
+    }
+
+    const std::string& privacyPage() const { return options.privacyPage.empty() ? defaultPrivacyPage() : options.privacyPage; }
+
     void answerTime(httplib::Response& response) {
         std::unique_lock lock(mutex);
         holdIfSlow(lock);
-        if (failing) {
-            response.status = 500;
-            response.set_content("server error", "text/plain");
-        } else if (garbled) {
-            response.set_content("<html>not a time</html>", "text/plain");
-        } else {
-            response.set_content(formatTimeText(nowLocked()), "text/plain");
-        }
+        Answer answer = timeAnswerLocked();
+        response.status = answer.status;
+        response.set_content(answer.body, "text/plain");
     }
 
     void logRequest(const httplib::Request& request, const httplib::Response& response) {
@@ -132,8 +137,7 @@ struct TimeServer::State {
         }
         made->Get(kTimePath, [this](const httplib::Request&, httplib::Response& response) { answerTime(response); });
         made->Get(kPrivacyPath, [this](const httplib::Request&, httplib::Response& response) {
-            response.set_content(options.privacyPage.empty() ? defaultPrivacyPage() : options.privacyPage,
-                                 "text/html; charset=utf-8");
+            response.set_content(privacyPage(), "text/html; charset=utf-8");
         });
         // One answer per connection: a kept-alive connection would take one of the server's
         // few threads for as long as the client stays, and keep a stop waiting for it.
@@ -285,6 +289,17 @@ std::string TimeServer::describe() const {
     if (state_->isDown) text += " down";
     if (state_->slowSeconds > 0) text += " slow " + formatReal(state_->slowSeconds);
     return text;
+}
+
+// The same answers as the server's threads give; a held answer is released once the
+// runner's clock passes the hold, as a held thread would be.
+std::optional<TimeServer::Answer> TimeServer::answerInProcess(std::string_view path, double askedAt) const {
+    std::lock_guard lock(state_->mutex);
+    if (state_->isDown) return Answer{true, 0, {}};
+    if (path == kPrivacyPath) return Answer{false, 200, state_->privacyPage()};
+    if (path != kTimePath) return Answer{false, 404, {}};
+    if (state_->stillHeld(askedAt + state_->slowSeconds)) return std::nullopt;
+    return state_->timeAnswerLocked();
 }
 
 }  // namespace dw::web

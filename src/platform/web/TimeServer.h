@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace dw::web {
 
@@ -58,6 +60,17 @@ public:
     int heldRequests() const;
     /// "system", "frozen" or "runner", then any of "fail", "garbage", "down", "slow S".
     std::string describe() const;
+
+    /// What a GET of `path` would bring, asked in the same process without a connection:
+    /// the answer the server's threads give, with the same clock, failures and holds.
+    struct Answer {
+        bool refused = false;  ///< the server is down: no connection would be taken
+        int status = 200;
+        std::string body;
+    };
+    /// The answer to a request sent at `askedAt` on the runner's clock; none while a slow
+    /// server still holds it.
+    std::optional<Answer> answerInProcess(std::string_view path, double askedAt) const;
 
 private:
     struct State;

@@ -1,6 +1,7 @@
 // The game process is killed (SIGKILL) at random moments while it saves: every frame it
 // had acknowledged is in the save afterwards, no frame is there in part, and the save
-// opens without damage.
+// opens without damage; with commits synced to the disk and with commits left in the
+// system's file cache alike.
 #include "platform/store/GuardedPrefs.h"
 
 #include "support/TempDir.h"
@@ -45,9 +46,9 @@ std::int32_t textCount(Prefs& prefs) { return std::atoi(prefs.getString("ExitTim
 // The child: a game that saves rising values as fast as it can, one frame at a time (the
 // same number into every slot), telling the parent each value once its frame has been
 // committed.
-[[noreturn]] void saveUntilKilled(const fs::path& dir, int pipe) {
+[[noreturn]] void saveUntilKilled(const fs::path& dir, Durability durability, int pipe) {
     std::ostringstream report;
-    SaveFiles files = openSave({dir, ""}, report);
+    SaveFiles files = openSave({dir, "", durability}, report);
     if (!report.str().empty()) send(pipe, {damageSlot, 0});
     std::int32_t next = files.guarded->getInt(counters[0], 0) + 1;
     for (int pass = 0; pass < 20000; ++pass, ++next) {
@@ -65,13 +66,13 @@ struct Round {
     int acks = 0;
 };
 
-Round runAndKill(const fs::path& dir, std::chrono::milliseconds delay) {
+Round runAndKill(const fs::path& dir, Durability durability, std::chrono::milliseconds delay) {
     int pipes[2];
     EXPECT_EQ(::pipe2(pipes, O_CLOEXEC), 0);
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(pipes[0]);
-        saveUntilKilled(dir, pipes[1]);
+        saveUntilKilled(dir, durability, pipes[1]);
     }
     ::close(pipes[1]);
     std::this_thread::sleep_for(delay);  // the random moment of the kill
@@ -90,7 +91,9 @@ Round runAndKill(const fs::path& dir, std::chrono::milliseconds delay) {
     return round;
 }
 
-TEST(KilledWhileSaving, EveryAcknowledgedWriteSurvivesAndTheSaveOpensClean) {
+class KilledWhileSaving : public testing::TestWithParam<Durability> {};
+
+TEST_P(KilledWhileSaving, EveryAcknowledgedWriteSurvivesAndTheSaveOpensClean) {
     dw::test::TempDir folder;
     const fs::path dir = folder.path() / "data";
     const unsigned seed = std::random_device{}();
@@ -104,12 +107,12 @@ TEST(KilledWhileSaving, EveryAcknowledgedWriteSurvivesAndTheSaveOpensClean) {
     for (int roundNumber = 0; roundNumber < 20; ++roundNumber) {
         const auto delay = std::chrono::milliseconds(killAfterMs(random));
         SCOPED_TRACE("round " + std::to_string(roundNumber) + ", killed after " + std::to_string(delay.count()) + " ms");
-        const Round round = runAndKill(dir, delay);
+        const Round round = runAndKill(dir, GetParam(), delay);
         EXPECT_FALSE(round.childSawDamage);
         totalAcks += round.acks;
 
         std::ostringstream report;
-        SaveFiles files = openSave({dir, ""}, report);
+        SaveFiles files = openSave({dir, "", GetParam()}, report);
         EXPECT_EQ(report.str(), "");
         const std::int32_t frame = files.guarded->getInt(counters[0], 0);
         for (std::uint8_t slot = 0; slot <= textSlot; ++slot) {
@@ -127,6 +130,9 @@ TEST(KilledWhileSaving, EveryAcknowledgedWriteSurvivesAndTheSaveOpensClean) {
     for (const auto& entry : fs::directory_iterator(dir))
         EXPECT_EQ(entry.path().filename().string().find(".damaged-"), std::string::npos) << entry.path();
 }
+
+INSTANTIATE_TEST_SUITE_P(SaveDurability, KilledWhileSaving, testing::Values(Durability::Synced, Durability::Cached),
+                         [](const testing::TestParamInfo<Durability>& run) { return run.param == Durability::Synced ? "Synced" : "Cached"; });
 
 }  // namespace
 }  // namespace dw::store

@@ -162,6 +162,36 @@ INSTANTIATE_TEST_SUITE_P(
         SceneVisit{"chests", "set LevelManager.chest 4", "Chests", "frames 200"}),
     [](const auto& testCase) { return testCase.param.what; });
 
+struct CountedCase {
+    const char* language;
+    const char* name;
+    std::int64_t count;
+    const char* text;
+};
+
+class CountedWord : public ::testing::TestWithParam<CountedCase> {};
+
+TEST_P(CountedWord, TakesTheFormThatReadsAfterTheNumber) {
+    Localisation words{testing::sourceAssets() / "lang", Capture{}.sink()};
+    ASSERT_TRUE(words.setLanguage(GetParam().language));
+    EXPECT_EQ(words.counted(GetParam().name, GetParam().count), GetParam().text) << GetParam().count;
+    EXPECT_TRUE(words.problems().empty());
+}
+
+// Gold has no forms: it reads the same after every number.
+INSTANTIATE_TEST_SUITE_P(
+    ShippedLists, CountedWord,
+    ::testing::Values(CountedCase{"en", "bosses", 1, "boss"}, CountedCase{"en", "bosses", 2, "bosses"},
+                      CountedCase{"en", "bosses", 21, "bosses"}, CountedCase{"en", "Cards", 1, "card"},
+                      CountedCase{"en", "Cards", 0, "cards"}, CountedCase{"en", "Gold", 1, "gold"},
+                      CountedCase{"ru", "bosses", 1, "босса"}, CountedCase{"ru", "bosses", 3, "босса"},
+                      CountedCase{"ru", "bosses", 5, "боссов"}, CountedCase{"ru", "bosses", 11, "боссов"},
+                      CountedCase{"ru", "bosses", 12, "боссов"}, CountedCase{"ru", "bosses", 21, "босса"},
+                      CountedCase{"ru", "dices", 1, "кубик"}, CountedCase{"ru", "dices", 23, "кубика"},
+                      CountedCase{"ru", "dices", 111, "кубиков"}, CountedCase{"ru", "dices", 114, "кубиков"},
+                      CountedCase{"ru", "Cards", 4, "карты"}, CountedCase{"ru", "Cards", 5, "карт"},
+                      CountedCase{"ru", "Cards", 101, "карта"}, CountedCase{"ru", "Gold", 1001, "золота"}));
+
 class LocalisationTest : public ::testing::Test {
 protected:
     TempFolder folder;

@@ -152,7 +152,7 @@ TEST_F(PhysicsTest, AColliderAddedToALiveObjectTakesItsGivenShape) {
     frames(1);
     Collider::box(*die, {4, 4});
     EXPECT_EQ(scene().physics().overlapPoint({1.8f, 1.8f}), die->getComponent<Collider>());
-    die->getComponent<Collider>()->size = {1, 1};
+    die->getComponent<Collider>()->setSize({1, 1});
     EXPECT_EQ(scene().physics().overlapPoint({1.8f, 1.8f}), nullptr) << "a resized collider is rebuilt";
     die->transform().localScale = {4, 4, 1};
     EXPECT_EQ(scene().physics().overlapPoint({1.8f, 1.8f}), die->getComponent<Collider>()) << "and so is a rescaled one";
