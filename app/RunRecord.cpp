@@ -84,6 +84,9 @@ void printSummary(std::ostream& out, const RunRecord& run) {
     out << "  upgrades bought:";
     if (run.upgrades.empty()) out << " none";
     for (const auto& [track, count] : run.upgrades) out << " " << track << " " << count;
+    out << "\n  fights:";
+    if (run.fights.empty()) out << " none";
+    for (const auto& [scene, count] : run.fights) out << " " << scene << " " << count;
     out << "\n  bosses: " << run.bosses.size() << ", mean share of the walk used " << std::setprecision(0)
         << 100 * run.meanBossWalkShare() << " %\n";
     for (const std::string& note : run.notes) out << "  note: " << note << "\n";
@@ -120,6 +123,7 @@ nlohmann::json toJson(const RunRecord& run) {
             {"meanBossWalkShare", run.meanBossWalkShare()},
             {"milestones", run.milestones},
             {"upgrades", run.upgrades},
+            {"fights", run.fights},
             {"earned", run.ledger.earned},
             {"spent", run.ledger.spent},
             {"scenesVisited", run.scenesVisited},

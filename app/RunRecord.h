@@ -66,6 +66,8 @@ struct RunRecord {
     /// "first boss", "level 10", "level 20", "level 50": the minute it was reached.
     std::map<std::string, double> milestones;
     std::map<std::string, int> upgrades;  ///< upgrades bought, by track or army type
+    /// Fights entered ("Battle", "Raid") and their outcomes ("Battle won", "Raid lost").
+    std::map<std::string, int> fights;
     Ledger ledger;
     std::vector<std::string> scenesVisited;
     std::vector<std::string> notes;  ///< what went wrong or looked wrong (a dead end, a stuck game)

@@ -13,6 +13,8 @@
 #include "Game.h"
 #include "PlayPolicy.h"
 #include "SimulatedPlayer.h"
+#include "battle/PvPManager.h"
+#include "battle/UnitCosts.h"
 #include "campaign/DestroyOnDeath.h"
 #include "core/GameState.h"
 #include "platform/character/Layers.h"
@@ -32,12 +34,20 @@ constexpr double kLongestStandstill = 120;    ///< stopped game and no known but
 constexpr double kLongestAway = 600;          ///< outside the main scene for longer: the run gives up
 constexpr int kDeadEndDefeats = 10;           ///< defeats in a row on one level that look like a dead end
 constexpr int kFramesToSettleIn = 3;          ///< frames of the main scene that still belong to the visit before
+constexpr double kSecondsBetweenFights = 300;  ///< the player's clock from one fight's entry to the next
+constexpr double kLongestFightEntry = 15;     ///< from the entry press to the fight scene: the server check and the countdown
 
-/// The buttons that end a stay in another scene, in the order a player looks for them.
+/// The buttons that end a stay in another scene (but a fight), in the order a player looks for them.
 const std::vector<std::pair<std::string, std::string>> kSceneExits{
     {"ChestCreate.MainScene", "chests"},
-    {"AdsRaid.GoMainScene", "fights"},
 };
+
+/// What closes the battle hub when no fight is being entered from it.
+const std::vector<std::pair<std::string, std::string>> kHubNotices{
+    {"PvPManager.CloseErrorNetwork", ""},
+    {"PvPManager.CloseNotEnergy", ""},
+};
+constexpr int kUnitsPerTurn = 4;  ///< unit buttons a player taps in one look at a fight
 
 std::string minuteText(double minute) {
     std::ostringstream text;
@@ -122,7 +132,7 @@ private:
     void takeTurn() {
         std::string scene = player_.scene();
         if (scene == "MainScene") {
-            bool pressed = false;
+            bool pressed = leaveIdleHub();
             for (int guard = 0; guard < 8 && claimShowing(turn_); ++guard) pressed = true;
             if (!player_.gameStopped() && player_.clock() >= nextMissionLook_) {
                 turn_.claimMissions();
@@ -132,16 +142,61 @@ private:
                 policy_.play(turn_);
                 turn_.defeatedSinceLastTurn = false;
                 standstillSince_ = -1;
+                if (!player_.gameStopped() && player_.inMainScene()) enterFight();
             } else if (!pressed) {
                 watchStandstill("the game stood still in the main scene with no button the player knows");
             }
         } else if (scene != "Loader") {
-            if (turn_.pressAny(kSceneExits)) standstillSince_ = -1;
-            else if (player_.clock() - enteredScene_ > kLongestAway) {
+            bool fight = scene == "Battle" || scene == "Raid";
+            if (fight ? claimFight(scene) : turn_.pressAny(kSceneExits)) standstillSince_ = -1;
+            else if (fight) sendUnits(scene);
+            if (player_.clock() - enteredScene_ > kLongestAway) {
                 note("no way back to the main scene from " + scene);
                 gaveUp_ = true;
             }
         }
+    }
+
+    /// The plain claim of a fight's result window; the fight's outcome goes in the record.
+    bool claimFight(const std::string& scene) {
+        for (const char* outcome : {"won", "lost"}) {
+            if (!turn_.press(outcome == std::string("won") ? "AdsRaid.WinClaim" : "AdsRaid.LoseClaim", "fights")) continue;
+            ++record_.fights[scene + " " + outcome];
+            return true;
+        }
+        return false;
+    }
+
+    /// With energy for a fight, now and then (the campaign is the game; fights are what a
+    /// player turns to between its levels), the player opens the battle hub and enters the
+    /// next fight, a battle and a raid in turn. The hub's loading panel counts down and loads it.
+    void enterFight() {
+        if (player_.clock() < nextFight_ || turn_.wallet().energy < PvPManager::kEntryCost) return;
+        if (!turn_.press("PopUpOpen.OpenMenu", "", "BattleHubButton")) return;
+        if (turn_.press(raidNext_ ? "PvPManager.RaidLoading" : "PvPManager.BattleLoading", "fights")) {
+            raidNext_ = !raidNext_;
+            enteringFightSince_ = player_.clock();
+            nextFight_ = player_.clock() + kSecondsBetweenFights;
+        }
+    }
+
+    /// A hub left open without a fight on its way (no connection, not enough energy) is closed.
+    bool leaveIdleHub() {
+        bool pressed = turn_.pressAny(kHubNotices);
+        if (turn_.press("PopUpOpen.CloseMenu", "", "BattleHubClose")) {
+            enteringFightSince_ = -1;
+            pressed = true;
+        }
+        return pressed;
+    }
+
+    /// In a fight the player sends units whenever the battle energy buys one, the dearest first.
+    void sendUnits(const std::string& scene) {
+        const std::string buttons = scene == "Battle" ? "SpawnArmyBattle.SpawnArmy" : "SpawnArmy.SpawnArmy";
+        int sent = 0;
+        for (int type = battle::kUnitTypes; type >= 1 && sent < kUnitsPerTurn;)
+            if (turn_.press(buttons + std::to_string(type), "fights")) ++sent;
+            else --type;
     }
 
     void watchStandstill(const std::string& what) {
@@ -158,8 +213,19 @@ private:
             watchCampaign();
             watchBosses();
         }
-        turn_.settle(framesInMain_ <= kFramesToSettleIn ? awaySource_ : "kills");
+        turn_.settle(frameSource());
         if (player_.clock() >= nextSample_) sample();
+    }
+
+    /// What a change of the holdings in this frame came from when no press made it: kills in
+    /// the main scene; the fight being entered (its entry fee); the chest or the fight of the
+    /// visit away, both while it lasts and in the first frames back, when the main scene's
+    /// owners read what was granted from the save.
+    std::string frameSource() const {
+        if (currentScene_ != "MainScene") return awaySource_;
+        if (framesInMain_ <= kFramesToSettleIn) return awaySource_;
+        if (enteringFightSince_ >= 0 && player_.clock() - enteringFightSince_ < kLongestFightEntry) return "fights";
+        return "kills";
     }
 
     void watchScene() {
@@ -172,6 +238,10 @@ private:
             if (scene == "Chests") awaySource_ = "chests";
             else if (scene == "Battle" || scene == "Raid") awaySource_ = "fights";
             else if (scene != "MainScene" && scene != "Loader") awaySource_ = "other";
+            if (scene == "Battle" || scene == "Raid") {
+                enteringFightSince_ = -1;
+                ++record_.fights[scene];
+            }
             if (scene == "MainScene") framesInMain_ = 0;
             bosses_.clear();  // a scene change takes the field with it
             walk_.reset();
@@ -272,6 +342,9 @@ private:
     double nextSample_ = 0;
     double nextBossSearch_ = 0;
     double nextMissionLook_ = 0;
+    bool raidNext_ = false;
+    double nextFight_ = kSecondsBetweenFights;
+    double enteringFightSince_ = -1;  ///< when the player pressed a fight's entry; -1: none under way
     std::vector<TrackedBoss> bosses_;
     std::optional<std::pair<double, double>> walk_;  ///< the spawn line and the wall, world y
     int lastDifficulty_ = 0;
@@ -297,6 +370,7 @@ RunRecord simulate(const SimulationOptions& options, const ProgressReport& progr
     gameOptions.language = "en";
     makeDeterministic(gameOptions);  // the game's own time server follows the player's clock
     gameOptions.askOwnServerInProcess = true;
+    gameOptions.saveDurability = store::Durability::Cached;  // a synced commit per frame would be most of the run
     Game game(gameOptions);
     Run run(options, *policy, game);
     return run.play(progress);

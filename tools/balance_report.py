@@ -102,6 +102,9 @@ def figures(runs, minutes):
                 share.append(spent / earned if earned else None)
             row(f"upgrader: share of the {currency} earned that was spent", "at least 0.80", share,
                 all(x is not None and x >= 0.8 for x in share), 2)
+        # Gems wait for the price of a chest: less than a lucky chest in hand is no pile.
+        held = [r["samples"][-1]["gems"] for r in upgrader]
+        row("upgrader: gems held at the end", "below 70 (a lucky chest)", held, all(g < 70 for g in held), 0)
 
     for policy in POLICIES:
         group = [by.get((policy, s)) for s in seeds]

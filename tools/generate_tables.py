@@ -43,8 +43,10 @@ def price(base, scale, power):
 
 def tower_damage():
     count = 1000
-    # Bonus steps of 5 %: one more per level, and the step grows, so level 1000 is
-    # +4991 steps (about 250 times the base damage).
+    # Bonus steps of 5 %: four a level (an early upgrade is +20 %, a change a player sees),
+    # and the step grows, so level 1000 is +23956 steps (about 1200 times the base damage).
+    # Gem prices are about half the card prices, here and on every track: the cards
+    # collected hold an upgrade back, and the gems left over buy chests.
     return count, {
         "damage": [nearest(4 * steps(l) * (1 + steps(l) / 200)) for l in levels(count)],
         "nextLevelDamageCard": [price(2, 3, 0.6)(l) for l in levels(count)],
@@ -54,8 +56,9 @@ def tower_damage():
 
 def tower_attack_speed():
     count = 100
-    # Hundredths of a second off the 1 s between shots, straight from 0 at level 1 to
-    # 75 at level 100: the interval ends at 0.25 s and never reaches zero.
+    # Hundredths of a second off the 1 s between shots, from 0 at level 1 to 75 at level
+    # 100, most of it early (8 at level 2, 38 at level 26): the interval ends at 0.25 s
+    # and never reaches zero.
     return count, {
         "attackSpeed": [nearest(75 * (steps(l) / (count - 1)) ** 0.5) for l in levels(count)],
         "nextLevelSpeedCard": [price(3, 2, 0.9)(l) for l in levels(count)],
@@ -81,8 +84,9 @@ BUILDER_TOP = 6  # new dice are at most level 6 of 0..11, so merging still matte
 
 def tower_builder():
     count = 100
-    # The die level of bought dice: 0 at level 1, 6 at level 100, each step coming a
-    # little later than the one before (level 12, 27, 43, 61, 80, 100).
+    # The die level of bought dice: 0 at level 1, 6 at level 100, the first step soon
+    # (level 4, after six builder upgrades: every die bought is then worth two) and each
+    # later one further off (level 12, 26, 45, 70, 100).
     def builder(level):
         return int(math.floor(BUILDER_TOP * (steps(level) / (count - 1)) ** 0.5 + 1e-9))
 
@@ -158,15 +162,21 @@ def turret():
     }
 
 
-# Enemy strength by campaign difficulty D (one more with every boss beaten). Health rises
+# Enemy strength by campaign difficulty D (one more with every boss beaten). Health grows
 # as D^1.35 while the board is young (an enemy of D 1 takes fifteen shots of a level-0
-# die), then, from D 6, in step with D, about as fast as the gold of the levels buys dice, with a
-# compound rise of 0.5 % a difficulty on top. Tuned with `dicewall simulate`; the figures
-# are in assets/tables/README.md.
+# die), then, from D 6, in step with D, about as fast as the gold of the levels buys dice.
+# A compound rise comes on top: 10 % a difficulty at first, 30 % from D 4 to D 8 (the
+# second quarter of the first hour, where a player who buys no upgrade starts to lose and
+# one who does passes), then 3 %, and beyond D 60, which hours of play do not reach,
+# 0.4 %, so health stays inside the 32-bit range. Tuned with `dicewall simulate`; the
+# figures are in assets/tables/README.md.
 HEALTH_BASE = 150
 HEALTH_BEND = 6
-HEALTH_RISE = [(4, 1.10), (8, 1.30), (60, 1.03), (None, 1.004)]  # (up to difficulty, rise a difficulty)
-BOSS_FIRST, BOSS_MOST, BOSS_PEAK, BOSS_LEAST = 5, 8, 4, 4  # a boss has 5 enemies' health at D 1, one more a difficulty up to 9
+HEALTH_RISE = [(4, 1.10), (7, 1.30), (8, 1.15), (60, 1.03), (None, 1.004)]  # (below difficulty, rise a difficulty)
+# A boss has 5 enemies' health at D 1 and one more a difficulty up to 8 at D 4; then half
+# an enemy less a difficulty down to 3.5 from D 13: the first bosses of a game are its
+# hardest fights, and later ones fall sooner as the board grows.
+BOSS_FIRST, BOSS_MOST, BOSS_PEAK, BOSS_LEAST = 5, 7, 3, 3
 
 
 def growth(d):
@@ -180,8 +190,7 @@ def enemy_health(d):
 
 
 def compound(d):
-    """The rise on top of the growth: steep over the difficulties a few hours reach, gentle
-    beyond, so health stays inside the 32-bit range."""
+    """The compound rise on top of the growth, each difficulty's own rate (HEALTH_RISE)."""
     rise = 1.0
     for step in range(1, d):
         rise *= next(r for until, r in HEALTH_RISE if until is None or step < until)
@@ -197,7 +206,7 @@ def boss_times(d):
     rise = BOSS_FIRST + steps(d)
     if rise <= BOSS_MOST:
         return rise
-    return max(BOSS_MOST - (d - BOSS_PEAK) / 4, BOSS_LEAST)
+    return max(BOSS_MOST - 0.75 * (d - BOSS_PEAK), BOSS_LEAST)
 
 
 def enemy():
@@ -231,10 +240,10 @@ def missions():
     def experience(level):
         return NEVER if level == count else level + steps(level) ** 2 // 400
 
-    # A cycle's six missions ask about half an hour of play at the first levels (what the
-    # simulated players do in that time: some 700 enemies and 4 bosses, 100 dice bought and
-    # 80 merges, 20000 gold and 40 gems earned) and grow ever more slowly with the level;
-    # the rewards grow in steps. Every target is at least 1.
+    # A cycle's six missions ask about half an hour of play at the first levels (some 700
+    # enemies and 4 bosses, 100 dice bought and 80 merges, 20000 gold and 40 gems earned,
+    # as estimated from the simulator's first-hour runs) and grow ever more slowly with the
+    # level; the rewards grow in steps. Every target is at least 1.
     return count, {
         "XP": [experience(l) for l in levels(count)],
         "gemMission1": [10 + steps(l) // 5 for l in levels(count)],
@@ -300,8 +309,9 @@ ENEMY_KINDS = {
 # The wave layout: level n plays entry (n - 1) mod the number of levels listed, and every
 # fifth level ends in a boss wave. A level's waves grow with its number, in count (one
 # more every 15 levels, up to 5) and in enemies (one more every 4 levels, up to 28), and
-# come ever denser (1.7 s between two enemies, 0.015 s less a level, down to 0.7 s); the
-# list is long enough that no run comes back to its start.
+# come ever denser (1.7 s between two enemies, 0.01 s less a level, down to 1.1 s: closer
+# than that, a board of a few high dice, all aiming at the front enemy, cannot keep up
+# however strong its dice); the list is long enough that no run comes back to its start.
 WAVES = dict(levels=1000, start_delay=2, wave_gap=3, boss_every=5,
              waves_first=2, waves_step=15, waves_most=5,
              enemies_first=10, enemies_step=4, enemies_most=28,

@@ -137,6 +137,22 @@ TEST(Simulator, IdlePlayerBuysOnlyAtTheStartAndAfterADefeat) {
     }
 }
 
+TEST(Simulator, EntersBattlesAndRaidsWithItsEnergyAndBooksChestGrantsAsChests) {
+    app::RunRecord run = app::simulate(shortRun("eager", 12));  // a fight every five minutes, a boss chest before ten
+    int battles = run.fights["Battle"], raids = run.fights["Raid"];
+    EXPECT_GE(battles, 1);
+    EXPECT_GE(raids, 1);
+    EXPECT_EQ(run.ledger.spent["energy"]["fights"], 10 * (battles + raids));
+    EXPECT_EQ(run.fights["Battle won"] + run.fights["Battle lost"], battles);
+    for (const char* scene : {"Battle", "Raid", "Chests"})
+        EXPECT_NE(std::find(run.scenesVisited.begin(), run.scenesVisited.end(), scene), run.scenesVisited.end()) << scene;
+    // The chest's cards come from the chest: never from kills, a reward claim or nowhere known.
+    EXPECT_GT(run.ledger.earned["cards"]["chests"], 0);
+    EXPECT_EQ(run.ledger.earned["cards"].size(), 1u) << playedGame(run)["earned"].dump();
+    for (const auto& [currency, sources] : run.ledger.earned) EXPECT_FALSE(sources.contains("other")) << currency;
+    EXPECT_TRUE(run.notes.empty()) << run.notes.front();
+}
+
 TEST(Simulator, UnknownPolicyIsRefused) { EXPECT_THROW(app::simulate(shortRun("reckless", 1)), std::invalid_argument); }
 
 TEST(RunReport, ReadsBackWithDataInEveryPlot) {

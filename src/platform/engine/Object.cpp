@@ -20,6 +20,7 @@ Component* Object::findComponent(std::string_view typeName) const {
 // Asked for every object in every step, so it is kept up to date as flags and parents
 // change rather than worked out on each question.
 void Object::refreshActive() {
+    scene_->treeChanged();
     chainActive_ = activeSelf_ && (!parent_ || parent_->chainActive_);
     for (Object* child : children_) child->refreshActive();
 }

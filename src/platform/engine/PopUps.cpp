@@ -31,6 +31,7 @@ float PopUp::opacity() const {
 void PopUp::onEnable() {
     openedAt_ = ++opened_;
     shownFor_ = 0;
+    scene().treeChanged();  // the order of the pop-up stack changed
 }
 
 // Real time, so a notice fades while the game is stopped too.
@@ -66,17 +67,26 @@ void collectLayer(Object& object, bool isLayerRoot, std::vector<Widget*>& out) {
 }
 }  // namespace
 
-std::vector<PopUp*> openPopUps(const Scene& scene) {
+namespace {
+std::vector<PopUp*> findOpenPopUps(const Scene& scene) {
     std::vector<PopUp*> open;
     for (PopUp* popUp : scene.componentsOfType<PopUp>())
         if (!popUp->object().isDestroyed() && popUp->object().activeInHierarchy()) open.push_back(popUp);
     std::stable_sort(open.begin(), open.end(), [](PopUp* a, PopUp* b) { return a->openedAt() < b->openedAt(); });
     return open;
 }
+}  // namespace
+
+std::vector<PopUp*> openPopUps(const Scene& scene) {
+    std::vector<PopUp*> open;
+    const auto& layers = widgetLayers(scene);
+    for (size_t i = 1; i < layers.size(); ++i) open.push_back(layers[i].popUp);
+    return open;
+}
 
 PopUp* topPopUp(const Scene& scene) {
-    auto open = openPopUps(scene);
-    return open.empty() ? nullptr : open.back();
+    const auto& layers = widgetLayers(scene);
+    return layers.back().popUp;
 }
 
 void pressKey(Engine& engine, Key key) {
@@ -89,15 +99,21 @@ void pressKey(Engine& engine, Key key) {
     if (key == Key::Escape) top->close();
 }
 
-std::vector<WidgetLayer> widgetLayers(const Scene& scene) {
-    std::vector<WidgetLayer> layers(1);
+// Asked for on every press and every drawn frame; the scene's tree version is unique across
+// scenes, so a layout kept from another scene is never taken for this one's.
+const std::vector<WidgetLayer>& widgetLayers(const Scene& scene) {
+    static std::vector<WidgetLayer> layers;
+    static std::uint64_t layersOf = 0;
+    if (layersOf == scene.treeVersion() && !layers.empty()) return layers;
+    layers.assign(1, {});
     for (auto& o : scene.objects())
         if (!o->parent()) collectLayer(*o, false, layers.front().widgets);
-    for (PopUp* popUp : openPopUps(scene)) {
+    for (PopUp* popUp : findOpenPopUps(scene)) {
         WidgetLayer layer{popUp, {}};
         collectLayer(popUp->object(), true, layer.widgets);
         layers.push_back(std::move(layer));
     }
+    layersOf = scene.treeVersion();
     return layers;
 }
 

@@ -73,6 +73,8 @@ struct WidgetLayer {
     PopUp* popUp = nullptr;
     std::vector<Widget*> widgets;
 };
-std::vector<WidgetLayer> widgetLayers(const Scene& scene);
+/// Worked out again only after an object, a component, a flag or a parent of the scene has
+/// changed; the reference holds until the next call.
+const std::vector<WidgetLayer>& widgetLayers(const Scene& scene);
 
 }  // namespace dw::engine

@@ -274,6 +274,7 @@ void Scene::destroyNow(Object& object) {
     std::vector<Object*> tree;
     collectTree(object, tree);
     for (Object* o : tree) o->destroyed_ = true;
+    treeChanged();
     for (Object* o : tree)
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];
@@ -330,6 +331,7 @@ void Scene::teardown() {
         Object* o = objects_[i].get();
         if (o->destroyed_) continue;
         o->destroyed_ = true;
+        treeChanged();
         for (size_t j = 0; j < o->components_.size(); ++j)
             if (o->components_[j]->awoken_) o->components_[j]->onDestroy();
     }

@@ -63,6 +63,11 @@ public:
     std::vector<Component*> componentsNamed(std::string_view typeName) const;
     Camera* mainCamera() const;
     const std::vector<std::shared_ptr<Object>>& objects() const { return objects_; }
+    /// Changes whenever an object or a component comes or goes, an object is shown, hidden,
+    /// destroyed or put under another parent, or a pop-up opens: what is worked out from the
+    /// scene's tree stands until then. No two scenes of a run share a version.
+    std::uint64_t treeVersion() const { return treeVersion_; }
+    void treeChanged() { treeVersion_ = ++treeChanges_; }
 
 private:
     // The frame's inside: only the engine, objects and components drive it.
@@ -108,7 +113,10 @@ private:
     template <class Hook>
     void forEachLiveComponent(std::vector<Component*>& list, std::uint64_t& listedAt, bool Component::*skips, Hook hook);
     /// An object or a component came or went: the remembered walks are made again.
-    void structureChanged() { ++structure_; }
+    void structureChanged() {
+        ++structure_;
+        treeChanged();
+    }
     bool readyToResume(RunningSequence& s);
     void arm(RunningSequence& s);
     void destroyNow(Object& object);
@@ -129,6 +137,8 @@ private:
     };
     std::vector<PendingDestroy> destroys_;
     std::uint64_t structure_ = 1;
+    static inline std::uint64_t treeChanges_ = 0;
+    std::uint64_t treeVersion_ = ++treeChanges_;
     std::vector<Component*> fixedUpdaters_, updaters_;
     std::uint64_t fixedUpdatersAt_ = 0, updatersAt_ = 0;
     std::unique_ptr<Physics> physics_;

@@ -26,7 +26,7 @@ bool Button::press() { return interactable && invokeBinding(scene(), binding, ta
 
 std::vector<Widget*> visibleWidgets(const Scene& scene) {
     std::vector<Widget*> widgets;
-    for (WidgetLayer& layer : widgetLayers(scene)) widgets.insert(widgets.end(), layer.widgets.begin(), layer.widgets.end());
+    for (const WidgetLayer& layer : widgetLayers(scene)) widgets.insert(widgets.end(), layer.widgets.begin(), layer.widgets.end());
     return widgets;
 }
 
@@ -34,8 +34,7 @@ namespace {
 /// The topmost button or panel under the point: text, images and sliders let a press through.
 /// With a pop-up open only the topmost pop-up's widgets are looked at.
 Widget* coverAt(const Scene& scene, Vec2 canvasPoint) {
-    auto layers = widgetLayers(scene);
-    const auto& widgets = layers.back().widgets;
+    const auto& widgets = widgetLayers(scene).back().widgets;
     for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
         if (!(*it)->rect.contains(canvasPoint)) continue;
         if (dynamic_cast<Button*>(*it) || dynamic_cast<Panel*>(*it)) return *it;

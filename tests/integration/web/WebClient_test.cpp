@@ -1,12 +1,14 @@
 // The web client against the game's real time server on loopback: answers, every kind of
 // failure, time-outs on the client's own clock, and a frame loop that never waits for a
-// held answer.
+// held answer. The client that asks the server in the same process gives the same answers
+// in the same frames.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 
+#include "platform/web/InProcessWebClient.h"
 #include "platform/web/TimeServer.h"
 #include "platform/web/TimeText.h"
 #include "platform/web/WebClient.h"
@@ -17,7 +19,8 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
-class WebClientTest : public ::testing::Test {
+/// The parameter: the server is asked in the same process rather than over a socket.
+class WebClientTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(server.start());
@@ -26,6 +29,7 @@ protected:
     void makeClient(WebSettings settings) {
         settings.settleMillis = 200;
         client = makeCurlWebClient(settings, [this] { return clock; }, [this] { return server.heldRequests(); });
+        if (GetParam()) client = makeInProcessWebClient(server, settings, [this] { return clock; }, std::move(client));
     }
     /// Runs frames (advancing both clocks) until the request is done or `maxFrames` passed.
     bool frames(const std::shared_ptr<WebRequest>& request, int maxFrames = 5) {
@@ -43,7 +47,7 @@ protected:
     std::unique_ptr<WebClient> client;
 };
 
-TEST_F(WebClientTest, TheServerAnswersItsTimeAndItsPrivacyPage) {
+TEST_P(WebClientTest, TheServerAnswersItsTimeAndItsPrivacyPage) {
     server.setTime(*parseTimeText("2020-07-11-12-10-15"));
     auto time = client->get(timeUrl());
     auto page = client->get(server.baseUrl() + "/privacy-policy/");
@@ -57,14 +61,14 @@ TEST_F(WebClientTest, TheServerAnswersItsTimeAndItsPrivacyPage) {
     EXPECT_EQ(other->status(), 404);
 }
 
-TEST_F(WebClientTest, AnswersComeWithinTheFrameTheyWereAskedIn) {
+TEST_P(WebClientTest, AnswersComeWithinTheFrameTheyWereAskedIn) {
     auto request = client->get(timeUrl());
     client->poll();
     EXPECT_TRUE(request->isDone());
     EXPECT_TRUE(parseTimeText(request->body()));
 }
 
-TEST_F(WebClientTest, TheClockCanBeFrozenAdvancedAndRun) {
+TEST_P(WebClientTest, TheClockCanBeFrozenAdvancedAndRun) {
     server.setTime(*parseTimeText("2020-07-11-12-10-15"));
     server.advance(3600);
     EXPECT_EQ(formatTimeText(server.now()), "2020-07-11-13-10-15");
@@ -73,7 +77,7 @@ TEST_F(WebClientTest, TheClockCanBeFrozenAdvancedAndRun) {
     EXPECT_EQ(formatTimeText(server.now()), "2020-07-11-13-11-45");
 }
 
-TEST_F(WebClientTest, FailuresAreReportedAsFailures) {
+TEST_P(WebClientTest, FailuresAreReportedAsFailures) {
     struct Case {
         const char* name;
         void (TimeServer::*control)();
@@ -93,7 +97,7 @@ TEST_F(WebClientTest, FailuresAreReportedAsFailures) {
     }
 }
 
-TEST_F(WebClientTest, AGarbledAnswerIsAnAnswerThatIsNoTime) {
+TEST_P(WebClientTest, AGarbledAnswerIsAnAnswerThatIsNoTime) {
     server.garbage();
     auto request = client->get(timeUrl());
     ASSERT_TRUE(frames(request));
@@ -101,7 +105,7 @@ TEST_F(WebClientTest, AGarbledAnswerIsAnAnswerThatIsNoTime) {
     EXPECT_FALSE(parseTimeText(request->body()));
 }
 
-TEST_F(WebClientTest, OnlyWebAddressesAreAskedFor) {
+TEST_P(WebClientTest, OnlyWebAddressesAreAskedFor) {
     for (const char* url : {"file:///etc/passwd", "ftp://127.0.0.1/", "", "none"}) {
         auto request = client->get(url);
         ASSERT_TRUE(frames(request)) << url;
@@ -109,7 +113,7 @@ TEST_F(WebClientTest, OnlyWebAddressesAreAskedFor) {
     }
 }
 
-TEST_F(WebClientTest, AnAnswerOverTheSizeLimitFails) {
+TEST_P(WebClientTest, AnAnswerOverTheSizeLimitFails) {
     WebSettings small;
     small.maxBodyBytes = 100;
     makeClient(small);
@@ -119,7 +123,7 @@ TEST_F(WebClientTest, AnAnswerOverTheSizeLimitFails) {
     EXPECT_TRUE(request->body().empty());
 }
 
-TEST_F(WebClientTest, AHeldAnswerNeverHoldsTheFrame) {
+TEST_P(WebClientTest, AHeldAnswerNeverHoldsTheFrame) {
     server.slow(2);
     auto request = client->get(timeUrl());
     const auto started = std::chrono::steady_clock::now();
@@ -140,7 +144,7 @@ TEST_F(WebClientTest, AHeldAnswerNeverHoldsTheFrame) {
     EXPECT_LT(std::chrono::duration<double>(wall).count(), 12.0);
 }
 
-TEST_F(WebClientTest, AHungServerTimesOutOnTheClientsClock) {
+TEST_P(WebClientTest, AHungServerTimesOutOnTheClientsClock) {
     WebSettings quick;
     quick.timeoutSeconds = 1;
     makeClient(quick);
@@ -153,7 +157,7 @@ TEST_F(WebClientTest, AHungServerTimesOutOnTheClientsClock) {
     server.ok();
 }
 
-TEST_F(WebClientTest, ARequestNobodyWaitsForIsDropped) {
+TEST_P(WebClientTest, ARequestNobodyWaitsForIsDropped) {
     server.slow(30);
     client->get(timeUrl());
     clock += kFrame;
@@ -161,6 +165,9 @@ TEST_F(WebClientTest, ARequestNobodyWaitsForIsDropped) {
     EXPECT_EQ(client->inFlight(), 0);
     server.ok();
 }
+
+INSTANTIATE_TEST_SUITE_P(Asked, WebClientTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& way) { return way.param ? "InProcess" : "OverASocket"; });
 
 TEST(WebClientTls, HttpsRefusesACertificateItCannotVerify) {
     test::TempDir dir;
