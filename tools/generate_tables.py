@@ -308,13 +308,13 @@ ENEMY_KINDS = {
 
 # The wave layout: level n plays entry (n - 1) mod the number of levels listed, and every
 # fifth level ends in a boss wave. A level's waves grow with its number, in count (one
-# more every 15 levels, up to 5) and in enemies (one more every 4 levels, up to 28), and
-# come ever denser (1.7 s between two enemies, 0.01 s less a level, down to 1.1 s: closer
-# than that, a board of a few high dice, all aiming at the front enemy, cannot keep up
-# however strong its dice); the list is long enough that no run comes back to its start.
-WAVES = dict(levels=1000, start_delay=2, wave_gap=3, boss_every=5,
+# more every 15 levels, up to 5) and in enemies (8 at first, one more every 4 levels, up to
+# 28), and come ever denser (1.7 s between two enemies, 0.01 s less a level, down to 1.1 s:
+# closer than that, a board of a few high dice, all aiming at the front enemy, cannot keep
+# up however strong its dice); the list is long enough that no run comes back to its start.
+WAVES = dict(levels=1000, start_delay=4, wave_gap=3, boss_every=5,
              waves_first=2, waves_step=15, waves_most=5,
-             enemies_first=10, enemies_step=4, enemies_most=28,
+             enemies_first=8, enemies_step=4, enemies_most=28,
              spacing_first=1.7, spacing_drop=0.01, spacing_least=1.1)
 
 
