@@ -1,7 +1,8 @@
-// The play simulator's speed: simulated seconds of play per second of this machine, with
-// the game's save in memory (the game alone), on the throw-away save `dicewall simulate`
-// plays on (a real save file, in memory-backed storage where the system has it), and on a
-// save folder on disk (every frame's commit synced).
+// The play simulator's speed: simulated seconds of play per second of this machine, for
+// each policy, with the game's save in memory (the game alone), on the throw-away save
+// `dicewall simulate` plays on (a real save file, in memory-backed storage where the system
+// has it), and on a save folder on disk (the simulator's commits go to the file cache).
+// The goal is at least 5000 simulated seconds per second with the save on disk.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -15,9 +16,11 @@ namespace {
 
 enum Save { InMemory = 0, ThrowAway = 1, OnDisk = 2 };
 
+const char* const kPolicies[] = {"eager", "saver", "upgrader", "idle"};
+
 void SimulatedMinutes(benchmark::State& state) {
     dw::app::SimulationOptions options;
-    options.policy = "eager";
+    options.policy = kPolicies[state.range(1)];
     options.minutes = 10;
     options.seed = 1;
     const auto save = static_cast<Save>(state.range(0));
@@ -29,8 +32,13 @@ void SimulatedMinutes(benchmark::State& state) {
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
     state.counters["simulated_s_per_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
-    state.SetLabel(save == InMemory ? "save in memory" : save == ThrowAway ? "throw-away save" : "save folder in the temporary folder");
+    state.SetLabel(std::string(options.policy) + ", " +
+                   (save == InMemory ? "save in memory" : save == ThrowAway ? "throw-away save" : "save folder in the temporary folder"));
 }
-BENCHMARK(SimulatedMinutes)->Arg(InMemory)->Arg(ThrowAway)->Arg(OnDisk)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(SimulatedMinutes)
+    ->ArgsProduct({{InMemory, ThrowAway, OnDisk}, {0, 1, 2, 3}})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 }  // namespace

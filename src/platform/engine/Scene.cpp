@@ -95,6 +95,17 @@ int Scene::countActiveWithTag(std::string_view tag) const {
                                           [&](auto& o) { return o->tag() == tag && o->activeInHierarchy(); }));
 }
 
+const std::vector<Component*>& Scene::listed(std::type_index type, bool (*isOne)(const Component*)) const {
+    Listed& list = listed_[type];
+    if (list.at == structure_) return list.components;
+    list.components.clear();
+    for (auto& o : objects_)
+        for (auto& c : o->components())
+            if (isOne(c.get())) list.components.push_back(c.get());
+    list.at = structure_;
+    return list.components;
+}
+
 std::vector<Component*> Scene::componentsNamed(std::string_view typeName) const {
     std::vector<Component*> found;
     for (auto& o : objects_)

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/Object.h"
@@ -50,13 +52,13 @@ public:
     bool holds(const Object* object) const;
     std::vector<Object*> findWithTag(std::string_view tag) const;  ///< active objects only
     int countActiveWithTag(std::string_view tag) const;
+    /// The components of type T, in the order of the objects and their components; the
+    /// scene remembers which they are until an object or a component comes or goes.
     template <class T>
     std::vector<T*> componentsOfType() const {
         std::vector<T*> found;
-        for (auto& o : objects_)
-            if (!o->isDestroyed())
-                for (auto& c : o->components())
-                    if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+        for (Component* c : listed(typeid(T), [](const Component* candidate) { return dynamic_cast<const T*>(candidate) != nullptr; }))
+            if (!c->object().isDestroyed()) found.push_back(dynamic_cast<T*>(c));
         return found;
     }
     /// Components whose type name matches, on any object of the scene.
@@ -113,6 +115,8 @@ private:
     template <class Hook>
     void forEachLiveComponent(std::vector<Component*>& list, std::uint64_t& listedAt, bool Component::*skips, Hook hook);
     /// An object or a component came or went: the remembered walks are made again.
+    /// Every component that `isOne`, on objects destroyed or not, for the type `type`.
+    const std::vector<Component*>& listed(std::type_index type, bool (*isOne)(const Component*)) const;
     void structureChanged() {
         ++structure_;
         treeChanged();
@@ -140,6 +144,11 @@ private:
     static inline std::uint64_t treeChanges_ = 0;
     std::uint64_t treeVersion_ = ++treeChanges_;
     std::vector<Component*> fixedUpdaters_, updaters_;
+    struct Listed {
+        std::uint64_t at = 0;
+        std::vector<Component*> components;
+    };
+    mutable std::unordered_map<std::type_index, Listed> listed_;
     std::uint64_t fixedUpdatersAt_ = 0, updatersAt_ = 0;
     std::unique_ptr<Physics> physics_;
     bool building_ = false;
