@@ -113,6 +113,11 @@ Vec3 Object::position() const {
     return {origin.x + turned.x, origin.y + turned.y, origin.z + p.z * s.z};
 }
 
+void Object::setLayer(int layer) {
+    layer_ = layer;
+    for (Collider* collider : liveColliders_) scene_->physics().relayer(*collider);
+}
+
 void Object::noteMoved() {
     for (Collider* collider : liveColliders_) scene_->physics().noteMoved(*collider);
     for (Object* child : children_) child->noteMoved();

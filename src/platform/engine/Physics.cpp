@@ -15,7 +15,8 @@ namespace {
 constexpr float kMinScale = 1e-4f;  // a flattened object keeps a sliver of a shape
 
 Collider* colliderOf(b2Fixture* fixture) { return reinterpret_cast<Collider*>(fixture->GetUserData().pointer); }
-bool onLayer(const Collider& c, unsigned mask) { return (mask >> (c.object().layer() & 31)) & 1u; }
+int layerOf(const Collider& c) { return c.object().layer() & 31; }
+bool onLayer(const Collider& c, unsigned mask) { return (mask >> layerOf(c)) & 1u; }
 float radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.0f; }
 }  // namespace
 
@@ -102,6 +103,18 @@ void Physics::add(Collider& collider) {
     collider.serial_ = ++joined_;
     colliders_.push_back(&collider);
     collider.object().liveColliders_.push_back(&collider);
+    collider.listedOn_ = layerOf(collider);
+    onLayer_[static_cast<size_t>(collider.listedOn_)].push_back(&collider);
+}
+
+bool Physics::joinedEarlier(const Collider* a, const Collider* b) { return a->serial_ < b->serial_; }
+
+void Physics::relayer(Collider& collider) {
+    if (!collider.body_ || collider.listedOn_ == layerOf(collider)) return;
+    std::erase(onLayer_[static_cast<size_t>(collider.listedOn_)], &collider);
+    collider.listedOn_ = layerOf(collider);
+    auto& list = onLayer_[static_cast<size_t>(collider.listedOn_)];
+    list.insert(std::upper_bound(list.begin(), list.end(), &collider, joinedEarlier), &collider);
 }
 
 void Physics::buildFixture(Collider& collider) {
@@ -134,6 +147,7 @@ void Physics::remove(Collider& collider) {
     collider.body_ = nullptr;
     std::erase(colliders_, &collider);
     std::erase(collider.object().liveColliders_, &collider);
+    std::erase(onLayer_[static_cast<size_t>(collider.listedOn_)], &collider);
     if (std::exchange(collider.moved_, false)) std::erase(moved_, &collider);
 }
 
@@ -145,7 +159,7 @@ void Physics::noteMoved(Collider& collider) {
 
 void Physics::followMoved(unsigned layerMask) {
     if (moved_.empty()) return;
-    std::sort(moved_.begin(), moved_.end(), [](const Collider* a, const Collider* b) { return a->serial_ < b->serial_; });
+    std::sort(moved_.begin(), moved_.end(), joinedEarlier);
     size_t kept = 0;
     for (Collider* c : moved_) {
         if (!onLayer(*c, layerMask)) {
@@ -218,27 +232,30 @@ Collider* Physics::overlapPoint(Vec2 world, unsigned layerMask) {
 
 std::vector<Collider*> Physics::overlapCircle(Vec2 center, float radius, unsigned layerMask) {
     followMoved(layerMask);  // only the colliders asked about need to be where their objects are
-    struct Query : b2QueryCallback {
-        b2CircleShape probe;
-        b2Transform at;
-        unsigned mask;
-        std::vector<Collider*> found;
-        bool ReportFixture(b2Fixture* fixture) override {
-            Collider* c = colliderOf(fixture);
-            if (onLayer(*c, mask) && b2TestOverlap(fixture->GetShape(), 0, &probe, 0, fixture->GetBody()->GetTransform(), at))
-                found.push_back(c);
-            return true;
+    b2CircleShape probe;
+    probe.m_radius = std::max(radius, 0.0f);
+    b2Transform at;
+    at.Set(b2Vec2(center.x, center.y), 0);
+    // A shape whose box lies this far clear of the circle's cannot touch it, however the exact
+    // test rounds; the boxes include the polygons' skin.
+    constexpr float kClear = 1e-4f;
+    const float reach = probe.m_radius + kClear;
+    std::vector<Collider*> found;
+    int layersAsked = 0;
+    for (unsigned layer = 0; layer < 32; ++layer) {
+        if (!((layerMask >> layer) & 1u)) continue;
+        ++layersAsked;
+        for (Collider* c : onLayer_[layer]) {
+            b2Fixture* fixture = c->body_->GetFixtureList();
+            const b2AABB& box = fixture->GetAABB(0);
+            if (box.lowerBound.x > center.x + reach || box.upperBound.x < center.x - reach ||
+                box.lowerBound.y > center.y + reach || box.upperBound.y < center.y - reach)
+                continue;
+            if (b2TestOverlap(fixture->GetShape(), 0, &probe, 0, c->body_->GetTransform(), at)) found.push_back(c);
         }
-    } query;
-    query.probe.m_radius = std::max(radius, 0.0f);
-    query.at.Set(b2Vec2(center.x, center.y), 0);
-    query.mask = layerMask;
-    b2AABB box;
-    box.lowerBound = b2Vec2(center.x - query.probe.m_radius, center.y - query.probe.m_radius);
-    box.upperBound = b2Vec2(center.x + query.probe.m_radius, center.y + query.probe.m_radius);
-    world_->QueryAABB(&query, box);  // the broad phase: only the colliders near the circle
-    std::sort(query.found.begin(), query.found.end(), [](const Collider* a, const Collider* b) { return a->serial_ < b->serial_; });
-    return std::move(query.found);
+    }
+    if (layersAsked > 1) std::sort(found.begin(), found.end(), joinedEarlier);  // in the order they joined
+    return found;
 }
 
 }  // namespace dw::engine

@@ -3,6 +3,7 @@
 // reactions on both objects, and a point query. Objects are moved by the game, not by
 // forces: every collider follows its object's transform (and its shape, size and scale),
 // and Box2D finds the contacts.
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -61,6 +62,7 @@ private:
     Geometry built_{};
     unsigned long long serial_ = 0;  ///< joining order: the earlier of a pair is told first
     bool moved_ = false;             ///< its object may have moved since it last followed it
+    int listedOn_ = 0;               ///< the layer whose list holds it
 };
 
 class Physics {
@@ -81,6 +83,9 @@ private:
     friend class Collider;
     friend class Object;
     void noteMoved(Collider& collider);
+    /// Its object went to another layer.
+    void relayer(Collider& collider);
+    static bool joinedEarlier(const Collider* a, const Collider* b);
     /// The colliders on `layerMask` whose objects may have moved follow them, in the order
     /// they joined (as a pass over every collider would go), so queries see the world as it is.
     void followMoved(unsigned layerMask);
@@ -98,6 +103,9 @@ private:
     std::unique_ptr<ContactListener> listener_;
     std::vector<Collider*> colliders_;  ///< in the order they joined
     std::vector<Collider*> moved_;      ///< colliders whose objects may have moved
+    /// The live colliders of each layer, in the order they joined: a query looks at the
+    /// layers it asks for only.
+    std::array<std::vector<Collider*>, 32> onLayer_;
     unsigned long long joined_ = 0;
     bool newContacts_ = false;  ///< a body was placed or made since the pairs were last found
 };

@@ -146,6 +146,21 @@ TEST_F(PointQueryTest, ACircleQueryMeetsShapesNotJustCentres) {
     EXPECT_EQ(names({0, 0}, 10, 1u << 13), (std::vector<std::string>{"Cell"}));
 }
 
+TEST_F(PointQueryTest, ACircleQueryAnswersInJoiningOrderOnTheLayerAndAtThePlaceAnObjectHasNow) {
+    auto names = [&](unsigned mask) {
+        std::vector<std::string> found;
+        for (Collider* c : scene().physics().overlapCircle({0, 0}, 10, mask)) found.push_back(c->object().name());
+        return found;
+    };
+    EXPECT_EQ(names(~0u), (std::vector<std::string>{"Cell", "Base", "Coin"}));
+    scene().find("Cell")->setLayer(10);
+    EXPECT_EQ(names(1u << 10), (std::vector<std::string>{"Cell", "Base"}));
+    EXPECT_EQ(names(1u << 13), (std::vector<std::string>{}));
+    scene().find("Base")->setPosition({30, 0, 0});
+    EXPECT_EQ(names(1u << 10), (std::vector<std::string>{"Cell"}));
+    EXPECT_EQ(names((1u << 10) | 1u), (std::vector<std::string>{"Cell", "Coin"}));
+}
+
 TEST_F(PhysicsTest, AColliderAddedToALiveObjectTakesItsGivenShape) {
     Object* die = nullptr;
     open([&](Scene& s) { die = &s.createObject("Die"); });
