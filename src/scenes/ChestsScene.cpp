@@ -185,7 +185,7 @@ void buildChestsScene(Scene& scene, const LoadedChests& loaded) {
     parts.cards = &scene.createObject("Cards");
     auto& claim = makeButton(scene, nullptr, "ClaimButton", {150, 850, 240, 84}, label(scene, "Claim"),
                              "ChestCreate.MainScene", &director);
-    claim.color = {40, 150, 70, 255};
+    claim.color = kClaimColor;
     parts.claim = &claim.object();
     parts.claim->setActive(false);
 

@@ -17,8 +17,6 @@ namespace dw::scenes {
 
 namespace {
 constexpr Color kBarColor{16, 20, 34, 230};
-constexpr Color kBoxColor{28, 34, 56, 255};
-constexpr Color kClaimColor{40, 150, 70, 255};
 constexpr Color kVideoColor{200, 120, 30, 255};
 constexpr Color kMoreColor{120, 70, 200, 255};
 constexpr content::WordIDs kTypeWords[] = {content::WordIDs::Tiger, content::WordIDs::Serenity,
@@ -40,7 +38,7 @@ engine::Button& claimButton(Scene& scene, Object& window, std::string name, Rect
 }
 
 Object& buildWindow(Scene& scene, std::string name, std::string title, std::string line, Color titleColor) {
-    Object& window = makePanel(scene, nullptr, name, {40, 250, 460, 470}, kBoxColor).object();
+    Object& window = makePanel(scene, nullptr, name, {40, 250, 460, 470}, kPopUpColor).object();
     auto& heading = makeText(scene, &window, name + "Title", {40, 276, 460, 60}, std::move(title), 46);
     heading.color = titleColor;
     makeText(scene, &window, name + "Line", {40, 346, 460, 40}, std::move(line), 24);

@@ -31,7 +31,7 @@ void buildBoard(Scene& scene, MainSceneParts& parts) {
 
     auto& buy = makeButton(scene, parts.hud, "BuyButton", {170, 872, 200, 76}, label(scene, "Buy"), "GameController.PlaceRandomItem",
                            &boardObject);
-    buy.color = {40, 150, 70, 255};
+    buy.color = kClaimColor;
     buy.availableWhen = [&board] { return board.CanAffordDie(); };  // greyed, yet it still answers with the notice
     makeImage(scene, &buy.object(), "BuildGoldIcon", {222, 911, 28, 28}, "gold");
     board.buildGoldText = &makeText(scene, &buy.object(), "BuildGoldText", {254, 906, 110, 36}, "10", 26,

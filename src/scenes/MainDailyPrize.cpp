@@ -29,7 +29,7 @@ void buildDailyPrize(Scene& scene, MainSceneParts& parts) {
     auto& reward = holder.addComponent<RewardDaily>();
 
     Object& panel = makePanel(scene, nullptr, "DailyRewardPanel", {0, 0, 540, 960}, {0, 0, 0, 150}).object();
-    makePanel(scene, &panel, "DailyRewardBox", {20, 236, 500, 500}, {28, 34, 56, 255});
+    makePanel(scene, &panel, "DailyRewardBox", {20, 236, 500, 500}, kPopUpColor);
     makeText(scene, &panel, "DailyRewardTitle", {20, 252, 500, 44}, label(scene, "DailyPrize"), 32);
     auto& calendar = panel.addComponent<services::DailyPrizePanel>();
     calendar.claimedText = label(scene, "PrizeClaimed");
@@ -50,7 +50,7 @@ void buildDailyPrize(Scene& scene, MainSceneParts& parts) {
             calendar.days.push_back({&cell, &state});
         }
     calendar.claimButton = &makeButton(scene, &panel, "DailyPrizeClaim", {90, 660, 170, 60}, label(scene, "Claim"), "DailyPrizePanel.Claim", &panel);
-    calendar.claimButton->color = {40, 150, 70, 255};
+    calendar.claimButton->color = kClaimColor;
     joinPopUps(panel, &makeButton(scene, &panel, "DailyPrizeClose", {280, 660, 170, 60}, label(scene, "Close"), "DailyPrizePanel.Close", &panel));
     panel.setActive(false);
     reward.reward = &panel;

@@ -13,7 +13,6 @@ namespace dw::scenes {
 namespace {
 constexpr Color kScreenColor{20, 24, 40, 255};
 constexpr Color kRowColor{34, 40, 64, 255};
-constexpr Color kBoxColor{28, 34, 56, 255};
 constexpr Color kBattleColor{200, 60, 60, 255};
 constexpr Color kRaidColor{200, 120, 30, 255};
 
@@ -31,7 +30,7 @@ engine::Text& figure(Scene& scene, Object& hub, std::string name, Rect rect, std
 
 /// A pop-up box with a title; hidden.
 Object& modal(Scene& scene, std::string name, Rect box, std::string title) {
-    Object& panel = makePanel(scene, nullptr, name, box, kBoxColor).object();
+    Object& panel = makePanel(scene, nullptr, name, box, kPopUpColor).object();
     makeText(scene, &panel, name + "Title", {box.x, box.y + 18, box.w, 44}, std::move(title), 32);
     panel.setActive(false);
     return panel;

@@ -24,7 +24,7 @@ void buildIncomePopUp(Scene& scene, MainSceneParts& parts) {
     video.color = {150, 90, 200, 255};
     auto& triple = makeButton(scene, &popUp, "IncomeClaimX3", {350, 570, 130, 70}, label(scene, "ClaimX3"),
                               "ResourcesController.ClaimIncomeX3", &controller);
-    triple.color = {40, 150, 70, 255};
+    triple.color = kClaimColor;
     joinPopUps(popUp);
     income.popUpIncome = &popUp;
     parts.incomePopUp = &popUp;

@@ -20,7 +20,6 @@ namespace {
 
 constexpr Color kRowColor{34, 40, 64, 255};
 constexpr Color kGoColor{200, 130, 40, 255};
-constexpr Color kClaimColor{40, 150, 70, 255};
 constexpr float kRowTop = 232;
 constexpr float kRowStep = 102;
 

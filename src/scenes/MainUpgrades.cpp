@@ -26,7 +26,6 @@ using content::WordIDs;
 
 constexpr Color kScreenColor{20, 24, 40, 255};
 constexpr Color kRowColor{34, 40, 64, 255};
-constexpr Color kUpgradeColor{40, 150, 70, 255};
 constexpr float kSmall = 20;
 constexpr float kNormal = 24;
 
@@ -105,7 +104,7 @@ void buildTowerRow(Scene& scene, Object& screen, UpgradeTower& tower, const Towe
 
     auto& upgrade = makeButton(scene, &panel, name + "Upgrade", {380, top + 14, 136, 96}, "",
                                std::string("UpgradeTower.") + row.name + "Upgrade", &tower.object());
-    upgrade.color = kUpgradeColor;
+    upgrade.color = kClaimColor;
     upgrade.availableWhen = [&tower, id = row.id] { return tower.CanUpgrade(id); };
     makeText(scene, &upgrade.object(), name + "UpgradeLabel", {380, top + 22, 136, 32}, label(scene, "Upgrade"), kNormal);
     makeImage(scene, &upgrade.object(), name + "GemIcon", {400, top + 66, 28, 28}, "gem");
@@ -208,7 +207,7 @@ void buildArmyInfo(Scene& scene, UpgradeArmy& army) {
 
     auto& upgrade = makeButton(scene, &info, "ArmyInfoUpgrade", {70, 640, 250, 100}, "", "UpgradeArmy.ArmyUpgrade",
                                &army.object());
-    upgrade.color = kUpgradeColor;
+    upgrade.color = kClaimColor;
     upgrade.availableWhen = [&army] { return army.CanUpgradeSelected(); };
     makeText(scene, &upgrade.object(), "ArmyInfoUpgradeLabel", {70, 650, 250, 34}, label(scene, "Upgrade"), 28);
     makeImage(scene, &upgrade.object(), "ArmyInfoGemIcon", {140, 696, 30, 30}, "gem");

@@ -5,10 +5,6 @@
 
 namespace dw::scenes {
 
-namespace {
-constexpr Color kPopUpColor{28, 34, 56, 255};  ///< opaque: the dim behind already shows what lies beneath
-}  // namespace
-
 std::string label(Scene& scene, std::string_view name) {
     return content::labelIn(scene.engine().services().localisation, name);
 }

@@ -17,6 +17,11 @@ using engine::Object;
 using engine::Rect;
 using engine::Scene;
 
+/// The colours every screen shares: the box of a pop-up (opaque: the dim behind already
+/// shows what lies beneath) and a button that takes a reward or buys.
+constexpr Color kPopUpColor{28, 34, 56, 255};
+constexpr Color kClaimColor{40, 150, 70, 255};
+
 /// The text of a screen label (a name in assets/lang/*.json) in the player's language.
 std::string label(Scene& scene, std::string_view name);
 

@@ -22,7 +22,7 @@ void recordRow(Scene& scene, Object& screen, int row, const std::string& what, s
 }
 
 engine::Object& buildLeaderboards(Scene& scene, Object* parent) {
-    Object& screen = makePanel(scene, parent, std::string(services::kLeaderboardsScreen), kPanel, {28, 34, 56, 255}).object();
+    Object& screen = makePanel(scene, parent, std::string(services::kLeaderboardsScreen), kPanel, kPopUpColor).object();
     screen.addComponent<services::ServicePanel>();
     makeText(scene, &screen, "LeaderboardsTitle", {kPanel.x, kPanel.y + 20, kPanel.w, 44}, label(scene, "Leaderboards"), 34);
     store::GuardedPrefs& save = scene.engine().guardedPrefs();
@@ -37,7 +37,7 @@ engine::Object& buildLeaderboards(Scene& scene, Object* parent) {
 
 engine::Object& buildRatingPrompt(Scene& scene, Object* parent) {
     Rect panel{45, 320, 450, 300};
-    Object& prompt = makePanel(scene, parent, std::string(services::kRatingPrompt), panel, {28, 34, 56, 255}).object();
+    Object& prompt = makePanel(scene, parent, std::string(services::kRatingPrompt), panel, kPopUpColor).object();
     prompt.addComponent<services::ServicePanel>();
     makeText(scene, &prompt, "RatingTitle", {panel.x, panel.y + 20, panel.w, 44}, label(scene, "EnjoyingTheGame"), 34);
     makeText(scene, &prompt, "RatingAsk", {panel.x, panel.y + 70, panel.w, 36}, label(scene, "TapAStarToRate"), 24);
