@@ -49,11 +49,11 @@ struct GameOptions {
     /// The game's own time server is asked in the same process, not over a loopback socket
     /// (the simulator: the same answers at no cost).
     bool askOwnServerInProcess = false;
-    /// How far each frame's commit of the save goes: to the disk itself for a player, to the
-    /// system's file cache for the simulator (a killed run still keeps every frame).
+    /// How far each commit of the save goes: to the disk itself for a player, to the
+    /// system's file cache for the simulator (a killed run still keeps every commit).
     store::Durability saveDurability = store::Durability::Synced;
     /// Frames of play committed to the save together: every frame for a player; the
-    /// simulator commits a second of its frames at a time.
+    /// simulator commits ten seconds of its frames at a time.
     int saveFramesPerCommit = 1;
 };
 

@@ -31,7 +31,7 @@ void Object::attach(std::unique_ptr<Component> component) {
     component->object_ = this;
     Component& added = *component;
     components_.push_back(std::move(component));
-    scene_->structureChanged();
+    scene_->componentAttached(added, components_.size() - 1);
     if (awakePending_ || !activeInHierarchy()) return;
     // Added to a live, active object: it wakes at once.
     added.awoken_ = true;

@@ -96,15 +96,34 @@ int Scene::countActiveWithTag(std::string_view tag) const {
                                           [&](auto& o) { return o->tag() == tag && o->activeInHierarchy(); }));
 }
 
-const std::vector<Component*>& Scene::listed(std::type_index type, bool (*isOne)(const Component*)) const {
-    Listed& list = listed_[type];
-    if (list.at == structure_) return list.components;
-    list.components.clear();
+namespace {
+// A component's place in a walk: its object's serial, then its index on the object.
+constexpr int kIndexBits = 24;
+std::uint64_t placeOf(const Object& object, size_t index) { return (object.serial() << kIndexBits) | index; }
+using Entry = std::pair<std::uint64_t, Component*>;
+bool before(const Entry& entry, std::uint64_t place) { return entry.first < place; }
+}  // namespace
+
+const std::vector<std::pair<std::uint64_t, Component*>>& Scene::listed(std::type_index type,
+                                                                       bool (*isOne)(const Component*)) const {
+    auto [it, made] = listed_.try_emplace(type);
+    Listed& list = it->second;
+    if (!made) return list.components;
+    list.isOne = isOne;
     for (auto& o : objects_)
-        for (auto& c : o->components())
-            if (isOne(c.get())) list.components.push_back(c.get());
-    list.at = structure_;
+        for (size_t j = 0; j < o->components_.size(); ++j)
+            if (isOne(o->components_[j].get())) list.components.emplace_back(placeOf(*o, j), o->components_[j].get());
     return list.components;
+}
+
+void Scene::componentAttached(Component& component, size_t index) {
+    const std::uint64_t place = placeOf(component.object(), index);
+    for (auto& [type, list] : listed_) {
+        if (!list.isOne(&component)) continue;
+        auto& components = list.components;
+        components.insert(std::lower_bound(components.begin(), components.end(), place, before), {place, &component});
+    }
+    structureChanged();
 }
 
 std::vector<Component*> Scene::componentsNamed(std::string_view typeName) const {
@@ -136,13 +155,6 @@ void Scene::runPendingStarts() {
     }
 }
 
-namespace {
-// A component's place in a walk: its object's serial, then its index on the object.
-constexpr int kIndexBits = 24;
-std::uint64_t placeOf(const Object& object, size_t index) { return (object.serial() << kIndexBits) | index; }
-using Entry = std::pair<std::uint64_t, Component*>;
-bool before(const Entry& entry, std::uint64_t place) { return entry.first < place; }
-}  // namespace
 
 void Scene::remake(Walk& walk) {
     walk.live.clear();
@@ -359,6 +371,8 @@ void Scene::endOfFrame() {
     if (destroyedAny) {
         dropFinishedSequences();
         std::erase_if(newObjects_, [](const Object* o) { return o->destroyed_; });
+        for (auto& [type, list] : listed_)
+            std::erase_if(list.components, [](const auto& entry) { return entry.second->object().isDestroyed(); });
         std::erase_if(objects_, [](const std::shared_ptr<Object>& o) { return o->destroyed_; });
         structureChanged();
     }
@@ -395,6 +409,7 @@ void Scene::teardown() {
     newObjects_.clear();
     destroys_.clear();
     physics_.reset();  // while the colliders it points at still exist
+    listed_.clear();
     objects_.clear();
     structureChanged();
 }

@@ -53,12 +53,12 @@ public:
     std::vector<Object*> findWithTag(std::string_view tag) const;  ///< active objects only
     int countActiveWithTag(std::string_view tag) const;
     /// The components of type T, in the order of the objects and their components; the
-    /// scene remembers which they are until an object or a component comes or goes.
+    /// scene keeps the list of each type asked for as components come and go.
     template <class T>
     std::vector<T*> componentsOfType() const {
         std::vector<T*> found;
-        for (Component* c : listed(typeid(T), [](const Component* candidate) { return dynamic_cast<const T*>(candidate) != nullptr; }))
-            if (!c->object().isDestroyed()) found.push_back(dynamic_cast<T*>(c));
+        for (auto [place, c] : listed(typeid(T), [](const Component* candidate) { return dynamic_cast<const T*>(candidate) != nullptr; }))
+            if (!c->object().isDestroyed()) found.push_back(static_cast<T*>(c));
         return found;
     }
     /// Components whose type name matches, on any object of the scene.
@@ -127,9 +127,12 @@ private:
     void remake(Walk& walk);
     /// Object calls this when the object became active or inactive in the hierarchy.
     void activityChanged(Object& object);
+    /// Every component that `isOne`, on objects destroyed or not, for the type `type`, by
+    /// place; made at the first question, then kept as components come and go.
+    const std::vector<std::pair<std::uint64_t, Component*>>& listed(std::type_index type, bool (*isOne)(const Component*)) const;
+    /// Object calls this when it took a component.
+    void componentAttached(Component& component, size_t index);
     /// An object or a component came or went: the remembered walks are made again.
-    /// Every component that `isOne`, on objects destroyed or not, for the type `type`.
-    const std::vector<Component*>& listed(std::type_index type, bool (*isOne)(const Component*)) const;
     void structureChanged() {
         ++structure_;
         treeChanged();
@@ -159,8 +162,8 @@ private:
     Walk fixedWalk_{&Component::skipsFixedUpdate_}, updateWalk_{&Component::skipsUpdate_};
     std::uint64_t objectsMade_ = 0;
     struct Listed {
-        std::uint64_t at = 0;
-        std::vector<Component*> components;
+        bool (*isOne)(const Component*) = nullptr;
+        std::vector<std::pair<std::uint64_t, Component*>> components{};
     };
     mutable std::unordered_map<std::type_index, Listed> listed_;
     std::unique_ptr<Physics> physics_;
