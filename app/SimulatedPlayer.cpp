@@ -143,10 +143,21 @@ const engine::FieldRef* SimulatedPlayer::fieldOf(const std::string& selector) {
     return ref;
 }
 
+namespace {
+/// A whole number the field holds, read as the console would print and the player parse it.
+std::optional<double> wholeNumberIn(const engine::FieldRef& ref) {
+    if (auto* value = std::get_if<std::int32_t*>(&ref)) return **value;
+    if (auto* value = std::get_if<std::int64_t*>(&ref)) return static_cast<double>(**value);
+    if (auto* value = std::get_if<store::GuardedInt*>(&ref)) return (*value)->get();
+    return std::nullopt;
+}
+}  // namespace
+
 double SimulatedPlayer::real(const std::string& selector, double fallback) {
     std::string text;
     if (const engine::FieldRef* ref = fieldOf(selector)) {
-        text = engine::formatField(*ref);
+        if (auto whole = wholeNumberIn(*ref)) return *whole;
+        text = engine::formatField(*ref);  // a real reads as its shortest text, as on the screen
     } else {
         try {
             text = console_.read(selector);

@@ -106,13 +106,20 @@ void Object::setParent(Object* parent) {
     propagateActivation(wasActive);
 }
 
-Vec3 Object::position() const {
-    if (!parent_) return transform_.localPosition;
-    Vec3 p = transform_.localPosition;
-    Vec3 s = parent_->lossyScale();
-    Vec2 turned = parent_->transformDirection({p.x * s.x, p.y * s.y});
-    Vec3 origin = parent_->position();
-    return {origin.x + turned.x, origin.y + turned.y, origin.z + p.z * s.z};
+const Object::WorldFrame& Object::world() const {
+    if (worldKnown_) return world_;
+    if (!parent_) {
+        world_ = {transform_.localPosition, transform_.localScale, transform_.localRotation + 0.0f};  // no -0 turn
+    } else {
+        const WorldFrame& up = parent_->world();
+        const Vec3 p = transform_.localPosition, s = transform_.localScale;
+        Vec2 turned = parent_->transformDirection({p.x * up.scale.x, p.y * up.scale.y});
+        world_.position = {up.position.x + turned.x, up.position.y + turned.y, up.position.z + p.z * up.scale.z};
+        world_.scale = {s.x * up.scale.x, s.y * up.scale.y, s.z * up.scale.z};
+        world_.rotation = transform_.localRotation + up.rotation;
+    }
+    worldKnown_ = true;
+    return world_;
 }
 
 void Object::setLayer(int layer) {
@@ -121,6 +128,7 @@ void Object::setLayer(int layer) {
 }
 
 void Object::noteMoved() {
+    worldKnown_ = false;
     for (Collider* collider : liveColliders_) scene_->physics().noteMoved(*collider);
     for (Object* child : children_) child->noteMoved();
 }
@@ -139,15 +147,6 @@ void Object::setPosition(Vec3 world) {
     transform_.localPosition = {s.x != 0 ? unturned.x / s.x : 0, s.y != 0 ? unturned.y / s.y : 0,
                                 s.z != 0 ? (world.z - origin.z) / s.z : 0};
 }
-
-Vec3 Object::lossyScale() const {
-    Vec3 s = transform_.localScale;
-    if (!parent_) return s;
-    Vec3 p = parent_->lossyScale();
-    return {s.x * p.x, s.y * p.y, s.z * p.z};
-}
-
-float Object::rotation() const { return transform_.localRotation + (parent_ ? parent_->rotation() : 0.0f); }
 
 Vec2 Object::transformDirection(Vec2 local) const {
     float angle = rotation() * std::numbers::pi_v<float> / 180.0f;

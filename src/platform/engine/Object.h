@@ -73,16 +73,17 @@ public:
     /// when that changes whether it is active. Refused when it would make a loop, or when
     /// either object is destroyed or they belong to different scenes.
     void setParent(Object* parent);
-    /// The transform to change: asking for it tells the physics that the object may move.
+    /// The transform to change, in the same statement: asking for it tells the physics (and
+    /// the object's remembered place in the world) that the object may move.
     Transform& transform() {
         noteMoved();
         return transform_;
     }
     const Transform& transform() const { return transform_; }
-    Vec3 position() const;  ///< world position
+    Vec3 position() const { return world().position; }  ///< world position
     void setPosition(Vec3 world);
-    Vec3 lossyScale() const;
-    float rotation() const;  ///< world rotation, degrees
+    Vec3 lossyScale() const { return world().scale; }
+    float rotation() const { return world().rotation; }  ///< world rotation, degrees
     /// A direction given in the object's own axes, turned into world axes.
     Vec2 transformDirection(Vec2 local) const;
 
@@ -99,8 +100,17 @@ private:
     void disableComponents();
     bool isSelfOrAncestorOf(const Object& other) const;
     /// The object, and with it every object beneath it, may stand elsewhere now: its live
-    /// colliders follow it before the next physics query or step.
+    /// colliders follow it before the next physics query or step, and its place in the world
+    /// is worked out again when next asked for.
     void noteMoved();
+    /// Where the object stands in the world; asked for by every weapon and collider in every
+    /// step, so it is remembered until the object or one of its parents moves.
+    struct WorldFrame {
+        Vec3 position{};
+        Vec3 scale{1, 1, 1};
+        float rotation = 0;
+    };
+    const WorldFrame& world() const;
     /// Every change of an object's own flag or parent calls this, so the object and the
     /// objects beneath it know at once whether their whole line of parents is active.
     void refreshActive();
@@ -117,6 +127,8 @@ private:
     std::vector<Object*> children_;
     bool chainActive_ = true;  ///< its own flag and every parent's are set
     Transform transform_;
+    mutable WorldFrame world_;
+    mutable bool worldKnown_ = false;
     std::vector<std::unique_ptr<Component>> components_;
     friend class Physics;
     std::vector<Collider*> liveColliders_;  ///< kept by the physics as colliders join and leave

@@ -87,13 +87,13 @@ bool Scene::holds(const Object* object) const {
 std::vector<Object*> Scene::findWithTag(std::string_view tag) const {
     std::vector<Object*> found;
     for (auto& o : objects_)
-        if (o->tag() == tag && o->activeInHierarchy()) found.push_back(o.get());
+        if (o->activeInHierarchy() && o->tag() == tag) found.push_back(o.get());  // the flag first: pools hold many put away
     return found;
 }
 
 int Scene::countActiveWithTag(std::string_view tag) const {
     return static_cast<int>(std::count_if(objects_.begin(), objects_.end(),
-                                          [&](auto& o) { return o->tag() == tag && o->activeInHierarchy(); }));
+                                          [&](auto& o) { return o->activeInHierarchy() && o->tag() == tag; }));
 }
 
 namespace {
