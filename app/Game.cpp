@@ -97,7 +97,7 @@ Game::~Game() {
 
 void Game::openSave() {
     if (options_.dataDir.empty()) save_ = store::openMemorySave();
-    else save_ = store::openSave({options_.dataDir, options_.storeKey, options_.saveDurability}, report());
+    else save_ = store::openSave({options_.dataDir, options_.storeKey, options_.saveDurability, options_.saveFramesPerCommit}, report());
 }
 
 // The platform services are made anew with each run, over the save they keep their state in.

@@ -52,6 +52,9 @@ struct GameOptions {
     /// How far each frame's commit of the save goes: to the disk itself for a player, to the
     /// system's file cache for the simulator (a killed run still keeps every frame).
     store::Durability saveDurability = store::Durability::Synced;
+    /// Frames of play committed to the save together: every frame for a player; the
+    /// simulator commits a second of its frames at a time.
+    int saveFramesPerCommit = 1;
 };
 
 /// The privacy-policy page on the server named by `site` (scheme and host); `site` as it

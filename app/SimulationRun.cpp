@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
@@ -370,7 +371,10 @@ RunRecord simulate(const SimulationOptions& options, const ProgressReport& progr
     gameOptions.language = "en";
     makeDeterministic(gameOptions);  // the game's own time server follows the player's clock
     gameOptions.askOwnServerInProcess = true;
-    gameOptions.saveDurability = store::Durability::Cached;  // a synced commit per frame would be most of the run
+    // A synced commit per frame would be most of the run. A second of play per commit: a killed
+    // run keeps every second it committed, each whole, and loses less than the last one.
+    gameOptions.saveDurability = store::Durability::Cached;
+    gameOptions.saveFramesPerCommit = static_cast<int>(std::lround(1 / kFrameSeconds));
     Game game(gameOptions);
     Run run(options, *policy, game);
     return run.play(progress);

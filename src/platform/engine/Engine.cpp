@@ -116,6 +116,7 @@ void Engine::setTimeScale(double scale) { timeScale_ = std::isfinite(scale) && s
 void Engine::frame(double realSeconds) {
     if (!scene_ || quit_ || busy_ > 0) return;
     if (!std::isfinite(realSeconds) || realSeconds < 0) realSeconds = 0;
+    bool swapped = false;
     {
         Busy busy(*this);
         ++frameCount_;
@@ -132,18 +133,20 @@ void Engine::frame(double realSeconds) {
         scene_->resumeSequences();
         if (services_.web) services_.web->poll();
         scene_->endOfFrame();
-        if (!quitPending_) runDueLoad();
+        if (!quitPending_) swapped = runDueLoad();
     }
-    commitSave();
+    if (swapped) commitSave();  // the new scene's first writes go out at once too
+    else if (services_.saveFrame) services_.saveFrame->frameEnded();
     if (quitPending_) finishQuit();
 }
 
-void Engine::runDueLoad() {
-    if (!load_ || frameCount_ < load_->readyAfterFrame) return;
+bool Engine::runDueLoad() {
+    if (!load_ || frameCount_ < load_->readyAfterFrame) return false;
     LoadRequest load = *load_;
     load_.reset();
     swapScene(*load.entry);
     if (load.op) load.op->complete();
+    return true;
 }
 
 void Engine::runFixedSteps() {

@@ -10,7 +10,8 @@
 //      sequence in a later frame)
 //   6. end of frame: objects made during the frame wake, destroys that are due, then a
 //      quit or a requested scene load
-//   7. the frame's store writes are committed to the save in one transaction
+//   7. the frame's store writes are committed to the save in one transaction (a save may
+//      group several frames in one; see store::SaveConfig)
 // Pause, focus changes, quit and scene changes commit at once too, so a kill of the game
 // leaves the save as it was at the end of some frame, with every action whole.
 // Game time = real time × time scale.
@@ -176,7 +177,8 @@ private:
     const SceneEntry* findScene(std::string_view name) const;
     void swapScene(const SceneEntry& entry);
     void runFixedSteps();
-    void runDueLoad();
+    /// True when it loaded a scene.
+    bool runDueLoad();
     void finishQuit();
     void commitSave();
 

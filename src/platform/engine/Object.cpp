@@ -21,7 +21,9 @@ Component* Object::findComponent(std::string_view typeName) const {
 // change rather than worked out on each question.
 void Object::refreshActive() {
     scene_->treeChanged();
+    const bool wasActive = activeInHierarchy();
     chainActive_ = activeSelf_ && (!parent_ || parent_->chainActive_);
+    if (activeInHierarchy() != wasActive) scene_->activityChanged(*this);
     for (Object* child : children_) child->refreshActive();
 }
 

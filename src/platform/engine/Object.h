@@ -63,6 +63,8 @@ public:
     bool activeInHierarchy() const { return !destroyed_ && chainActive_; }
     void setActive(bool active);
     bool isDestroyed() const { return destroyed_; }
+    /// Counts up with each object the scene makes: the order of the scene's objects.
+    std::uint64_t serial() const { return serial_; }
 
     // Tree and transform.
     Object* parent() const { return parent_; }
@@ -104,6 +106,7 @@ private:
     void refreshActive();
 
     Scene* scene_;
+    std::uint64_t serial_ = 0;
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;

@@ -37,6 +37,7 @@ void Scene::build(const std::function<void(Scene&)>& builder) {
 
 Object& Scene::createObject(std::string name, Object* parent) {
     auto object = std::make_shared<Object>(*this, std::move(name));
+    object->serial_ = ++objectsMade_;
     objects_.push_back(object);
     structureChanged();
     newObjects_.push_back(object.get());
@@ -135,22 +136,66 @@ void Scene::runPendingStarts() {
     }
 }
 
-// Objects made during the walk join from the next one (and a component added to a live
-// object only takes part once it has started); objects are only freed at the end of the
-// frame, so the pointers stay good while hooks hide, show or destroy them.
-template <class Hook>
-void Scene::forEachLiveComponent(std::vector<Component*>& list, std::uint64_t& listedAt, bool Component::*skips, Hook hook) {
-    if (listedAt != structure_) {
-        list.clear();
-        for (auto& o : objects_)
-            for (auto& c : o->components_)
-                if (!(c.get()->*skips)) list.push_back(c.get());
-        listedAt = structure_;
+namespace {
+// A component's place in a walk: its object's serial, then its index on the object.
+constexpr int kIndexBits = 24;
+std::uint64_t placeOf(const Object& object, size_t index) { return (object.serial() << kIndexBits) | index; }
+using Entry = std::pair<std::uint64_t, Component*>;
+bool before(const Entry& entry, std::uint64_t place) { return entry.first < place; }
+}  // namespace
+
+void Scene::remake(Walk& walk) {
+    walk.live.clear();
+    for (auto& o : objects_) {
+        if (!o->activeInHierarchy()) continue;
+        for (size_t j = 0; j < o->components_.size(); ++j)
+            if (!(o->components_[j].get()->*walk.skips)) walk.live.emplace_back(placeOf(*o, j), o->components_[j].get());
     }
-    size_t count = list.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component& c = *list[i];
-        if (c.started_ && !(c.*skips) && c.object_->activeInHierarchy()) hook(c);
+    walk.madeAt = structure_;
+    ++walk.edits;
+}
+
+// The entries of an object sit together; only their places are compared, so an entry of an
+// object already freed (left until the next remake) is never touched.
+void Scene::activityChanged(Object& object) {
+    for (Walk* walk : {&fixedWalk_, &updateWalk_}) {
+        auto& live = walk->live;
+        auto first = std::lower_bound(live.begin(), live.end(), placeOf(object, 0), before);
+        auto last = std::lower_bound(first, live.end(), placeOf(object, 0) + (std::uint64_t{1} << kIndexBits), before);
+        first = live.erase(first, last);
+        if (object.activeInHierarchy()) {
+            std::vector<Entry> joining;
+            for (size_t j = 0; j < object.components_.size(); ++j)
+                if (!(object.components_[j].get()->*walk->skips)) joining.emplace_back(placeOf(object, j), object.components_[j].get());
+            live.insert(first, joining.begin(), joining.end());
+        }
+        ++walk->edits;
+    }
+}
+
+// Objects made during the walk join from the next one (their components have not started);
+// objects are only freed at the end of the frame, so the pointers stay good while hooks
+// hide, show or destroy them.
+template <class Hook>
+void Scene::runWalk(Walk& walk, Hook hook) {
+    if (walk.madeAt != structure_) remake(walk);
+    auto& live = walk.live;
+    size_t i = 0;
+    while (i < live.size()) {
+        auto [place, c] = live[i];
+        if (c->*walk.skips || !c->object_->activeInHierarchy()) {  // an empty hook, or a destroyed object
+            live.erase(live.begin() + static_cast<std::ptrdiff_t>(i));
+            ++walk.edits;
+            continue;
+        }
+        if (!c->started_) {
+            ++i;
+            continue;
+        }
+        const std::uint64_t edits = walk.edits;
+        hook(*c);
+        if (walk.edits == edits) ++i;
+        else i = static_cast<size_t>(std::upper_bound(live.begin(), live.end(), place, [](std::uint64_t p, const Entry& e) { return p < e.first; }) - live.begin());
     }
 }
 
@@ -167,11 +212,11 @@ void Scene::forEachEnabledComponent(Hook hook) {
 }
 
 void Scene::fixedUpdate() {
-    forEachLiveComponent(fixedUpdaters_, fixedUpdatersAt_, &Component::skipsFixedUpdate_, [](Component& c) { c.fixedUpdate(); });
+    runWalk(fixedWalk_, [](Component& c) { c.fixedUpdate(); });
 }
 
 void Scene::update() {
-    forEachLiveComponent(updaters_, updatersAt_, &Component::skipsUpdate_, [](Component& c) { c.update(); });
+    runWalk(updateWalk_, [](Component& c) { c.update(); });
 }
 
 // Application events reach every enabled component, started or not.

@@ -109,11 +109,24 @@ private:
     };
     template <class Hook>
     void forEachEnabledComponent(Hook hook);
-    /// Calls `hook` on each started component of an active object whose `skips` flag is
-    /// clear, in the order of the objects and their components; `list` remembers them
-    /// between walks until an object or a component comes or goes.
+    /// The components that a walk of fixed steps or of updates calls: those of active
+    /// objects whose `skips` flag is clear, by their place (the order of the objects and
+    /// their components). Pooled objects put away cost the walk nothing: an object shown or
+    /// hidden joins or leaves at once, and the list is made anew when an object or a
+    /// component comes or goes.
+    struct Walk {
+        bool Component::*skips;
+        std::vector<std::pair<std::uint64_t, Component*>> live{};
+        std::uint64_t madeAt = 0;  ///< the structure it was made from
+        std::uint64_t edits = 0;   ///< counts joins and leaves, so a walk under way finds its place again
+    };
+    /// Calls `hook` on each started component of the walk, in place order. An object shown
+    /// during the walk takes part if its place is still ahead; a hidden one is left out.
     template <class Hook>
-    void forEachLiveComponent(std::vector<Component*>& list, std::uint64_t& listedAt, bool Component::*skips, Hook hook);
+    void runWalk(Walk& walk, Hook hook);
+    void remake(Walk& walk);
+    /// Object calls this when the object became active or inactive in the hierarchy.
+    void activityChanged(Object& object);
     /// An object or a component came or went: the remembered walks are made again.
     /// Every component that `isOne`, on objects destroyed or not, for the type `type`.
     const std::vector<Component*>& listed(std::type_index type, bool (*isOne)(const Component*)) const;
@@ -143,13 +156,13 @@ private:
     std::uint64_t structure_ = 1;
     static inline std::uint64_t treeChanges_ = 0;
     std::uint64_t treeVersion_ = ++treeChanges_;
-    std::vector<Component*> fixedUpdaters_, updaters_;
+    Walk fixedWalk_{&Component::skipsFixedUpdate_}, updateWalk_{&Component::skipsUpdate_};
+    std::uint64_t objectsMade_ = 0;
     struct Listed {
         std::uint64_t at = 0;
         std::vector<Component*> components;
     };
     mutable std::unordered_map<std::type_index, Listed> listed_;
-    std::uint64_t fixedUpdatersAt_ = 0, updatersAt_ = 0;
     std::unique_ptr<Physics> physics_;
     bool building_ = false;
     bool tornDown_ = false;

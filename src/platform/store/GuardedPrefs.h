@@ -45,12 +45,15 @@ public:
 };
 
 /// The frames of a save: commit() writes every change of both stores since the last
-/// commit in one transaction (nothing when nothing changed). The engine commits at the end
-/// of each frame and at once on pause, quit and scene change.
+/// commit in one transaction (nothing when nothing changed). The engine tells the end of
+/// each frame with frameEnded() and commits at once on pause, quit and scene change.
 class SaveFrame {
 public:
     virtual ~SaveFrame() = default;
     virtual void commit() = 0;
+    /// A frame of play ended: commits, or waits for the last frame of its group when the
+    /// save groups frames (SaveConfig::framesPerCommit).
+    virtual void frameEnded() { commit(); }
 };
 
 /// How far a frame's commit has gone when it returns. Either way a killed game keeps every
@@ -65,6 +68,9 @@ struct SaveConfig {
     std::filesystem::path dataDir;     ///< folder of the save; created when missing
     std::string keyHex;                ///< sealing key from the settings (64 hex digits), or empty for the key file
     Durability durability = Durability::Synced;
+    /// Frames whose writes go out in one transaction. 1 for the player's game; a group of
+    /// frames is kept or lost whole by a kill, so a killed game loses at most its last group.
+    int framesPerCommit = 1;
 };
 
 /// Both stores over one save file in cfg.dataDir. Problems (corrupt file, wrong key,

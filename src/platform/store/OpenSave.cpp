@@ -20,13 +20,14 @@ namespace {
 constexpr const char* saveFileName = "save.db";
 
 SaveFiles storesOver(std::shared_ptr<SaveBackend> backend, const Sealer& sealer, std::shared_ptr<SaveReport> report,
-                     std::unique_ptr<WriteCounterFile> counter = nullptr) {
+                     std::unique_ptr<WriteCounterFile> counter = nullptr, int framesPerCommit = 1) {
     auto sealed = std::make_shared<SealedPrefs>(backend, sealer, std::move(report));
     auto texts = std::make_shared<TextPrefs>(backend);
     SaveFiles files;
     files.guarded = sealed;
     files.prefs = texts;
-    files.frame = std::make_shared<SaveSession>(std::move(backend), std::move(sealed), std::move(texts), std::move(counter));
+    files.frame = std::make_shared<SaveSession>(std::move(backend), std::move(sealed), std::move(texts), std::move(counter),
+                                                framesPerCommit);
     return files;
 }
 
@@ -91,7 +92,7 @@ SaveFiles openSave(const SaveConfig& cfg, std::ostream& out) {
     auto opened = openOrReplace(file, sealer, counter ? counter->recorded() : 0, report, cfg.durability);
     if (!opened.backend)
         return playWithoutSave(report, fmt::format("cannot open the save {} ({})", file.string(), opened.failure.reason));
-    return storesOver(std::move(opened.backend), sealer, report, std::move(counter));
+    return storesOver(std::move(opened.backend), sealer, report, std::move(counter), cfg.framesPerCommit);
 }
 
 SaveFiles openMemorySave() { return openMemorySave(std::clog); }

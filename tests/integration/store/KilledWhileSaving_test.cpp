@@ -1,7 +1,8 @@
 // The game process is killed (SIGKILL) at random moments while it saves: every frame it
 // had acknowledged is in the save afterwards, no frame is there in part, and the save
 // opens without damage; with commits synced to the disk and with commits left in the
-// system's file cache alike.
+// system's file cache alike, and with frames committed in groups (the simulator's save),
+// where a kill loses at most the group under way, never a part of one.
 #include "platform/store/GuardedPrefs.h"
 
 #include "support/TempDir.h"
@@ -43,18 +44,24 @@ void send(int pipe, Ack ack) {
 
 std::int32_t textCount(Prefs& prefs) { return std::atoi(prefs.getString("ExitTime", "0").c_str()); }
 
+struct Saving {
+    Durability durability;
+    int framesPerCommit;
+};
+
 // The child: a game that saves rising values as fast as it can, one frame at a time (the
-// same number into every slot), telling the parent each value once its frame has been
-// committed.
-[[noreturn]] void saveUntilKilled(const fs::path& dir, Durability durability, int pipe) {
+// same number into every slot), telling the parent each value once the group of frames
+// that holds it has been committed.
+[[noreturn]] void saveUntilKilled(const fs::path& dir, Saving saving, int pipe) {
     std::ostringstream report;
-    SaveFiles files = openSave({dir, "", durability}, report);
+    SaveFiles files = openSave({dir, "", saving.durability, saving.framesPerCommit}, report);
     if (!report.str().empty()) send(pipe, {damageSlot, 0});
     std::int32_t next = files.guarded->getInt(counters[0], 0) + 1;
-    for (int pass = 0; pass < 20000; ++pass, ++next) {
+    for (int frame = 1; frame <= 20000; ++frame, ++next) {
         for (const auto& counter : counters) files.guarded->setInt(counter, next);
         files.prefs->setString("ExitTime", std::to_string(next));
-        files.commit();
+        files.frame->frameEnded();
+        if (frame % saving.framesPerCommit != 0) continue;
         for (std::uint8_t slot = 0; slot <= textSlot; ++slot) send(pipe, {slot, next});
     }
     std::_Exit(0);
@@ -66,13 +73,13 @@ struct Round {
     int acks = 0;
 };
 
-Round runAndKill(const fs::path& dir, Durability durability, std::chrono::milliseconds delay) {
+Round runAndKill(const fs::path& dir, Saving saving, std::chrono::milliseconds delay) {
     int pipes[2];
     EXPECT_EQ(::pipe2(pipes, O_CLOEXEC), 0);
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(pipes[0]);
-        saveUntilKilled(dir, durability, pipes[1]);
+        saveUntilKilled(dir, saving, pipes[1]);
     }
     ::close(pipes[1]);
     std::this_thread::sleep_for(delay);  // the random moment of the kill
@@ -91,7 +98,7 @@ Round runAndKill(const fs::path& dir, Durability durability, std::chrono::millis
     return round;
 }
 
-class KilledWhileSaving : public testing::TestWithParam<Durability> {};
+class KilledWhileSaving : public testing::TestWithParam<Saving> {};
 
 TEST_P(KilledWhileSaving, EveryAcknowledgedWriteSurvivesAndTheSaveOpensClean) {
     dw::test::TempDir folder;
@@ -112,14 +119,14 @@ TEST_P(KilledWhileSaving, EveryAcknowledgedWriteSurvivesAndTheSaveOpensClean) {
         totalAcks += round.acks;
 
         std::ostringstream report;
-        SaveFiles files = openSave({dir, "", GetParam()}, report);
+        SaveFiles files = openSave({dir, "", GetParam().durability}, report);
         EXPECT_EQ(report.str(), "");
         const std::int32_t frame = files.guarded->getInt(counters[0], 0);
         for (std::uint8_t slot = 0; slot <= textSlot; ++slot) {
             const std::int32_t stored = slot == textSlot ? textCount(*files.prefs) : files.guarded->getInt(counters[slot], 0);
-            // The acknowledged frame, or the next one whose commit was under way at the kill.
+            // The acknowledged frame, or the last of the next group, whose commit was under way at the kill.
             const std::int32_t floor = round.lastAck[slot].value_or(known[slot]);
-            EXPECT_TRUE(stored == floor || stored == floor + 1)
+            EXPECT_TRUE(stored == floor || stored == floor + GetParam().framesPerCommit)
                 << "slot " << int{slot} << " holds " << stored << ", acknowledged " << floor;
             EXPECT_EQ(stored, frame) << "slot " << int{slot} << ": a frame was written in part";
             known[slot] = stored;
@@ -131,8 +138,12 @@ TEST_P(KilledWhileSaving, EveryAcknowledgedWriteSurvivesAndTheSaveOpensClean) {
         EXPECT_EQ(entry.path().filename().string().find(".damaged-"), std::string::npos) << entry.path();
 }
 
-INSTANTIATE_TEST_SUITE_P(SaveDurability, KilledWhileSaving, testing::Values(Durability::Synced, Durability::Cached),
-                         [](const testing::TestParamInfo<Durability>& run) { return run.param == Durability::Synced ? "Synced" : "Cached"; });
+INSTANTIATE_TEST_SUITE_P(SaveDurability, KilledWhileSaving,
+                         testing::Values(Saving{Durability::Synced, 1}, Saving{Durability::Cached, 1}, Saving{Durability::Cached, 30}),
+                         [](const testing::TestParamInfo<Saving>& run) {
+                             return std::string(run.param.durability == Durability::Synced ? "Synced" : "Cached") +
+                                    (run.param.framesPerCommit > 1 ? "InGroupsOf" + std::to_string(run.param.framesPerCommit) : "");
+                         });
 
 }  // namespace
 }  // namespace dw::store

@@ -92,6 +92,41 @@ TEST_F(ChurnTest, HidingAnObjectMidStepKeepsItOutOfTheRestOfTheStep) {
                                  "Second.update", "Late.update"}));
 }
 
+// A pool puts objects away and takes them out again: one taken out keeps its place among
+// the objects, and joins a walk under way only where that place is still ahead.
+TEST_F(ChurnTest, APooledObjectShownAgainKeepsItsPlaceInTheWalk) {
+    log.only({"update"});
+    Recorder *first = nullptr, *pooled = nullptr, *child = nullptr, *last = nullptr;
+    open([&](Scene& s) {
+        first = &recorded(s, "First");
+        pooled = &recorded(s, "Pooled");
+        child = &recorded(s, "Child", &pooled->object());
+        last = &recorded(s, "Last");
+    });
+    frames(1);
+    log.take();
+    pooled->object().setActive(false);
+    frames(1);
+    EXPECT_EQ(log.take(), (Lines{"First.update", "Last.update"}));
+
+    last->then("update", [&] { pooled->object().setActive(true); });
+    frames(1);
+    EXPECT_EQ(log.take(), (Lines{"First.update", "Last.update"})) << "its place was passed";
+    last->then("update", [] {});
+    frames(1);
+    EXPECT_EQ(log.take(), (Lines{"First.update", "Pooled.update", "Child.update", "Last.update"}));
+
+    first->then("update", [&] {
+        pooled->object().setActive(false);
+        last->object().setActive(false);
+        pooled->object().setActive(true);
+        last->object().setActive(true);
+        child->object().setActive(false);
+    });
+    frames(1);
+    EXPECT_EQ(log.take(), (Lines{"First.update", "Pooled.update", "Last.update"}));
+}
+
 TEST_F(ChurnTest, DestroyHooksMayMakeAndDestroyMoreObjects) {
     registerSpark();
     log.only({"awake", "destroy"});

@@ -1,5 +1,6 @@
-// When the engine commits the stores' writes: at the end of every frame, and at once on
-// pause, focus changes, scene changes and quit, after the hooks that save have run.
+// When the engine commits the stores' writes: at the end of every frame (where a save that
+// groups frames may wait for the group's last), and at once on pause, focus changes, scene
+// changes and quit, after the hooks that save have run.
 #include "EngineHarness.h"
 
 namespace dw::engine::test {
@@ -9,6 +10,7 @@ class LoggedCommits final : public store::SaveFrame {
 public:
     explicit LoggedCommits(Log& log) : log_(log) {}
     void commit() override { log_.add("Save.commit"); }
+    void frameEnded() override { log_.add("Save.frameEnded"); }
 
 private:
     Log& log_;
@@ -17,7 +19,7 @@ private:
 class SaveCommitsTest : public ::testing::Test {
 protected:
     SaveCommitsTest() {
-        log.only({"update", "pause", "blur", "quit", "disable", "awake", "commit"});
+        log.only({"update", "pause", "blur", "quit", "disable", "awake", "commit", "frameEnded"});
         engine.registerScene("First", 0, [this](Scene& s) { s.createObject("A").addComponent<Recorder>(log, "A"); });
         engine.registerScene("Second", 1, [this](Scene& s) { s.createObject("B").addComponent<Recorder>(log, "B"); });
     }
@@ -28,11 +30,11 @@ protected:
     Engine engine{EngineServices{save.guarded.get(), save.prefs.get(), nullptr, nullptr, nullptr, &commits}, 1};
 };
 
-TEST_F(SaveCommitsTest, EveryFrameAndEveryApplicationEventEndsWithACommit) {
+TEST_F(SaveCommitsTest, EveryFrameEndsItsSaveFrameAndEveryApplicationEventOrSceneChangeCommits) {
     engine.openFirstScene(0);
     EXPECT_EQ(log.take(), (Lines{"A.awake", "Save.commit"}));
     engine.frame(0.02);
-    EXPECT_EQ(log.take(), (Lines{"A.update", "Save.commit"}));
+    EXPECT_EQ(log.take(), (Lines{"A.update", "Save.frameEnded"}));
     engine.pause(true);
     EXPECT_EQ(log.take(), (Lines{"A.pause", "Save.commit"}));
     engine.focus(false);

@@ -26,6 +26,34 @@ TEST_F(SaveFolder, AFramesWritesReachTheSaveTogetherAtItsCommit) {
     EXPECT_EQ(report.str(), "");
 }
 
+TEST_F(SaveFolder, GroupedFramesReachTheSaveAtTheEndOfEachGroupAndACommitWritesAtOnce) {
+    files = openSave({dir(), "", Durability::Cached, 3}, report);
+    auto storedGold = [&] { return querySave(saveFile(), "SELECT count(*) FROM sealed WHERE key = 'Gold'"); };
+    guarded().setInt("Gold", 10);
+    files.frame->frameEnded();
+    files.frame->frameEnded();
+    EXPECT_EQ(storedGold(), "0") << "the group is not over";
+    EXPECT_EQ(guarded().getInt("Gold", 0), 10) << "a read sees the write at once";
+    files.frame->frameEnded();
+    EXPECT_EQ(storedGold(), "1");
+
+    const std::string third = blobOf(saveFile(), "Gold");
+    guarded().setInt("Gold", 20);
+    files.frame->frameEnded();
+    files.commit();  // a pause, a quit or a scene change does not wait for the group
+    const std::string atPause = blobOf(saveFile(), "Gold");
+    EXPECT_NE(atPause, third);
+    guarded().setInt("Gold", 30);
+    files.frame->frameEnded();
+    files.frame->frameEnded();
+    EXPECT_EQ(blobOf(saveFile(), "Gold"), atPause) << "a commit starts the next group";
+    files.frame->frameEnded();
+    EXPECT_NE(blobOf(saveFile(), "Gold"), atPause);
+    start();
+    EXPECT_EQ(guarded().getInt("Gold", 0), 30);
+    EXPECT_EQ(report.str(), "");
+}
+
 TEST_F(SaveFolder, AValueWrittenAsItStandsIsNotWrittenAgain) {
     start();
     guarded().setInt("Gold", 450);
