@@ -21,6 +21,7 @@ import subprocess
 import sys
 
 POLICIES = ["eager", "saver", "upgrader", "idle"]
+NEVER_UPGRADE = {"eager", "idle"}
 
 
 def play(binary, policy, seed, minutes, out):
@@ -75,7 +76,7 @@ def figures(runs, minutes):
 
     saver = [by.get(("saver", s)) for s in seeds]
     if all(saver):
-        worst_window, streaks = [], []
+        worst_window, covered, streaks = [], [], []
         for r in saver:
             start = minute_of_level(r, 20)
             windows = []
@@ -85,9 +86,12 @@ def figures(runs, minutes):
                     windows.append(sum(1 for d in r["defeats"] if t <= d["minute"] < t + 20))
                     t += 20
             worst_window.append(min(windows) if windows else None)
+            covered.append((sum(1 for w in windows if w >= 1), len(windows)))
             streaks.append(r["longestDefeatStreak"])
         row("saver: fewest defeats in 20 min from level 20", "at least 1", worst_window,
             all(w is not None and w >= 1 for w in worst_window), 0)
+        out("| saver: 20-minute spans from level 20 with a defeat | all | " +
+            " | ".join(f"{k} of {n}" for k, n in covered) + f" | {check(all(k == n for k, n in covered))} |")
         row("saver: longest defeat streak", "at most 5", streaks, all(s <= 5 for s in streaks), 0)
 
     upgrader = [by.get(("upgrader", s)) for s in seeds]
@@ -115,9 +119,14 @@ def figures(runs, minutes):
             stalls = [r["finalLevel"] - level_at(r, r["minutesPlayed"] - 60) for r in group]
             row(f"{policy}: levels gained in the last hour (no dead end)", "above 0", stalls, all(x > 0 for x in stalls), 0)
             streaks = [r["longestDefeatStreak"] for r in group]
-            row(f"{policy}: longest defeat streak", "at most 10 (no wall)", streaks, all(s <= 10 for s in streaks), 0)
+            if policy in NEVER_UPGRADE:
+                # Walls are what a player who never upgrades is meant to meet; a dead end
+                # shows in the levels gained above.
+                out(f"| {policy}: longest defeat streak | | " + " | ".join(str(x) for x in streaks) + " | |")
+            else:
+                row(f"{policy}: longest defeat streak", "at most 10 (no wall)", streaks, all(s <= 10 for s in streaks), 0)
 
-    for policy in ["eager", "upgrader"]:
+    for policy in ["eager", "saver", "upgrader"]:
         group = [by.get((policy, s)) for s in seeds]
         if not all(group):
             continue

@@ -43,12 +43,14 @@ def price(base, scale, power):
 
 def tower_damage():
     count = 1000
-    # Bonus steps of 5 %: four a level (an early upgrade is +20 %, a change a player sees),
-    # and the step grows, so level 1000 is +23956 steps (about 1200 times the base damage).
+    # Bonus steps of 5 %: two a level (an early upgrade is +10 %), and the step grows, so
+    # level 1000 is +11976 steps (about 600 times the base damage). Bullets and the builder
+    # already multiply a board several times over; a stronger damage track let a player who
+    # upgrades outgrow every boss.
     # Gem prices are about half the card prices, here and on every track: the cards
     # collected hold an upgrade back, and the gems left over buy chests.
     return count, {
-        "damage": [nearest(4 * steps(l) * (1 + steps(l) / 200)) for l in levels(count)],
+        "damage": [nearest(2 * steps(l) * (1 + steps(l) / 200)) for l in levels(count)],
         "nextLevelDamageCard": [price(2, 3, 0.6)(l) for l in levels(count)],
         "nextLevelDamageGem": [price(1, 1.5, 0.6)(l) for l in levels(count)],
     }
@@ -144,7 +146,7 @@ def army(kind):
     }
 
 
-MERGE_GAIN = 2.4  # damage of a die over the die of the level below: merging pays
+MERGE_GAIN = 3.0  # damage of a die over the die of the level below: merging pays
 
 
 def turret():
@@ -173,10 +175,19 @@ def turret():
 HEALTH_BASE = 150
 HEALTH_BEND = 6
 HEALTH_RISE = [(4, 1.10), (7, 1.30), (8, 1.15), (60, 1.03), (None, 1.004)]  # (below difficulty, rise a difficulty)
-# A boss has 5 enemies' health at D 1 and one more a difficulty up to 8 at D 4; then half
-# an enemy less a difficulty down to 3.5 from D 13: the first bosses of a game are its
-# hardest fights, and later ones fall sooner as the board grows.
-BOSS_FIRST, BOSS_MOST, BOSS_PEAK, BOSS_LEAST = 5, 7, 3, 3
+# A boss is many enemies' worth of health: a handful in the first four bosses, then, from
+# D 5, a share that rises about as fast as the board of a player who buys every upgrade
+# but merges only to make room (the simulator's saver): such a player meets a boss it
+# loses to once or twice now and then, and wins after a few more levels' gold, while one
+# who never upgrades stands at the fifth boss for a long while. The shares were found with
+# `dicewall simulate` runs of that player (seeds 1 to 3, five hours); between the
+# difficulties listed they grow evenly (by the same factor a difficulty), beyond the last
+# by 2 % a difficulty, and a boss's health is held at BOSS_MOST_HEALTH so it stays inside
+# the 32-bit range.
+BOSS_SHARES = [(1, 5), (2, 8), (3, 11), (4, 14), (5, 94), (6, 138), (7, 178), (8, 249), (9, 333),
+               (10, 392), (12, 590), (15, 790), (20, 1420), (40, 11000)]  # (difficulty, enemies' health)
+BOSS_RISE_BEYOND = 1.02
+BOSS_MOST_HEALTH = 2_000_000_000
 
 
 def growth(d):
@@ -203,10 +214,12 @@ def enemy_gold(d):
 
 
 def boss_times(d):
-    rise = BOSS_FIRST + steps(d)
-    if rise <= BOSS_MOST:
-        return rise
-    return max(BOSS_MOST - 0.75 * (d - BOSS_PEAK), BOSS_LEAST)
+    """The boss's health in enemies' health at difficulty d (BOSS_SHARES)."""
+    for (d0, t0), (d1, t1) in zip(BOSS_SHARES, BOSS_SHARES[1:]):
+        if d0 <= d <= d1:
+            return t0 * (t1 / t0) ** ((d - d0) / (d1 - d0))
+    last_d, last_t = BOSS_SHARES[-1]
+    return last_t * BOSS_RISE_BEYOND ** (d - last_d)
 
 
 def enemy():
@@ -219,10 +232,9 @@ def enemy():
 
 def boss():
     count = 1000
-    # The boss's own tables: several enemies' health (the first boss of a new game is
-    # gentler) and an enemy's bounty.
+    # The boss's own tables: many enemies' health (BOSS_SHARES) and an enemy's bounty.
     return count, {
-        "health": [nearest(boss_times(d) * enemy_health(d)) for d in levels(count)],
+        "health": [min(nearest(boss_times(d) * enemy_health(d)), BOSS_MOST_HEALTH) for d in levels(count)],
         "gold": [enemy_gold(d) for d in levels(count)],
     }
 
@@ -312,7 +324,7 @@ ENEMY_KINDS = {
 # 28), and come ever denser (1.7 s between two enemies, 0.01 s less a level, down to 1.1 s:
 # closer than that, a board of a few high dice, all aiming at the front enemy, cannot keep
 # up however strong its dice); the list is long enough that no run comes back to its start.
-WAVES = dict(levels=1000, start_delay=4, wave_gap=3, boss_every=5,
+WAVES = dict(levels=1000, start_delay=5, wave_gap=3, boss_every=5,
              waves_first=2, waves_step=15, waves_most=5,
              enemies_first=8, enemies_step=4, enemies_most=28,
              spacing_first=1.7, spacing_drop=0.01, spacing_least=1.1)
@@ -359,9 +371,11 @@ def data_files(root):
 # epic and magic two thirds more.
 CHEST_RICHNESS = {"BossChest": 1, "SilverChest": 2, "EpicChest": 3, "MagicChest": 5}
 
-# Base amounts, for the lucky chest that every boss pays. Early upgrades ask 2 to 5 cards
-# of their track (bullets 5), so two tower cards of 3 buy about one tower upgrade a boss;
-# later levels ask more, and the bought chests and fights make up the rest.
+# Base amounts, for the lucky chest that every boss pays. Its two tower cards are bundles,
+# a card of every track each, so every boss moves every track on (early upgrades ask 2 to
+# 5 cards of their track): a boss chest never leaves a player without the track it needs,
+# which made one game's boss fights much harder than another's. Bought chests, whose
+# cards are of one track each and richer, add the luck.
 TOWER_CARDS = 3
 ARMY_CARDS = 3
 BUNDLE_CARDS = 1   # of every track or type at once
@@ -388,9 +402,14 @@ def currency_cards(m):
             {"grant": "CardRewardEnergy", "picture": "energy", "energy": ENERGY * m}]
 
 
-def bundle_cards(m):
+def tower_bundle(m):
     tower = {"grant": "CardReward", "picture": "wall"}
     tower.update({track: BUNDLE_CARDS * m for track, _ in TOWER_TRACKS})
+    return tower
+
+
+def bundle_cards(m):
+    tower = tower_bundle(m)
     army_bundle = {"grant": "CardArmy", "picture": "army"}
     army_bundle.update({f"army{t}": BUNDLE_CARDS * m for t in sorted(ARMY)})
     return [tower, army_bundle]
@@ -398,13 +417,13 @@ def bundle_cards(m):
 
 def chests():
     """Each chest's slots, each a list of cards one is drawn from. Tower cards come first and
-    most often (the campaign needs them), army cards for the fights, and the last slot now
-    and then pays gold, gems or energy instead."""
+    most often (the campaign needs them; the boss chest's are bundles), army cards for the
+    fights, and the last slot now and then pays gold, gems or energy instead."""
     def slots(name):
         m = CHEST_RICHNESS[name]
         mixed = army_cards(m) + currency_cards(m)
         return {
-            "BossChest": [tower_cards(m), tower_cards(m), mixed],
+            "BossChest": [[tower_bundle(m)], [tower_bundle(m)], mixed],
             "SilverChest": [tower_cards(m), tower_cards(m), army_cards(m), mixed],
             "EpicChest": [tower_cards(m), tower_cards(m), army_cards(m), army_cards(m) + bundle_cards(m), mixed],
             "MagicChest": [tower_cards(m), tower_cards(m), tower_cards(m) + bundle_cards(m), army_cards(m),

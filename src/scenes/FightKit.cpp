@@ -6,6 +6,7 @@
 #include "battle/AdsRaid.h"
 #include "battle/AiFlag.h"
 #include "battle/UnitButtons.h"
+#include "platform/character/Layers.h"
 #include "platform/character/ObjectPool.h"
 #include "platform/character/UnitSpawner.h"
 #include "platform/content/Localisation.h"
@@ -50,6 +51,7 @@ Object& buildWindow(Scene& scene, std::string name, std::string title, std::stri
 
 void buildArena(Scene& scene, std::string picture) {
     scene.createObject("Main Camera").addComponent<engine::Camera>();
+    character::keepProjectilesToTheirTargets(scene.physics());
     scene.createObject("Pool").addComponent<character::ObjectPool>();
     auto& field = scene.createObject("Arena").addComponent<engine::SpriteRenderer>();
     field.picture = std::move(picture);

@@ -2,6 +2,7 @@
 #include "campaign/LevelManager.h"
 #include "campaign/WallDestroy.h"
 #include "campaign/WaveDisplay.h"
+#include "platform/character/Layers.h"
 #include "platform/character/ObjectPool.h"
 #include "platform/character/WaveSpawner.h"
 #include "platform/engine/Physics.h"
@@ -114,6 +115,7 @@ void buildWaveDisplay(Scene& scene, MainSceneParts& parts, character::WaveSpawne
 
 void buildCampaign(Scene& scene, MainSceneParts& parts) {
     EnemyLevel::registerClassValues();
+    character::keepProjectilesToTheirTargets(scene.physics());
     auto& pool = scene.createObject("Pool").addComponent<character::ObjectPool>();
 
     auto& levels = scene.createObject("LevelManager").addComponent<LevelManager>();

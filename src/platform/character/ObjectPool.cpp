@@ -39,14 +39,14 @@ engine::Object* ObjectPool::take(std::string_view templateName, engine::Vec3 pos
 engine::Object* ObjectPool::reuse(std::vector<Entry>& entries, engine::Vec3 position) {
     const double now = engine().time() + 1e-9;
     for (Entry& entry : entries) {
-        auto object = entry.object.lock();
+        engine::Object* object = entry.alive();
         if (!object || object->isDestroyed() || object->activeSelf()) continue;
         if (!entry.pooled->free_ || entry.pooled->reusableAt_ > now) continue;
         entry.pooled->free_ = false;
         object->setPosition(position);
         object->setActive(true);
         ++reused_;
-        return object.get();
+        return object;
     }
     return nullptr;
 }
@@ -58,7 +58,7 @@ engine::Object* ObjectPool::makeNew(std::string_view templateName, std::vector<E
     pooled.templateName = std::string(templateName);
     object->setName(pooled.templateName + std::to_string(entries.size() + 1));
     object->setPosition(position);
-    entries.push_back({object->weak_from_this(), &pooled});
+    entries.push_back({object->weak_from_this(), object, &pooled});
     ++made_;
     return object;
 }
@@ -67,7 +67,7 @@ int ObjectPool::inPlay(std::string_view templateName) const {
     auto it = entries_.find(templateName);
     if (it == entries_.end()) return 0;
     return static_cast<int>(std::count_if(it->second.begin(), it->second.end(), [](const Entry& e) {
-        auto object = e.object.lock();
+        engine::Object* object = e.alive();
         return object && object->activeInHierarchy();
     }));
 }

@@ -59,7 +59,9 @@ public:
 private:
     struct Entry {
         engine::ObjectRef object;
+        engine::Object* held;  ///< the object itself, good while `object` has not expired
         Pooled* pooled;
+        engine::Object* alive() const { return object.expired() ? nullptr : held; }
     };
     engine::Object* reuse(std::vector<Entry>& entries, engine::Vec3 position);
     engine::Object* makeNew(std::string_view templateName, std::vector<Entry>& entries, engine::Vec3 position);

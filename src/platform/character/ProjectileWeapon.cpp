@@ -50,10 +50,13 @@ double ProjectileWeapon::effectiveInterval() const {
 engine::Vec2 ProjectileWeapon::muzzle() const { return object().position().xy(); }
 
 engine::Object* ProjectileWeapon::currentTarget() {
-    engine::Vec2 from = muzzle();
+    engine::Physics& physics = scene().physics();
+    const unsigned targets = 1u << (targetLayer & 31);
+    if (!physics.hasColliders(targets)) return nullptr;  // between waves: nothing to look for
+    physics.overlapCircle(muzzle(), range, targets, inRange_);
     engine::Object* best = nullptr;
     float bestToWall = 0;
-    for (engine::Collider* c : scene().physics().overlapCircle(from, range, 1u << (targetLayer & 31))) {
+    for (engine::Collider* c : inRange_) {
         engine::Object& candidate = c->object();
         if (!candidate.activeInHierarchy()) continue;
         float toWall = std::abs(candidate.position().y - wallY);

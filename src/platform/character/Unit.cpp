@@ -41,7 +41,8 @@ engine::Object* Unit::nearestWithin(float radius) {
     engine::Vec3 at = object().position();
     engine::Object* best = nullptr;
     float bestDistance = 0;
-    for (engine::Collider* c : scene().physics().overlapCircle(at.xy(), radius, targetMask())) {
+    scene().physics().overlapCircle(at.xy(), radius, targetMask(), inReach_);
+    for (engine::Collider* c : inReach_) {
         engine::Object& candidate = c->object();
         if (&candidate == &object() || !fightable(candidate)) continue;
         float d = distance(candidate.position(), at);

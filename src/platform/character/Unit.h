@@ -11,6 +11,7 @@
 // removed `removalDelay` seconds of game time later.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/character/Layers.h"
 #include "platform/engine/Component.h"
@@ -60,6 +61,7 @@ private:
     unsigned targetMask() const { return 1u << (targetLayer & 31); }
 
     double cooldown_ = 0;  ///< game seconds until the next attack may go
+    std::vector<engine::Collider*> inReach_;  ///< the last search's candidates, kept to spare allocations
     std::int32_t attacks_ = 0;
     bool attacking_ = false;
 };

@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -20,14 +21,18 @@ bool onLayer(const Collider& c, unsigned mask) { return (mask >> layerOf(c)) & 1
 float radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.0f; }
 }  // namespace
 
-// Only pairs with a trigger in them matter to the game: the rest never become contacts.
+// Only pairs that may react become contacts: a trigger in them, on layers that meet.
 class Physics::ContactListener : public b2ContactListener, public b2ContactFilter {
 public:
-    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override { return colliderOf(a)->isTrigger || colliderOf(b)->isTrigger; }
+    explicit ContactListener(const Physics& physics) : physics_(physics) {}
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override { return physics_.reacts(*colliderOf(a), *colliderOf(b)); }
     void BeginContact(b2Contact* contact) override {
         began.emplace_back(colliderOf(contact->GetFixtureA()), colliderOf(contact->GetFixtureB()));
     }
     std::vector<std::pair<Collider*, Collider*>> began;
+
+private:
+    const Physics& physics_;
 };
 
 Collider& Collider::box(Object& object, Vec2 size, bool trigger) {
@@ -74,7 +79,8 @@ Collider::Geometry Collider::currentGeometry() const {
     return {shape_, size_, radius_, offset_, {std::max(std::abs(s.x), kMinScale), std::max(std::abs(s.y), kMinScale)}};
 }
 
-Physics::Physics() : world_(std::make_unique<b2World>(b2Vec2(0, 0))), listener_(std::make_unique<ContactListener>()) {
+Physics::Physics() : world_(std::make_unique<b2World>(b2Vec2(0, 0))), listener_(std::make_unique<ContactListener>(*this)) {
+    meets_.fill(~0u);
     world_->SetContactListener(listener_.get());
     world_->SetContactFilter(listener_.get());
     world_->SetContinuousPhysics(false);  // bodies are placed, never swept: nothing to catch between steps
@@ -103,18 +109,58 @@ void Physics::add(Collider& collider) {
     collider.serial_ = ++joined_;
     colliders_.push_back(&collider);
     collider.object().liveColliders_.push_back(&collider);
-    collider.listedOn_ = layerOf(collider);
-    onLayer_[static_cast<size_t>(collider.listedOn_)].push_back(&collider);
+    list(collider);
 }
 
 bool Physics::joinedEarlier(const Collider* a, const Collider* b) { return a->serial_ < b->serial_; }
 
+void Physics::list(Collider& collider) {
+    collider.listedOn_ = layerOf(collider);
+    auto& listed = onLayer_[static_cast<size_t>(collider.listedOn_)];
+    listed.insert(std::upper_bound(listed.begin(), listed.end(), &collider, joinedEarlier), &collider);
+    occupiedLayers_ |= 1u << collider.listedOn_;
+}
+
+void Physics::unlist(Collider& collider) {
+    auto& listed = onLayer_[static_cast<size_t>(collider.listedOn_)];
+    std::erase(listed, &collider);
+    if (listed.empty()) occupiedLayers_ &= ~(1u << collider.listedOn_);
+}
+
 void Physics::relayer(Collider& collider) {
     if (!collider.body_ || collider.listedOn_ == layerOf(collider)) return;
-    std::erase(onLayer_[static_cast<size_t>(collider.listedOn_)], &collider);
-    collider.listedOn_ = layerOf(collider);
-    auto& list = onLayer_[static_cast<size_t>(collider.listedOn_)];
-    list.insert(std::upper_bound(list.begin(), list.end(), &collider, joinedEarlier), &collider);
+    const int was = collider.listedOn_;
+    unlist(collider);
+    list(collider);
+    if (collider.moved_) movedLayers_ |= 1u << collider.listedOn_;
+    // Its pairs were chosen by its old layer: they are chosen again.
+    if (meets_[static_cast<size_t>(was)] != meets_[static_cast<size_t>(collider.listedOn_)]) {
+        collider.body_->GetFixtureList()->Refilter();
+        newContacts_ = true;
+    }
+}
+
+bool Physics::reacts(const Collider& a, const Collider& b) const {
+    return (a.isTrigger || b.isTrigger) && layersMeet(layerOf(a), layerOf(b));
+}
+
+void Physics::setLayersMeet(int layerA, int layerB, bool meet) {
+    const auto a = static_cast<size_t>(layerA & 31), b = static_cast<size_t>(layerB & 31);
+    const unsigned before = meets_[a];
+    if (meet) {
+        meets_[a] |= 1u << b;
+        meets_[b] |= 1u << a;
+    } else {
+        meets_[a] &= ~(1u << b);
+        meets_[b] &= ~(1u << a);
+    }
+    if (meets_[a] != before) refilter((1u << a) | (1u << b));
+}
+
+void Physics::refilter(unsigned layerMask) {
+    for (Collider* c : colliders_)
+        if (onLayer(*c, layerMask)) c->body_->GetFixtureList()->Refilter();
+    newContacts_ = true;
 }
 
 void Physics::buildFixture(Collider& collider) {
@@ -147,7 +193,7 @@ void Physics::remove(Collider& collider) {
     collider.body_ = nullptr;
     std::erase(colliders_, &collider);
     std::erase(collider.object().liveColliders_, &collider);
-    std::erase(onLayer_[static_cast<size_t>(collider.listedOn_)], &collider);
+    unlist(collider);
     if (std::exchange(collider.moved_, false)) std::erase(moved_, &collider);
 }
 
@@ -155,15 +201,18 @@ void Physics::noteMoved(Collider& collider) {
     if (collider.moved_) return;
     collider.moved_ = true;
     moved_.push_back(&collider);
+    movedLayers_ |= 1u << layerOf(collider);
 }
 
 void Physics::followMoved(unsigned layerMask) {
-    if (moved_.empty()) return;
+    if (!(movedLayers_ & layerMask)) return;
     std::sort(moved_.begin(), moved_.end(), joinedEarlier);
     size_t kept = 0;
+    movedLayers_ = 0;
     for (Collider* c : moved_) {
         if (!onLayer(*c, layerMask)) {
             moved_[kept++] = c;
+            movedLayers_ |= 1u << layerOf(*c);
             continue;
         }
         c->moved_ = false;
@@ -192,15 +241,16 @@ void Physics::step(float /*seconds: nothing moves by itself*/) {
     if (std::exchange(newContacts_, false)) contacts.FindNewContacts();
     contacts.Collide();
     contacts.FindNewContacts();
-    auto began = std::exchange(listener_->began, {});
+    telling_.clear();
+    std::swap(telling_, listener_->began);
     auto tell = [](Collider& self, Collider& other) {
         const auto& components = self.object().components();
         for (size_t i = 0; i < components.size(); ++i)
             if (self.isLive() && other.isLive() && components[i]->hasStarted()) components[i]->onTriggerEnter(other);
     };
-    for (auto [a, b] : began) {
+    for (auto [a, b] : telling_) {
         // Reactions may have hidden either side since the step: a hidden one is out of the world.
-        if (!a->isLive() || !b->isLive() || (!a->isTrigger && !b->isTrigger)) continue;
+        if (!a->isLive() || !b->isLive() || !reacts(*a, *b)) continue;
         if (b->serial_ < a->serial_) std::swap(a, b);
         tell(*a, *b);
         tell(*b, *a);
@@ -231,6 +281,15 @@ Collider* Physics::overlapPoint(Vec2 world, unsigned layerMask) {
 }
 
 std::vector<Collider*> Physics::overlapCircle(Vec2 center, float radius, unsigned layerMask) {
+    std::vector<Collider*> found;
+    overlapCircle(center, radius, layerMask, found);
+    return found;
+}
+
+void Physics::overlapCircle(Vec2 center, float radius, unsigned layerMask, std::vector<Collider*>& found) {
+    found.clear();
+    layerMask &= occupiedLayers_;
+    if (!layerMask) return;
     followMoved(layerMask);  // only the colliders asked about need to be where their objects are
     b2CircleShape probe;
     probe.m_radius = std::max(radius, 0.0f);
@@ -240,12 +299,10 @@ std::vector<Collider*> Physics::overlapCircle(Vec2 center, float radius, unsigne
     // test rounds; the boxes include the polygons' skin.
     constexpr float kClear = 1e-4f;
     const float reach = probe.m_radius + kClear;
-    std::vector<Collider*> found;
-    int layersAsked = 0;
-    for (unsigned layer = 0; layer < 32; ++layer) {
-        if (!((layerMask >> layer) & 1u)) continue;
-        ++layersAsked;
-        for (Collider* c : onLayer_[layer]) {
+    int layersFound = 0;
+    for (unsigned layers = layerMask; layers; layers &= layers - 1) {
+        const size_t before = found.size();
+        for (Collider* c : onLayer_[static_cast<size_t>(std::countr_zero(layers))]) {
             b2Fixture* fixture = c->body_->GetFixtureList();
             const b2AABB& box = fixture->GetAABB(0);
             if (box.lowerBound.x > center.x + reach || box.upperBound.x < center.x - reach ||
@@ -253,9 +310,9 @@ std::vector<Collider*> Physics::overlapCircle(Vec2 center, float radius, unsigne
                 continue;
             if (b2TestOverlap(fixture->GetShape(), 0, &probe, 0, c->body_->GetTransform(), at)) found.push_back(c);
         }
+        if (found.size() > before) ++layersFound;
     }
-    if (layersAsked > 1) std::sort(found.begin(), found.end(), joinedEarlier);  // in the order they joined
-    return found;
+    if (layersFound > 1) std::sort(found.begin(), found.end(), joinedEarlier);  // in the order they joined
 }
 
 }  // namespace dw::engine

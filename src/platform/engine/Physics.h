@@ -76,6 +76,17 @@ public:
     Collider* overlapPoint(Vec2 world, unsigned layerMask = ~0u);
     /// Every live collider whose shape overlaps the circle, in the order they joined.
     std::vector<Collider*> overlapCircle(Vec2 center, float radius, unsigned layerMask = ~0u);
+    /// The same into `found` (cleared first), so a caller asking every step keeps one list.
+    void overlapCircle(Vec2 center, float radius, unsigned layerMask, std::vector<Collider*>& found);
+    /// Whether any live collider is on the layers of `layerMask`.
+    bool hasColliders(unsigned layerMask) const { return (occupiedLayers_ & layerMask) != 0; }
+
+    /// Whether a trigger on one of the layers reacts to colliders on the other (at first
+    /// every layer meets every layer). A scene tells the physics which layers never react
+    /// to each other, so it does not follow those pairs; a pair already touching when its
+    /// layers part hears nothing more.
+    void setLayersMeet(int layerA, int layerB, bool meet);
+    bool layersMeet(int layerA, int layerB) const { return (meets_[static_cast<size_t>(layerA & 31)] >> (layerB & 31)) & 1u; }
 
 private:
     // Stepped by the engine's frame; colliders join and leave as they are enabled.
@@ -98,14 +109,23 @@ private:
 
     void follow(Collider& collider);
     void buildFixture(Collider& collider);
+    void list(Collider& collider);
+    void unlist(Collider& collider);
+    /// Has Box2D ask again whether the colliders on `layerMask` pair with what they touch.
+    void refilter(unsigned layerMask);
+    bool reacts(const Collider& a, const Collider& b) const;
     class ContactListener;
     std::unique_ptr<b2World> world_;
     std::unique_ptr<ContactListener> listener_;
     std::vector<Collider*> colliders_;  ///< in the order they joined
     std::vector<Collider*> moved_;      ///< colliders whose objects may have moved
+    unsigned movedLayers_ = 0;          ///< the layers of the colliders in moved_ (and maybe more)
     /// The live colliders of each layer, in the order they joined: a query looks at the
     /// layers it asks for only.
     std::array<std::vector<Collider*>, 32> onLayer_;
+    unsigned occupiedLayers_ = 0;  ///< the layers whose lists hold a collider
+    std::array<unsigned, 32> meets_;
+    std::vector<std::pair<Collider*, Collider*>> telling_;  ///< the contacts that began in this step
     unsigned long long joined_ = 0;
     bool newContacts_ = false;  ///< a body was placed or made since the pairs were last found
 };

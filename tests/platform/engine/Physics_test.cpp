@@ -86,6 +86,36 @@ TEST_F(PhysicsTest, ATriggerReactionMayHideOrDestroyEitherSide) {
     EXPECT_EQ(scene().find("Enemy"), nullptr);
 }
 
+TEST_F(PhysicsTest, TriggersOnLayersThatDoNotMeetNeverReact) {
+    openWalk(true, true);
+    enemy->object().setLayer(8);
+    scene().physics().setLayersMeet(8, 0, false);
+    steps(6);
+    EXPECT_TRUE(log.lines().empty()) << "the enemy walked into the wall on a layer that does not meet it";
+    EXPECT_FALSE(scene().physics().layersMeet(0, 8)) << "meeting goes both ways";
+    EXPECT_TRUE(scene().physics().layersMeet(8, 8));
+
+    enemy->object().setLayer(9);  // standing inside the wall, on a layer that meets it
+    steps(1);
+    EXPECT_EQ(log.take(), (Lines{"Enemy.trigger(Wall)", "Wall.trigger(Enemy)"}));
+}
+
+TEST_F(PhysicsTest, LayersThatPartWhileTouchingHearNothingMoreAndMeetAgainLater) {
+    openWalk(true, true);
+    steps(3);
+    EXPECT_EQ(log.take().size(), 2u);
+    scene().physics().setLayersMeet(0, 0, false);
+    enemy->then("fixedUpdate", [] {});
+    walk(-5);
+    steps(1);
+    walk(5);
+    steps(1);
+    EXPECT_TRUE(log.lines().empty());
+    scene().physics().setLayersMeet(0, 0, true);
+    steps(1);
+    EXPECT_EQ(log.take(), (Lines{"Enemy.trigger(Wall)", "Wall.trigger(Enemy)"})) << "an overlap that may react again is a new contact";
+}
+
 class PointQueryTest : public PhysicsTest {
 protected:
     void SetUp() override {
@@ -159,6 +189,35 @@ TEST_F(PointQueryTest, ACircleQueryAnswersInJoiningOrderOnTheLayerAndAtThePlaceA
     scene().find("Base")->setPosition({30, 0, 0});
     EXPECT_EQ(names(1u << 10), (std::vector<std::string>{"Cell"}));
     EXPECT_EQ(names((1u << 10) | 1u), (std::vector<std::string>{"Cell", "Coin"}));
+}
+
+TEST_F(PointQueryTest, ACircleQueryIntoAListClearsItAndFollowsAnObjectMovedOntoAnotherLayer) {
+    Physics& physics = scene().physics();
+    std::vector<Collider*> found{nullptr, nullptr};
+    physics.overlapCircle({0, 0}, 10, 1u << 10, found);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0]->object().name(), "Base");
+
+    Object& cell = *scene().find("Cell");
+    cell.setPosition({-4, 6, 0});  // moved, then put on a layer nobody has asked about since
+    cell.setLayer(10);
+    physics.overlapCircle({-4, 6}, 0.5f, 1u << 10, found);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], cell.getComponent<Collider>()) << "it stands where it was moved to";
+}
+
+TEST_F(PointQueryTest, KnowsWhichLayersHoldColliders) {
+    Physics& physics = scene().physics();
+    EXPECT_TRUE(physics.hasColliders(1u << 13));
+    EXPECT_FALSE(physics.hasColliders(1u << 12));
+    Object& cell = *scene().find("Cell");
+    cell.setLayer(12);
+    EXPECT_FALSE(physics.hasColliders(1u << 13));
+    EXPECT_TRUE(physics.hasColliders((1u << 13) | (1u << 12)));
+    cell.setActive(false);
+    EXPECT_FALSE(physics.hasColliders(1u << 12));
+    cell.setActive(true);
+    EXPECT_TRUE(physics.hasColliders(1u << 12));
 }
 
 TEST_F(PhysicsTest, AColliderAddedToALiveObjectTakesItsGivenShape) {
