@@ -22,7 +22,7 @@ void setShown(engine::Object* object, bool shown) {
 
 void WaveDisplay::update() {
     if (!spawner) return;
-    const character::LevelPlan& plan = spawner->layout().level(std::max<std::int32_t>(spawner->level, 1));
+    const character::LevelPlan& plan = spawner->layout().level(spawner->levelInView());
     const int waves = static_cast<int>(plan.waves.size());
     const int wave = std::clamp<int>(spawner->wave, 0, waves);
     if (wave != lastWave_) waveTime_ = 0;

@@ -36,6 +36,14 @@ TEST_F(WaveDisplayTest, TheWaveBarFollowsTheLevelsWaves) {
     EXPECT_FALSE(visible("WaveBossMark")) << "this level ends without a boss";
 }
 
+TEST_F(WaveDisplayTest, CountsTheWavesOfTheLevelAboutToBeginWhileItsStartDelayRuns) {
+    h.run("set LevelManager.currentLevel 2");
+    playLayout(h, {LevelPlan{{WavePlan{1, 0, false}}}, LevelPlan{{WavePlan{1, 0, false}, WavePlan{1, 0, false}, WavePlan{1, 0, false}}}}, 5);
+    h.frames(2);
+    ASSERT_EQ(spawner(h).wave, 0) << "still in the start delay";
+    EXPECT_EQ(text("WaveText"), "Wave 1/3");
+}
+
 TEST_F(WaveDisplayTest, ABossWaveIsAnnouncedAndItsBossHasTheBarAcrossTheField) {
     playLayout(h, {LevelPlan{{WavePlan{1, 0, false}, WavePlan{1, 0, true}}}}, 1, 2);
     ASSERT_TRUE(playUntil(h, [&] { return spawner(h).wave == 1 && spawner(h).inPlay == 1; }));

@@ -65,6 +65,8 @@ void WaveSpawner::RestartLevel() { restart_ = true; }
 
 int WaveSpawner::currentLevelNumber() const { return std::max(levelNumber ? levelNumber() : 1, 1); }
 
+int WaveSpawner::levelInView() const { return wave > 0 ? level : currentLevelNumber(); }
+
 int WaveSpawner::enemiesInPlay() const {
     if (!pool) return 0;
     return pool->inPlay(enemyTemplate) + (bossTemplate == enemyTemplate ? 0 : pool->inPlay(bossTemplate));

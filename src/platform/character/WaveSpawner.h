@@ -57,6 +57,9 @@ public:
     std::int32_t inPlay = 0;         ///< enemies in play, refreshed every frame
     std::string layoutProblem;       ///< why the layout file was not used, if it was not
 
+    /// The level in play, or the one about to begin while its start delay runs.
+    int levelInView() const;
+
 private:
     engine::Sequence PlayLevels();
     auto waitOrRestart(double seconds);
