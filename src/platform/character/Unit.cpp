@@ -37,26 +37,35 @@ void Unit::onDisable() {
     if (health && health->leftPlayInGame() && removalDelay >= 0) scene().destroy(object(), removalDelay);
 }
 
-engine::Object* Unit::nearestWithin(float radius) {
-    engine::Vec3 at = object().position();
-    engine::Object* best = nullptr;
-    float bestDistance = 0;
-    scene().physics().overlapCircle(at.xy(), radius, targetMask(), inReach_);
-    for (engine::Collider* c : inReach_) {
+// One search over the wider circle answers both: the narrower one is a test of each of its finds.
+Unit::Opponents Unit::nearestOpponents() {
+    engine::Physics& physics = scene().physics();
+    const engine::Vec3 at = object().position();
+    const float wider = std::max(reach, sight);
+    physics.overlapCircle(at.xy(), wider, targetMask(), inSight_);
+    Opponents nearest;
+    float closeDistance = 0, seenDistance = 0;
+    for (engine::Collider* c : inSight_) {
         engine::Object& candidate = c->object();
         if (&candidate == &object() || !fightable(candidate)) continue;
-        float d = distance(candidate.position(), at);
-        if (!best || d < bestDistance) {
-            best = &candidate;
-            bestDistance = d;
+        const float d = distance(candidate.position(), at);
+        const bool inReach = reach == wider || physics.overlapsCircle(*c, at.xy(), reach);
+        const bool inSight = sight == wider || physics.overlapsCircle(*c, at.xy(), sight);
+        if (inReach && (!nearest.inReach || d < closeDistance)) {
+            nearest.inReach = &candidate;
+            closeDistance = d;
+        }
+        if (inSight && (!nearest.inSight || d < seenDistance)) {
+            nearest.inSight = &candidate;
+            seenDistance = d;
         }
     }
-    return best;
+    return nearest;
 }
 
 engine::Object* Unit::currentTarget() {
-    if (engine::Object* close = nearestWithin(reach)) return close;
-    return nearestWithin(sight);
+    Opponents nearest = nearestOpponents();
+    return nearest.inReach ? nearest.inReach : nearest.inSight;
 }
 
 void Unit::walk(engine::Vec2 heading) {
@@ -67,9 +76,10 @@ void Unit::walk(engine::Vec2 heading) {
 
 void Unit::fixedUpdate() {
     if (cooldown_ > 0) cooldown_ -= engine().fixedDeltaTime();
-    engine::Object* target = nearestWithin(reach);
+    Opponents nearest = nearestOpponents();
+    engine::Object* target = nearest.inReach;
     attacking_ = target != nullptr;
-    if (!target) target = nearestWithin(sight);
+    if (!target) target = nearest.inSight;
     if (!target) {
         walk(direction);
         return;

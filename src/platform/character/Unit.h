@@ -55,13 +55,18 @@ public:
     void reflect(engine::Reflection& r) override;
 
 private:
-    /// The nearest opponent in play whose shape lies within `radius` of the unit's centre.
-    engine::Object* nearestWithin(float radius);
+    /// The nearest opponents in play whose shapes lie within reach and within sight of the
+    /// unit's centre.
+    struct Opponents {
+        engine::Object* inReach = nullptr;
+        engine::Object* inSight = nullptr;
+    };
+    Opponents nearestOpponents();
     void walk(engine::Vec2 heading);
     unsigned targetMask() const { return 1u << (targetLayer & 31); }
 
     double cooldown_ = 0;  ///< game seconds until the next attack may go
-    std::vector<engine::Collider*> inReach_;  ///< the last search's candidates, kept to spare allocations
+    std::vector<engine::Collider*> inSight_;  ///< the last search's candidates, kept to spare allocations
     std::int32_t attacks_ = 0;
     bool attacking_ = false;
 };

@@ -19,6 +19,47 @@ Collider* colliderOf(b2Fixture* fixture) { return reinterpret_cast<Collider*>(fi
 int layerOf(const Collider& c) { return c.object().layer() & 31; }
 bool onLayer(const Collider& c, unsigned mask) { return (mask >> layerOf(c)) & 1u; }
 float radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.0f; }
+
+/// Whether a circle overlaps a fixture's shape, answered directly where the answer is clear
+/// by far more than any rounding; a shape near the circle's edge (or of another kind) has no
+/// answer here and takes Box2D's own exact test, so both always agree.
+std::optional<bool> plainlyOverlaps(const b2Fixture& fixture, const b2Transform& at, b2Vec2 center, float radius) {
+    constexpr float kSure = 1e-3f;  // world units; Box2D's distances are good to about 1e-6
+    const b2Shape& shape = *fixture.GetShape();
+    float apart = 0;  // from the circle's centre to the shape's core (its skin is the shape's radius)
+    if (shape.GetType() == b2Shape::e_circle) {
+        apart = (b2Mul(at, static_cast<const b2CircleShape&>(shape).m_p) - center).Length();
+    } else if (shape.GetType() == b2Shape::e_polygon && static_cast<const b2PolygonShape&>(shape).m_count == 4) {
+        // The boxes are built square to their bodies: in the body's frame they are their own bounds.
+        const auto& box = static_cast<const b2PolygonShape&>(shape);
+        b2Vec2 low = box.m_vertices[0], high = box.m_vertices[0];
+        for (int i = 1; i < 4; ++i) {
+            low = b2Min(low, box.m_vertices[i]);
+            high = b2Max(high, box.m_vertices[i]);
+        }
+        b2Vec2 local = b2MulT(at, center);
+        b2Vec2 outside(std::max({low.x - local.x, local.x - high.x, 0.0f}), std::max({low.y - local.y, local.y - high.y, 0.0f}));
+        apart = outside.Length();
+    } else {
+        return std::nullopt;
+    }
+    const float touching = shape.m_radius + radius;
+    if (apart < touching - kSure) return true;
+    if (apart > touching + kSure) return false;
+    return std::nullopt;
+}
+
+b2CircleShape probeOf(float radius) {
+    b2CircleShape probe;
+    probe.m_radius = std::max(radius, 0.0f);
+    return probe;
+}
+
+b2Transform placeOf(Vec2 center) {
+    b2Transform at;
+    at.Set(b2Vec2(center.x, center.y), 0);
+    return at;
+}
 }  // namespace
 
 // Only pairs that may react become contacts: a trigger in them, on layers that meet.
@@ -291,28 +332,37 @@ void Physics::overlapCircle(Vec2 center, float radius, unsigned layerMask, std::
     layerMask &= occupiedLayers_;
     if (!layerMask) return;
     followMoved(layerMask);  // only the colliders asked about need to be where their objects are
-    b2CircleShape probe;
-    probe.m_radius = std::max(radius, 0.0f);
-    b2Transform at;
-    at.Set(b2Vec2(center.x, center.y), 0);
+    const b2CircleShape probe = probeOf(radius);
+    const b2Transform at = placeOf(center);
+    int layersFound = 0;
+    for (unsigned layers = layerMask; layers; layers &= layers - 1) {
+        const size_t before = found.size();
+        for (Collider* c : onLayer_[static_cast<size_t>(std::countr_zero(layers))])
+            if (touches(*c, probe, at)) found.push_back(c);
+        if (found.size() > before) ++layersFound;
+    }
+    if (layersFound > 1) std::sort(found.begin(), found.end(), joinedEarlier);  // in the order they joined
+}
+
+bool Physics::overlapsCircle(Collider& collider, Vec2 center, float radius) {
+    if (!collider.body_) return false;
+    followMoved(1u << layerOf(collider));
+    return touches(collider, probeOf(radius), placeOf(center));
+}
+
+bool Physics::touches(const Collider& collider, const b2CircleShape& probe, const b2Transform& at) {
     // A shape whose box lies this far clear of the circle's cannot touch it, however the exact
     // test rounds; the boxes include the polygons' skin.
     constexpr float kClear = 1e-4f;
     const float reach = probe.m_radius + kClear;
-    int layersFound = 0;
-    for (unsigned layers = layerMask; layers; layers &= layers - 1) {
-        const size_t before = found.size();
-        for (Collider* c : onLayer_[static_cast<size_t>(std::countr_zero(layers))]) {
-            b2Fixture* fixture = c->body_->GetFixtureList();
-            const b2AABB& box = fixture->GetAABB(0);
-            if (box.lowerBound.x > center.x + reach || box.upperBound.x < center.x - reach ||
-                box.lowerBound.y > center.y + reach || box.upperBound.y < center.y - reach)
-                continue;
-            if (b2TestOverlap(fixture->GetShape(), 0, &probe, 0, c->body_->GetTransform(), at)) found.push_back(c);
-        }
-        if (found.size() > before) ++layersFound;
-    }
-    if (layersFound > 1) std::sort(found.begin(), found.end(), joinedEarlier);  // in the order they joined
+    const b2Fixture& fixture = *collider.body_->GetFixtureList();
+    const b2AABB& box = fixture.GetAABB(0);
+    if (box.lowerBound.x > at.p.x + reach || box.upperBound.x < at.p.x - reach || box.lowerBound.y > at.p.y + reach ||
+        box.upperBound.y < at.p.y - reach)
+        return false;
+    const b2Transform& placed = collider.body_->GetTransform();
+    std::optional<bool> plain = plainlyOverlaps(fixture, placed, at.p, probe.m_radius);
+    return plain ? *plain : b2TestOverlap(fixture.GetShape(), 0, &probe, 0, placed, at);
 }
 
 }  // namespace dw::engine

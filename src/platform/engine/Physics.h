@@ -14,6 +14,8 @@
 class b2World;
 class b2Body;
 class b2Fixture;
+class b2CircleShape;
+struct b2Transform;
 
 namespace dw::engine {
 
@@ -78,6 +80,8 @@ public:
     std::vector<Collider*> overlapCircle(Vec2 center, float radius, unsigned layerMask = ~0u);
     /// The same into `found` (cleared first), so a caller asking every step keeps one list.
     void overlapCircle(Vec2 center, float radius, unsigned layerMask, std::vector<Collider*>& found);
+    /// Whether a live collider's shape overlaps the circle, as overlapCircle would find it.
+    bool overlapsCircle(Collider& collider, Vec2 center, float radius);
     /// Whether any live collider is on the layers of `layerMask`.
     bool hasColliders(unsigned layerMask) const { return (occupiedLayers_ & layerMask) != 0; }
 
@@ -114,6 +118,7 @@ private:
     /// Has Box2D ask again whether the colliders on `layerMask` pair with what they touch.
     void refilter(unsigned layerMask);
     bool reacts(const Collider& a, const Collider& b) const;
+    static bool touches(const Collider& collider, const b2CircleShape& probe, const b2Transform& at);
     class ContactListener;
     std::unique_ptr<b2World> world_;
     std::unique_ptr<ContactListener> listener_;

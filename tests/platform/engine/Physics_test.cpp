@@ -1,5 +1,9 @@
 // Trigger contacts between colliders that follow their objects, and the point and circle queries.
+#include <box2d/box2d.h>
+
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 #include "EngineHarness.h"
 
@@ -204,6 +208,59 @@ TEST_F(PointQueryTest, ACircleQueryIntoAListClearsItAndFollowsAnObjectMovedOntoA
     physics.overlapCircle({-4, 6}, 0.5f, 1u << 10, found);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0], cell.getComponent<Collider>()) << "it stands where it was moved to";
+}
+
+// The circle query answers many shapes without Box2D's distance test: its answers must be
+// Box2D's own, above all for circles that only just touch or only just miss.
+TEST_F(PhysicsTest, ACircleQueryAgreesWithBox2DsExactTestRightAtTheEdges) {
+    Object *box = nullptr, *ball = nullptr;
+    open([&](Scene& s) {
+        box = &s.createObject("Box");
+        box->setPosition({2, 1, 0});
+        box->transform().localRotation = 30;
+        box->transform().localScale = {1.5f, 1, 1};
+        Collider::box(*box, {1, 0.5f}).setOffset({0.2f, -0.1f});
+        ball = &s.createObject("Ball");
+        ball->setPosition({-1, -3, 0});
+        ball->transform().localScale = {2, 2, 1};
+        Collider::circle(*ball, 0.25f).setOffset({0.1f, 0});
+    });
+    const float turn = 30 * std::numbers::pi_v<float> / 180;
+    b2PolygonShape boxShape;
+    boxShape.SetAsBox(0.75f, 0.25f, b2Vec2(0.3f, -0.1f), 0);
+    b2Transform boxAt(b2Vec2(2, 1), b2Rot(turn));
+    b2CircleShape ballShape;
+    ballShape.m_radius = 0.5f;
+    ballShape.m_p.Set(0.2f, 0);
+    b2Transform ballAt(b2Vec2(-1, -3), b2Rot(0));
+    auto box2dSays = [](const b2Shape& shape, const b2Transform& at, b2Vec2 centre, float radius) {
+        b2CircleShape probe;
+        probe.m_radius = radius;
+        return b2TestOverlap(&shape, 0, &probe, 0, at, b2Transform(centre, b2Rot(0)));
+    };
+
+    for (int step = 0; step < 720; ++step) {
+        const float heading = static_cast<float>(step) * std::numbers::pi_v<float> / 360;
+        const b2Vec2 out(std::cos(heading), std::sin(heading));
+        for (float miss : {-0.3f, -2e-3f, -1e-3f, -1e-4f, -1e-6f, 0.0f, 1e-6f, 1e-4f, 1e-3f, 2e-3f, 0.3f}) {
+            // A circle of radius 0.4 whose edge lies `miss` beyond the shape's outline (skin included).
+            for (auto [shape, at, farthest] : {std::tuple<const b2Shape*, b2Transform, float>{&boxShape, boxAt, 1.5f},
+                                              std::tuple<const b2Shape*, b2Transform, float>{&ballShape, ballAt, 0.6f}}) {
+                b2Vec2 toward = b2Mul(at, shape == &boxShape ? boxShape.m_centroid : ballShape.m_p);
+                float lo = 0, hi = farthest + 1;  // the distance along `out` at which a 0.4 circle just touches
+                for (int i = 0; i < 60; ++i) {
+                    float mid = (lo + hi) / 2;
+                    (box2dSays(*shape, at, toward + mid * out, 0.4f) ? lo : hi) = mid;
+                }
+                b2Vec2 centre = toward + (lo + miss) * out;
+                bool expected = box2dSays(*shape, at, centre, 0.4f);
+                auto found = scene().physics().overlapCircle({centre.x, centre.y}, 0.4f);
+                Object* target = shape == &boxShape ? box : ball;
+                bool answered = std::any_of(found.begin(), found.end(), [&](Collider* c) { return &c->object() == target; });
+                ASSERT_EQ(answered, expected) << target->name() << " heading " << heading << " miss " << miss;
+            }
+        }
+    }
 }
 
 TEST_F(PointQueryTest, KnowsWhichLayersHoldColliders) {
