@@ -6,9 +6,10 @@
 // pool's object and live until the scene is torn down, so nothing leaks and nothing is
 // created in steady play.
 #include <cstdint>
-#include <map>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -66,7 +67,12 @@ private:
     engine::Object* reuse(std::vector<Entry>& entries, engine::Vec3 position);
     engine::Object* makeNew(std::string_view templateName, std::vector<Entry>& entries, engine::Vec3 position);
 
-    std::map<std::string, std::vector<Entry>, std::less<>> entries_;
+    /// Looked up by name several times a frame (the waves count theirs): hashed, and by a view.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, std::vector<Entry>, NameHash, std::equal_to<>> entries_;
     std::int32_t made_ = 0;
     std::int32_t reused_ = 0;
 };
