@@ -8,6 +8,11 @@ Markdown, each with the target it is held to.
     python3 tools/balance_report.py                       # 4 policies x seeds 1..3 x 300 minutes
     python3 tools/balance_report.py --minutes 60 --jobs 6 --report runs.html
     python3 tools/balance_report.py --from build/balance  # figures of runs already played
+    python3 tools/balance_report.py --from build/balance --bosses  # and the saver's boss fights
+
+The boss fights of the saver, difficulty by difficulty, are what the boss shares in
+tools/generate_tables.py were tuned on: a boss no game lost to can be tougher, one a game
+lost to five times or more in a row gentler.
 
 Standard library only.
 """
@@ -143,6 +148,28 @@ def figures(runs, minutes):
     return "\n".join(lines)
 
 
+def boss_fights(runs):
+    """The saver's boss fights by difficulty: defeats before the win in each game, and the
+    share of its walk the boss had made when it fell."""
+    saver = sorted((r for r in runs if r["policy"] == "saver"), key=lambda r: r["seed"])
+    per_game = []
+    for r in saver:
+        fights = {}
+        for b in r["bosses"]:
+            lost, share = fights.get(b["level"] // 5, (0, None))
+            fights[b["level"] // 5] = (lost + 1, share) if b["reachedWall"] else (lost, b["walkShare"])
+        per_game.append(fights)
+    lines = ["| Difficulty | " + " | ".join(f"seed {r['seed']}: defeats, walk" for r in saver) + " |",
+             "|---|" + "---|" * len(saver)]
+    for d in sorted({d for fights in per_game for d in fights}):
+        cells = []
+        for fights in per_game:
+            lost, share = fights.get(d, (None, None))
+            cells.append("" if lost is None else f"{lost}, {fmt(share, 2)}")
+        lines.append(f"| {d} | " + " | ".join(cells) + " |")
+    return "\n".join(lines)
+
+
 def main():
     root = pathlib.Path(__file__).resolve().parent.parent
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
@@ -154,6 +181,7 @@ def main():
     parser.add_argument("--out", type=pathlib.Path, default=root / "build" / "balance", help="folder of the runs' JSON")
     parser.add_argument("--from", dest="source", type=pathlib.Path, help="read the runs' JSON from here, play nothing")
     parser.add_argument("--report", type=pathlib.Path, help="also write one HTML report of every run (plays them again)")
+    parser.add_argument("--bosses", action="store_true", help="also list the saver's boss fights by difficulty")
     args = parser.parse_args()
 
     if ".." in args.seeds:
@@ -174,6 +202,8 @@ def main():
     minutes = max(r["minutesAsked"] for r in runs)
     print(f"Runs: {', '.join(policies)} x seeds {args.seeds} x {minutes:g} minutes\n")
     print(figures(runs, minutes))
+    if args.bosses:
+        print("\n" + boss_fights(runs))
     if args.report:
         subprocess.run([str(args.binary), "simulate", "--policy", ",".join(policies), "--seed", args.seeds,
                         "--minutes", str(args.minutes), "--report", str(args.report)], check=True, stdout=subprocess.DEVNULL)
