@@ -53,7 +53,7 @@ struct GameOptions {
     /// system's file cache for the simulator (a killed run still keeps every commit).
     store::Durability saveDurability = store::Durability::Synced;
     /// Frames of play committed to the save together: every frame for a player; the
-    /// simulator commits ten seconds of its frames at a time.
+    /// simulator commits half a minute of its frames at a time.
     int saveFramesPerCommit = 1;
 };
 

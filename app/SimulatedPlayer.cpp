@@ -45,24 +45,26 @@ void SimulatedPlayer::frame() {
     if (onFrame) onFrame();
 }
 
-const std::vector<std::pair<engine::ObjectRef, engine::Button*>>& SimulatedPlayer::buttons() {
+const SimulatedPlayer::Buttons& SimulatedPlayer::buttonsFor(std::string_view binding) {
     engine::Scene* current = game_.scene();
     if (current != buttonsScene_ || !current || current->objects().size() != buttonsObjectCount_) {
-        buttons_.clear();
+        buttonsByBinding_.clear();
         buttonsScene_ = current;
         buttonsObjectCount_ = current ? current->objects().size() : 0;
         if (current)
             for (engine::Button* button : current->componentsOfType<engine::Button>())
-                buttons_.emplace_back(button->object().weak_from_this(), button);
+                buttonsByBinding_[button->binding].emplace_back(button->object().weak_from_this(), button);
     }
-    return buttons_;
+    static const Buttons none;
+    auto found = buttonsByBinding_.find(binding);
+    return found == buttonsByBinding_.end() ? none : found->second;
 }
 
 engine::Button* SimulatedPlayer::showingButton(std::string_view binding, std::string_view buttonName) {
     engine::Scene* current = game_.scene();
     if (!current) return nullptr;
-    for (const auto& [object, button] : buttons()) {
-        if (button->binding != binding) continue;
+    for (const auto& [object, button] : buttonsFor(binding)) {
+        if (button->binding != binding) continue;  // bound anew since it was gathered
         auto alive = object.lock();
         if (!alive || alive->isDestroyed() || !button->interactable || !alive->activeInHierarchy()) continue;
         if (!buttonName.empty() && button->object().name() != buttonName) continue;

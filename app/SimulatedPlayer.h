@@ -56,8 +56,10 @@ public:
 
 private:
     engine::Button* showingButton(std::string_view binding, std::string_view buttonName);
-    /// The scene's buttons, gathered again when the scene or its number of objects changes.
-    const std::vector<std::pair<engine::ObjectRef, engine::Button*>>& buttons();
+    using Buttons = std::vector<std::pair<engine::ObjectRef, engine::Button*>>;
+    /// The scene's buttons bound to `binding`, in scene order; gathered again when the scene
+    /// or its number of objects changes.
+    const Buttons& buttonsFor(std::string_view binding);
     std::optional<engine::Vec2> cellOnCanvas(int cell) const;
     /// The field a selector names ("Class.value" or "Component.field"), found once per scene.
     const engine::FieldRef* fieldOf(const std::string& selector);
@@ -67,7 +69,11 @@ private:
     PointerRouter router_;    ///< the window's own routing of presses to buttons and the board
     double frameSeconds_;
     double clock_ = 0;
-    std::vector<std::pair<engine::ObjectRef, engine::Button*>> buttons_;
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    std::unordered_map<std::string, Buttons, TextHash, std::equal_to<>> buttonsByBinding_;
     const engine::Scene* buttonsScene_ = nullptr;
     size_t buttonsObjectCount_ = 0;
     struct KnownField {

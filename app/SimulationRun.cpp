@@ -29,7 +29,7 @@ namespace {
 // game ends within a frame of its time, as on a phone at 30 frames a second.
 constexpr double kFrameSeconds = 1.0 / 30.0;
 constexpr double kTurnSeconds = 0.5;          ///< between two looks of the player
-constexpr double kSecondsPerSaveCommit = 10;  ///< the player's clock between two commits of the save
+constexpr double kSecondsPerSaveCommit = 30;  ///< the player's clock between two commits of the save
 constexpr double kMissionLookSeconds = 30;    ///< between two looks at the mission panel
 constexpr double kProgressSeconds = 60;       ///< between two progress reports
 constexpr double kLongestStandstill = 120;    ///< stopped game and no known button: the run gives up
@@ -373,8 +373,8 @@ RunRecord simulate(const SimulationOptions& options, const ProgressReport& progr
     makeDeterministic(gameOptions);  // the game's own time server follows the player's clock
     gameOptions.askOwnServerInProcess = true;
     // A synced commit per frame would be most of the run, and most seconds of play write
-    // something. Ten seconds of play per commit, left in the file cache: a killed run keeps
-    // every group it committed, each whole, and loses at most its last ten seconds of play
+    // something. Half a minute of play per commit, left in the file cache: a killed run keeps
+    // every group it committed, each whole, and loses at most its last half minute of play
     // (a few milliseconds of the run).
     gameOptions.saveDurability = store::Durability::Cached;
     gameOptions.saveFramesPerCommit = static_cast<int>(std::lround(kSecondsPerSaveCommit / kFrameSeconds));

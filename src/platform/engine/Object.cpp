@@ -4,7 +4,9 @@
 #include <numbers>
 
 #include "platform/engine/Physics.h"
+#include "platform/engine/PopUps.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/Widgets.h"
 
 namespace dw::engine {
 
@@ -20,7 +22,7 @@ Component* Object::findComponent(std::string_view typeName) const {
 // Asked for every object in every step, so it is kept up to date as flags and parents
 // change rather than worked out on each question.
 void Object::refreshActive() {
-    scene_->treeChanged();
+    if (carriesUi_) scene_->treeChanged();  // the widget layers change; a world object's flags leave them be
     const bool wasActive = activeInHierarchy();
     chainActive_ = activeSelf_ && (!parent_ || parent_->chainActive_);
     if (activeInHierarchy() != wasActive) scene_->activityChanged(*this);
@@ -30,6 +32,7 @@ void Object::refreshActive() {
 void Object::attach(std::unique_ptr<Component> component) {
     component->object_ = this;
     Component& added = *component;
+    if (dynamic_cast<Widget*>(&added) || dynamic_cast<PopUp*>(&added)) carriesUi_ = true;
     components_.push_back(std::move(component));
     scene_->componentAttached(added, components_.size() - 1);
     if (awakePending_ || !activeInHierarchy()) return;

@@ -126,6 +126,7 @@ private:
     Object* parent_ = nullptr;
     std::vector<Object*> children_;
     bool chainActive_ = true;  ///< its own flag and every parent's are set
+    bool carriesUi_ = false;   ///< holds a widget or a pop-up: its flags change the widget layers
     Transform transform_;
     mutable WorldFrame world_;
     mutable bool worldKnown_ = false;

@@ -65,9 +65,10 @@ public:
     std::vector<Component*> componentsNamed(std::string_view typeName) const;
     Camera* mainCamera() const;
     const std::vector<std::shared_ptr<Object>>& objects() const { return objects_; }
-    /// Changes whenever an object or a component comes or goes, an object is shown, hidden,
-    /// destroyed or put under another parent, or a pop-up opens: what is worked out from the
-    /// scene's tree stands until then. No two scenes of a run share a version.
+    /// Changes whenever an object or a component comes or goes, an object is destroyed, an
+    /// object that holds a widget or a pop-up, or one above it, is shown, hidden or
+    /// put under another parent, or a pop-up opens: the widget layers worked out from the
+    /// scene's tree stand until then. No two scenes of a run share a version.
     std::uint64_t treeVersion() const { return treeVersion_; }
     void treeChanged() { treeVersion_ = ++treeChanges_; }
 

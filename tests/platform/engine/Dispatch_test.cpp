@@ -133,6 +133,26 @@ TEST_F(PointerTest, VisibleWidgetsComeInDrawingOrder) {
     EXPECT_EQ(visibleWidgets(scene()), (std::vector<Widget*>{buy, label}));
 }
 
+TEST_F(PointerTest, TheLayersFollowHoldersWithoutWidgetsOfTheirOwn) {
+    Object& hud = *scene().find("Hud");
+    Object& shelf = scene().createObject("Shelf");
+    shelf.setActive(false);
+    EXPECT_EQ(visibleWidgets(scene()), (std::vector<Widget*>{buy, label, popup, claim}));
+    hud.setActive(false);
+    EXPECT_EQ(visibleWidgets(scene()), (std::vector<Widget*>{popup, claim}));
+    hud.setActive(true);
+    hud.setParent(&shelf);
+    EXPECT_EQ(visibleWidgets(scene()), (std::vector<Widget*>{popup, claim})) << "moved under a hidden holder";
+
+    Object& die = scene().createObject("Die");
+    const auto version = scene().treeVersion();
+    die.setActive(false);
+    die.setActive(true);
+    EXPECT_EQ(scene().treeVersion(), version) << "an object without widgets changes no layer";
+    shelf.setActive(true);
+    EXPECT_EQ(visibleWidgets(scene()), (std::vector<Widget*>{popup, claim, buy, label}));
+}
+
 TEST_F(PointerTest, APanelCoversTheButtonsBeneathItButTextDoesNot) {
     EXPECT_EQ(buttonAt(scene(), {120, 120}), buy) << "the text above the button lets the press through";
     EXPECT_EQ(buttonAt(scene(), {170, 120}), nullptr) << "the pop-up's panel covers the right of the button";
