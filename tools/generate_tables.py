@@ -168,10 +168,10 @@ def turret():
 # as D^1.35 while the board is young (an enemy of D 1 takes fifteen shots of a level-0
 # die), then, from D 6, in step with D, about as fast as the gold of the levels buys dice.
 # A compound rise comes on top, each difficulty's own: 10 % from D 1 to D 4, 30 % from D 4
-# to D 7 and 15 % to D 8 (the second half of the first hour, where a player who buys no
-# upgrade starts to lose and one who does passes), then 3 %, and beyond D 60, which hours
-# of play do not reach, 0.4 %, so health stays inside the 32-bit range. Tuned with `dicewall simulate`; the
-# figures are in assets/tables/README.md.
+# to D 7, 15 % to D 8, then 3 %, and beyond D 60, which hours of play do not reach, 0.4 %,
+# so health stays inside the 32-bit range. Ordinary enemies are a board's daily work; the
+# bosses below carry the campaign's tension. Tuned with `dicewall simulate`; the figures
+# are in assets/tables/README.md.
 HEALTH_BASE = 150
 HEALTH_BEND = 6
 HEALTH_RISE = [(4, 1.10), (7, 1.30), (8, 1.15), (60, 1.03), (None, 1.004)]  # (below difficulty, rise a difficulty)
