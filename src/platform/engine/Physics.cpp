@@ -284,6 +284,13 @@ void Physics::step(float /*seconds: nothing moves by itself*/) {
     contacts.FindNewContacts();
     telling_.clear();
     std::swap(telling_, listener_->began);
+    // Box2D finds contacts in the order of its tree, which depends on how bodies happened to
+    // move; the game hears them in the order the colliders joined, the same on any broadphase.
+    for (auto& [a, b] : telling_)
+        if (b->serial_ < a->serial_) std::swap(a, b);
+    std::sort(telling_.begin(), telling_.end(), [](const auto& x, const auto& y) {
+        return std::pair(x.first->serial_, x.second->serial_) < std::pair(y.first->serial_, y.second->serial_);
+    });
     auto tell = [](Collider& self, Collider& other) {
         const auto& components = self.object().components();
         for (size_t i = 0; i < components.size(); ++i)
@@ -292,7 +299,6 @@ void Physics::step(float /*seconds: nothing moves by itself*/) {
     for (auto [a, b] : telling_) {
         // Reactions may have hidden either side since the step: a hidden one is out of the world.
         if (!a->isLive() || !b->isLive() || !reacts(*a, *b)) continue;
-        if (b->serial_ < a->serial_) std::swap(a, b);
         tell(*a, *b);
         tell(*b, *a);
     }

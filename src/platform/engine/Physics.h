@@ -107,8 +107,9 @@ private:
     void add(Collider& collider);
     void remove(Collider& collider);
     /// One physics step: colliders follow their objects, then trigger-enter reactions run,
-    /// the collider that joined the world first being told first. A collider hidden by an
-    /// earlier reaction hears nothing more.
+    /// contact by contact in the order their colliders joined the world (the pair whose
+    /// earlier collider joined first goes first), and in a contact the collider that joined
+    /// first is told first. A collider hidden by an earlier reaction hears nothing more.
     void step(float seconds);
 
     void follow(Collider& collider);

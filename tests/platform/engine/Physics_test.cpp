@@ -90,6 +90,29 @@ TEST_F(PhysicsTest, ATriggerReactionMayHideOrDestroyEitherSide) {
     EXPECT_EQ(scene().find("Enemy"), nullptr);
 }
 
+TEST_F(PhysicsTest, ContactsOfOneStepAreToldInTheOrderTheirCollidersJoined) {
+    // Shots fired in turn all reach the wall in one step, in whatever order they moved;
+    // the wall and the shots hear them in firing order, however Box2D happened to find them.
+    Recorder* shots[4] = {};
+    open([&](Scene& s) {
+        wall = &recorded(s, "Wall");
+        Collider::box(wall->object(), {1, 10}, true);
+        for (int i = 0; i < 4; ++i) {
+            shots[i] = &recorded(s, "Shot" + std::to_string(i + 1));
+            Collider::circle(shots[i]->object(), 0.2f);
+            shots[i]->object().setPosition({-3.0f - static_cast<float>(i), static_cast<float>(i) - 2, 0});
+        }
+    });
+    log.only({"trigger"});
+    log.take();
+    steps(1);
+    for (int i : {2, 0, 3, 1}) shots[i]->object().setPosition({0, static_cast<float>(i) - 2, 0});
+    steps(1);
+    EXPECT_EQ(log.take(), (Lines{"Wall.trigger(Shot1)", "Shot1.trigger(Wall)", "Wall.trigger(Shot2)",
+                                 "Shot2.trigger(Wall)", "Wall.trigger(Shot3)", "Shot3.trigger(Wall)",
+                                 "Wall.trigger(Shot4)", "Shot4.trigger(Wall)"}));
+}
+
 TEST_F(PhysicsTest, TriggersOnLayersThatDoNotMeetNeverReact) {
     openWalk(true, true);
     enemy->object().setLayer(8);
