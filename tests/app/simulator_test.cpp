@@ -122,7 +122,7 @@ TEST(Simulator, UpgraderBuysAChestWithTheGemsNoUpgradeTakes) {
 }
 
 TEST(Simulator, IdlePlayerBuysOnlyAtTheStartAndAfterADefeat) {
-    app::RunRecord run = app::simulate(shortRun("idle", 12, 3));  // its first defeat comes at minute 11
+    app::RunRecord run = app::simulate(shortRun("idle", 20, 3));  // its first defeat comes at minute 17
     ASSERT_FALSE(run.defeats.empty());
     ASSERT_GT(run.ledger.spent["gold"]["dice"], 0);
     // Gold only ever falls where a defeat came just before (the first look buys the first
