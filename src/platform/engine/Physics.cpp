@@ -139,6 +139,7 @@ Collider::Collider() = default;
 Collider::~Collider() = default;
 
 void Collider::reshaped() {
+    resized_ = true;
     if (isLive()) scene().physics().noteMoved(*this);
 }
 
@@ -146,10 +147,12 @@ void Collider::onEnable() { scene().physics().add(*this); }
 void Collider::onDisable() { scene().physics().remove(*this); }
 void Collider::reflect(Reflection& r) { r.field("isTrigger", &isTrigger); }
 
-Collider::Geometry Collider::currentGeometry() const {
+Vec2 Collider::shapeScale() const {
     Vec3 s = object().lossyScale();
-    return {shape_, size_, radius_, offset_, {std::max(std::abs(s.x), kMinScale), std::max(std::abs(s.y), kMinScale)}};
+    return {std::max(std::abs(s.x), kMinScale), std::max(std::abs(s.y), kMinScale)};
 }
+
+Collider::Geometry Collider::currentGeometry() const { return {shape_, size_, radius_, offset_, shapeScale()}; }
 
 Physics::Physics() { meets_.fill(~0u); }
 
@@ -246,6 +249,7 @@ void Physics::build(Collider& collider) {
         }
     }
     collider.built_ = g;
+    collider.resized_ = false;
     body.shape().ComputeAABB(&body.bounds, body.at, 0);
     reboxed(collider.listedOn_);
     recheck(collider);
@@ -291,7 +295,8 @@ void Physics::followMoved(unsigned layerMask) {
 }
 
 void Physics::follow(Collider& collider) {
-    if (!(collider.currentGeometry() == collider.built_)) build(collider);
+    const bool reshaped = collider.resized_ ? !(collider.currentGeometry() == collider.built_) : !(collider.shapeScale() == collider.built_.scale);
+    if (reshaped) build(collider);
     Collider::Body& body = *collider.body_;
     Vec3 p = collider.object().position();
     float angle = radians(collider.object().rotation());
@@ -299,6 +304,15 @@ void Physics::follow(Collider& collider) {
     body.place(b2Vec2(p.x, p.y), angle);
     reboxed(collider.listedOn_);
     recheck(collider);
+}
+
+inline b2AABB Physics::boxOfLayer(int layer) {
+    const LayerBox& kept = layerBoxes_[static_cast<size_t>(layer)];
+    if (!kept.known) reboxLayer(layer);
+    b2AABB box;
+    box.lowerBound.Set(kept.low.x, kept.low.y);
+    box.upperBound.Set(kept.high.x, kept.high.y);
+    return box;
 }
 
 bool Physics::overlaps(const Collider& a, const Collider& b) {
@@ -367,15 +381,9 @@ void Physics::step(float /*seconds: nothing moves by itself*/) {
     }
 }
 
-b2AABB Physics::boxOfLayer(int layer) {
-    LayerBox& kept = layerBoxes_[static_cast<size_t>(layer)];
-    b2AABB box;
-    if (kept.known) {
-        box.lowerBound.Set(kept.low.x, kept.low.y);
-        box.upperBound.Set(kept.high.x, kept.high.y);
-        return box;
-    }
+void Physics::reboxLayer(int layer) {
     const auto& listed = onLayer_[static_cast<size_t>(layer)];
+    b2AABB box;
     if (listed.empty()) {
         box.lowerBound.Set(0, 0);
         box.upperBound.Set(-1, -1);  // a box that holds nothing; no layer asked about is empty
@@ -383,8 +391,7 @@ b2AABB Physics::boxOfLayer(int layer) {
         box = listed.front()->body_->bounds;
         for (const Collider* c : listed) box.Combine(c->body_->bounds);
     }
-    kept = {{box.lowerBound.x, box.lowerBound.y}, {box.upperBound.x, box.upperBound.y}, true};
-    return box;
+    layerBoxes_[static_cast<size_t>(layer)] = {{box.lowerBound.x, box.lowerBound.y}, {box.upperBound.x, box.upperBound.y}, true};
 }
 
 Collider* Physics::overlapPoint(Vec2 world, unsigned layerMask) {
@@ -417,11 +424,14 @@ void Physics::overlapCircle(Vec2 center, float radius, unsigned layerMask, std::
     if (!layerMask) return;
     followMoved(layerMask);  // only the colliders asked about need to be where their objects are
     const b2CircleShape probe = probeOf(radius);
+    for (unsigned layers = layerMask; layers; layers &= layers - 1) {
+        const int layer = std::countr_zero(layers);
+        if (plainlyClear(boxOfLayer(layer), b2Vec2(center.x, center.y), probe.m_radius)) layerMask &= ~(1u << layer);  // nothing on it is near
+    }
     const b2Transform at = placeOf(center);
     int layersFound = 0;
     for (unsigned layers = layerMask; layers; layers &= layers - 1) {
         const int layer = std::countr_zero(layers);
-        if (plainlyClear(boxOfLayer(layer), at.p, probe.m_radius)) continue;  // nothing on it is near
         const size_t before = found.size();
         for (Collider* c : onLayer_[static_cast<size_t>(layer)])
             if (!plainlyClear(c->body_->bounds, at.p, probe.m_radius) && touchesNear(*c, probe, at)) found.push_back(c);

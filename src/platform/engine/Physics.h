@@ -56,6 +56,9 @@ private:
         friend bool operator==(const Geometry&, const Geometry&) = default;
     };
     Geometry currentGeometry() const;
+    /// The object's scale as the shape takes it; with its size, radius and offset unchanged
+    /// since it was built, only this can change the shape.
+    Vec2 shapeScale() const;
     void reshaped();
     Shape shape_ = Shape::Box;
     Vec2 size_{1, 1};
@@ -64,6 +67,7 @@ private:
     struct Body;
     std::unique_ptr<Body> body_;  ///< its shape in the world while it is live
     Geometry built_{};
+    bool resized_ = false;  ///< its size, radius or offset was set since it was built
     unsigned long long serial_ = 0;  ///< joining order: the earlier of a pair is told first
     bool moved_ = false;             ///< its object may have moved since it last followed it
     int listedOn_ = 0;               ///< the layer whose list holds it
@@ -133,6 +137,7 @@ private:
     /// The box around every live collider of the layer: a question or a pair search that
     /// lies plainly clear of it skips the layer. Worked out again once one of them moved.
     b2AABB boxOfLayer(int layer);
+    void reboxLayer(int layer);
     void reboxed(int layer) { layerBoxes_[static_cast<size_t>(layer)].known = false; }
     static bool overlaps(const Collider& a, const Collider& b);
     static bool touches(const Collider& collider, const b2CircleShape& probe, const b2Transform& at);
