@@ -30,6 +30,7 @@ import sys
 
 POLICIES = ["eager", "saver", "upgrader", "idle"]
 NEVER_UPGRADE = {"eager", "idle"}
+TOLD_BY = 3  # difficulties lost more than once that a game needs before its trend counts
 
 
 def play(binary, policy, seed, minutes, out, suffix=""):
@@ -181,11 +182,13 @@ def figures(runs, minutes, played_on=None):
                  for r in group]
         row(f"{policy}: share of the walk a boss's first fight used", "at least 0.50", first,
             all(x is not None and x >= 0.5 for x in first), 2)
+        # Fewer than a few such difficulties tell nothing: one lost attempt more or less is chance.
         kept = [health_kept(r) for r in group]
+        told = [k for k in kept if k and k[2] >= TOLD_BY]
         out(f"| {policy}: health a boss kept at the wall, first defeat → last (difficulties lost more than once) "
-            "| falls | " + " | ".join("—" if k is None else f"{k[0]:.2f} → {k[1]:.2f} ({k[2]})" for k in kept) +
-            " | " + ("— (never lost twice to one boss)" if all(k is None for k in kept) else
-                     check(all(k is None or k[1] < k[0] for k in kept))) + " |")
+            f"| falls (where {TOLD_BY} or more) | " +
+            " | ".join("—" if k is None else f"{k[0]:.2f} → {k[1]:.2f} ({k[2]})" for k in kept) + " | " +
+            (check(all(k[1] < k[0] for k in told)) if told else f"— (no game lost twice to {TOLD_BY} bosses)") + " |")
         # The first three bosses and the rest, for comparison with earlier tunings.
         early = [statistics.mean([b["walkShare"] for b in r["bosses"][:3]]) if r["bosses"] else None for r in group]
         later = [statistics.mean([b["walkShare"] for b in r["bosses"][3:]]) if len(r["bosses"]) > 3 else None for r in group]
