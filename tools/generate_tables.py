@@ -180,7 +180,8 @@ HEALTH_RISE = [(4, 1.10), (7, 1.30), (8, 1.15), (60, 1.03), (None, 1.004)]  # (b
 # but merges only to make room (the simulator's saver): such a player meets a boss it
 # loses to once or twice now and then, and wins after a few more levels' gold, while one
 # who never upgrades stands at the fifth boss for a long while. The shares were found with
-# `dicewall simulate` runs of that player (seeds 1 to 3, five hours); between the
+# `dicewall simulate` runs of that player (seeds 1 to 3, five hours; from D 6 raised by
+# 6 % once boss levels grew longer, see WAVES); between the
 # difficulties listed they grow evenly (by the same factor a difficulty), beyond the last
 # by 2 % a difficulty, and a boss's health is held at BOSS_MOST_HEALTH so it stays inside
 # the 32-bit range.
