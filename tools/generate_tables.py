@@ -181,10 +181,9 @@ HEALTH_RISE = [(4, 1.10), (7, 1.30), (8, 1.15), (60, 1.03), (None, 1.004)]  # (b
 # loses to once or twice now and then, and wins after a few more levels' gold, while one
 # who never upgrades stands at the fifth boss for a long while. The shares were found with
 # `dicewall simulate` runs of that player (seeds 1 to 3, five hours; from D 6 raised by
-# 6 % once boss levels grew longer, see WAVES); between the
-# difficulties listed they grow evenly (by the same factor a difficulty), beyond the last
-# by 2 % a difficulty, and a boss's health is held at BOSS_MOST_HEALTH so it stays inside
-# the 32-bit range.
+# 6 % once boss levels grew longer, see WAVES); between the difficulties listed they grow
+# evenly (by the same factor a difficulty), beyond the last by 2 % a difficulty, and a
+# boss's health is held at BOSS_MOST_HEALTH so it stays inside the 32-bit range.
 BOSS_SHARES = [(1, 5), (2, 8), (3, 11), (4, 14), (5, 94), (6, 146), (7, 189), (8, 264), (9, 353),
                (10, 416), (12, 625), (15, 837), (20, 1505), (40, 11660)]  # (difficulty, enemies' health)
 BOSS_RISE_BEYOND = 1.02
