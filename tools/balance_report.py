@@ -77,12 +77,15 @@ def by_difficulty(run):
 
 def health_kept(run):
     """Over the difficulties lost more than once: the mean share of its health the boss kept
-    at the first defeat and at the last one, and how many difficulties; None if none."""
+    at the wall in the earlier half of the defeats there and in the later half (the middle
+    one of an odd count left out), and how many difficulties; None if none."""
     lost = [[b["healthLeft"] for b in fights if b["reachedWall"]] for fights in by_difficulty(run).values()]
     lost = [kept for kept in lost if len(kept) > 1]
     if not lost:
         return None
-    return statistics.mean(k[0] for k in lost), statistics.mean(k[-1] for k in lost), len(lost)
+    earlier = [statistics.mean(k[:len(k) // 2]) for k in lost]
+    later = [statistics.mean(k[(len(k) + 1) // 2:]) for k in lost]
+    return statistics.mean(earlier), statistics.mean(later), len(lost)
 
 
 def fmt(x, digits=1):
@@ -185,7 +188,7 @@ def figures(runs, minutes, played_on=None):
         # Fewer than a few such difficulties tell nothing: one lost attempt more or less is chance.
         kept = [health_kept(r) for r in group]
         told = [k for k in kept if k and k[2] >= TOLD_BY]
-        out(f"| {policy}: health a boss kept at the wall, first defeat → last (difficulties lost more than once) "
+        out(f"| {policy}: health a boss kept at the wall, earlier defeats → later ones (difficulties lost more than once) "
             f"| falls (where {TOLD_BY} or more) | " +
             " | ".join("—" if k is None else f"{k[0]:.2f} → {k[1]:.2f} ({k[2]})" for k in kept) + " | " +
             (check(all(k[1] < k[0] for k in told)) if told else f"— (no game lost twice to {TOLD_BY} bosses)") + " |")
