@@ -37,6 +37,7 @@ struct BossFight {
     int level = 0;
     double walkShare = 0;  ///< share of the walk to the wall used before the boss died (1: it got through)
     bool reachedWall = false;
+    double healthLeft = 0;  ///< share of its health the boss still had at the end (0: it died)
 };
 
 struct Defeat {

@@ -18,6 +18,7 @@
 #include "battle/UnitCosts.h"
 #include "campaign/DestroyOnDeath.h"
 #include "core/GameState.h"
+#include "platform/character/Health.h"
 #include "platform/character/Layers.h"
 #include "platform/engine/Object.h"
 
@@ -91,6 +92,7 @@ private:
 struct TrackedBoss {
     engine::ObjectRef object;
     double share = 0;
+    double healthLeft = 1;
 };
 
 class Run {
@@ -268,7 +270,7 @@ private:
             if (defeatsOnLevel_ == kDeadEndDefeats)
                 note("level " + std::to_string(level) + " lost " + std::to_string(kDeadEndDefeats) + " times in a row");
             for (TrackedBoss& boss : bosses_) {
-                record_.bosses.push_back({minute(), level, 1.0, true});
+                record_.bosses.push_back({minute(), level, 1.0, true, boss.healthLeft});
                 boss.object.reset();
             }
         }
@@ -287,6 +289,7 @@ private:
             if (!object) continue;
             if (object->activeInHierarchy()) {
                 boss.share = std::max(boss.share, walkShare(*object));
+                boss.healthLeft = healthShare(*object);
                 continue;
             }
             record_.bosses.push_back({minute(), LevelManagerState::currentLevel, boss.share, false});
@@ -303,6 +306,11 @@ private:
             bool known = std::any_of(bosses_.begin(), bosses_.end(), [&](const TrackedBoss& b) { return b.object.lock() == object; });
             if (!known) bosses_.push_back({object, walkShare(*object)});
         }
+    }
+
+    static double healthShare(const engine::Object& boss) {
+        auto* health = boss.getComponent<character::Health>();
+        return health && health->initialHealth > 0 ? std::clamp(double(health->currentHealth) / health->initialHealth, 0.0, 1.0) : 0;
     }
 
     double walkShare(const engine::Object& boss) {

@@ -10,6 +10,9 @@ Markdown, each with the target it is held to.
     python3 tools/balance_report.py --from build/balance  # figures of runs already played
     python3 tools/balance_report.py --from build/balance --bosses  # and the saver's boss fights
 
+A run that gained no level in its last hour may stand at a wall rather than a dead end: it
+is played on for another hour (`--beyond`), and the minute the level it held falls is shown.
+
 The boss fights of the saver, difficulty by difficulty, are what the boss shares in
 tools/generate_tables.py were tuned on: a boss no game lost to can be tougher, one a game
 lost to five times or more in a row gentler.
@@ -29,8 +32,8 @@ POLICIES = ["eager", "saver", "upgrader", "idle"]
 NEVER_UPGRADE = {"eager", "idle"}
 
 
-def play(binary, policy, seed, minutes, out):
-    path = out / f"{policy}-{seed}.json"
+def play(binary, policy, seed, minutes, out, suffix=""):
+    path = out / f"{policy}-{seed}{suffix}.json"
     subprocess.run([str(binary), "simulate", "--policy", policy, "--seed", str(seed), "--minutes", str(minutes),
                     "--json", str(path)], check=True, stdout=subprocess.DEVNULL)
     return path
@@ -52,6 +55,17 @@ def minute_of_level(run, level):
     return None
 
 
+def stood_still(run):
+    """Levels gained in the run's last hour: none may mean a dead end."""
+    return run["finalLevel"] - level_at(run, run["minutesPlayed"] - 60) <= 0
+
+
+def held_level_falls(run, longer):
+    """The minute of the longer run of the same game at which the level held at the end of
+    `run` was passed, or None."""
+    return minute_of_level(longer, run["finalLevel"] + 1) if longer else None
+
+
 def fmt(x, digits=1):
     return "—" if x is None else f"{x:.{digits}f}"
 
@@ -60,8 +74,9 @@ def check(ok):
     return "yes" if ok else "**no**"
 
 
-def figures(runs, minutes):
+def figures(runs, minutes, played_on=None):
     by = {(r["policy"], r["seed"]): r for r in runs}
+    played_on = played_on or {}
     seeds = sorted({r["seed"] for r in runs})
     lines = []
     out = lines.append
@@ -121,8 +136,14 @@ def figures(runs, minutes):
             continue
         out(f"| {policy}: level after {minutes:g} min | | " + " | ".join(str(r["finalLevel"]) for r in group) + " | |")
         if minutes > 60:
-            stalls = [r["finalLevel"] - level_at(r, r["minutesPlayed"] - 60) for r in group]
-            row(f"{policy}: levels gained in the last hour (no dead end)", "above 0", stalls, all(x > 0 for x in stalls), 0)
+            cells, ok = [], True
+            for r in group:
+                gained = r["finalLevel"] - level_at(r, r["minutesPlayed"] - 60)
+                falls = held_level_falls(r, played_on.get((policy, r["seed"]))) if gained <= 0 else None
+                cells.append(str(gained) if gained > 0 else f"0, level {r['finalLevel']} falls at " + fmt(falls, 0))
+                ok = ok and (gained > 0 or falls is not None)
+            out(f"| {policy}: levels gained in the last hour (no dead end) | above 0, or the level held falls "
+                "within the next hour | " + " | ".join(cells) + f" | {check(ok)} |")
             streaks = [r["longestDefeatStreak"] for r in group]
             if policy in NEVER_UPGRADE:
                 # Walls are what a player who never upgrades is meant to meet; a dead end
@@ -182,6 +203,8 @@ def main():
     parser.add_argument("--from", dest="source", type=pathlib.Path, help="read the runs' JSON from here, play nothing")
     parser.add_argument("--report", type=pathlib.Path, help="also write one HTML report of every run (plays them again)")
     parser.add_argument("--bosses", action="store_true", help="also list the saver's boss fights by difficulty")
+    parser.add_argument("--beyond", type=float, default=60,
+                        help="minutes a run that gained no level in its last hour is played on")
     args = parser.parse_args()
 
     if ".." in args.seeds:
@@ -191,17 +214,24 @@ def main():
         seeds = [int(s) for s in args.seeds.split(",")]
     policies = args.policies.split(",")
 
+    def read(paths):
+        return [run for path in paths for run in json.loads(path.read_text())["runs"]]
+
     if args.source:
-        paths = sorted(args.source.glob("*.json"))
+        runs = read(p for p in sorted(args.source.glob("*.json")) if not p.stem.endswith("-on"))
+        played_on = {(r["policy"], r["seed"]): r for r in read(sorted(args.source.glob("*-on.json")))}
     else:
         args.out.mkdir(parents=True, exist_ok=True)
         with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
             jobs = [pool.submit(play, args.binary, p, s, args.minutes, args.out) for p in policies for s in seeds]
-            paths = [j.result() for j in jobs]
-    runs = [run for path in paths for run in json.loads(path.read_text())["runs"]]
+            runs = read(j.result() for j in jobs)
+            still = [r for r in runs if r["minutesPlayed"] > 60 and stood_still(r)]
+            jobs = [pool.submit(play, args.binary, r["policy"], r["seed"], args.minutes + args.beyond, args.out, "-on")
+                    for r in still]
+            played_on = {(r["policy"], r["seed"]): r for r in read(j.result() for j in jobs)}
     minutes = max(r["minutesAsked"] for r in runs)
     print(f"Runs: {', '.join(policies)} x seeds {args.seeds} x {minutes:g} minutes\n")
-    print(figures(runs, minutes))
+    print(figures(runs, minutes, played_on))
     if args.bosses:
         print("\n" + boss_fights(runs))
     if args.report:

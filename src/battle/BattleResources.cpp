@@ -20,6 +20,7 @@ void showWindow(engine::Engine& engine, engine::Object* window, engine::AudioSou
 }  // namespace
 
 void BattleResources::start() {
+    startWithTheGameRunning(engine());
     energyBattle = keys::energyBattleInRaid.read(engine().guardedPrefs());
     if (energyBattleText) energyBattleText->text = std::to_string(energyBattle.get());
     startSequence(WinWindow());

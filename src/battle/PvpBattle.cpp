@@ -13,7 +13,10 @@ void refreshBattleEnergy(GuardedInt& value, engine::Text* text) {
     if (value < 0) value = 0;
 }
 
+void startWithTheGameRunning(engine::Engine& engine) { engine.setTimeScale(1); }
+
 void PvpBattle::start() {
+    startWithTheGameRunning(engine());
     energyBattle = keys::energyBattleInBattle.read(engine().guardedPrefs());
     if (energyBattleText) energyBattleText->text = std::to_string(energyBattle.get());
     startSequence(AddEnergy());

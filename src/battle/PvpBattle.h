@@ -30,4 +30,9 @@ private:
 /// both fight scenes.
 void refreshBattleEnergy(GuardedInt& value, engine::Text* text);
 
+/// A fight scene starts with the game running: the countdown restarts it a frame before the
+/// fight loads, and a pop-up of the main scene (a level that ended in that frame) may have
+/// stopped it again; a fight stopped from the start could never end.
+void startWithTheGameRunning(engine::Engine& engine);
+
 }  // namespace dw

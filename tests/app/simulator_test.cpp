@@ -52,6 +52,18 @@ nlohmann::json playedGame(const app::RunRecord& run) {
     return json;
 }
 
+/// A boss that died used part of its walk and has no health left; one that got through
+/// used all of it and kept some.
+void expectBossFightsBooked(const app::RunRecord& run) {
+    for (const app::BossFight& boss : run.bosses) {
+        EXPECT_GE(boss.walkShare, 0);
+        EXPECT_LE(boss.walkShare, boss.reachedWall ? 1 : 1 - 1e-9);
+        if (boss.reachedWall) EXPECT_GT(boss.healthLeft, 0) << "minute " << boss.minute;
+        else EXPECT_EQ(boss.healthLeft, 0) << "minute " << boss.minute;
+        EXPECT_LE(boss.healthLeft, 1);
+    }
+}
+
 TEST(Simulator, EagerPlayerReachesTheFirstBossAndBooksWhatItEarned) {
     app::RunRecord run = app::simulate(shortRun("eager", 9));
     ASSERT_TRUE(run.milestones.contains("first boss")) << playedGame(run).dump(1);
@@ -63,10 +75,7 @@ TEST(Simulator, EagerPlayerReachesTheFirstBossAndBooksWhatItEarned) {
     EXPECT_GT(run.ledger.earned["gold"]["boss rewards"], 0);
     EXPECT_GT(run.ledger.spent["gold"]["dice"], 0);
     EXPECT_EQ(run.ledger.earned["gold"]["new game"], 500);
-    for (const app::BossFight& boss : run.bosses) {
-        EXPECT_GE(boss.walkShare, 0);
-        EXPECT_LE(boss.walkShare, 1);
-    }
+    expectBossFightsBooked(run);
     // Every scene the player passed through on the way, the chest scene after a boss.
     for (const char* scene : {"Loader", "MainScene", "Chests"})
         EXPECT_NE(std::find(run.scenesVisited.begin(), run.scenesVisited.end(), scene), run.scenesVisited.end()) << scene;
@@ -125,6 +134,7 @@ TEST(Simulator, IdlePlayerBuysOnlyAtTheStartAndAfterADefeat) {
     app::RunRecord run = app::simulate(shortRun("idle", 20, 3));  // its first defeat comes at minute 17
     ASSERT_FALSE(run.defeats.empty());
     ASSERT_GT(run.ledger.spent["gold"]["dice"], 0);
+    expectBossFightsBooked(run);
     // Gold only ever falls where a defeat came just before (the first look buys the first
     // dice); the dice bought and merged after a defeat take a few seconds of drags.
     for (size_t i = 1; i + 1 < run.samples.size(); ++i) {

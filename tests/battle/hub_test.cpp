@@ -139,6 +139,34 @@ TEST_P(HubCountdown, ShowsTenDownToSecAndStartsTheLoadAsSecIsShownWhileTheGameIs
 }
 INSTANTIATE_TEST_SUITE_P(Secs, HubCountdown, ::testing::Values(8, 3), [](const auto& c) { return "Sec" + std::to_string(c.param); });
 
+struct FightEntry {
+    const char* loading;
+    const char* scene;
+    const char* energy;  // the fight's own energy, shown each second of the fight's game time
+    const char* shown;
+};
+class FightAfterALevelEnd : public ::testing::TestWithParam<FightEntry> {};
+
+// The countdown restarts the game a frame before the fight scene loads; a level ending in
+// that frame stops it again. The fight must still run, or it could never end.
+TEST_P(FightAfterALevelEnd, StartsWithTheGameRunning) {
+    Harness h(Harness::withTimeServer());
+    const FightEntry& fight = GetParam();
+    h.run(std::string("call PvPManager.") + fight.loading + "\nwait 0.05\nset timescale 0\nset LoadingTimer.sec 8\nset LoadingBattle.sec 8");
+    for (int frame = 0; frame < 300 && h.read("timescale") != "1"; ++frame) h.frames(1);
+    ASSERT_EQ(h.read("timescale"), "1") << "the countdown never started the load";
+    h.run("call LevelManager.OpenPopUpLevelUp\nexpect timescale 0\nframes 2");
+    ASSERT_EQ(h.read("scene"), fight.scene);
+    EXPECT_EQ(h.read("timescale"), "1");
+    const std::string before = h.read(fight.shown);
+    h.run(std::string("set ") + fight.energy + " 70\nwait 1.2");
+    EXPECT_NE(h.read(fight.shown), before) << "the fight's game time stands still";
+}
+INSTANTIATE_TEST_SUITE_P(Fights, FightAfterALevelEnd,
+                         ::testing::Values(FightEntry{"BattleLoading", "Battle", "PvpBattle.energyBattle", "PvpBattle.energyBattleText"},
+                                           FightEntry{"RaidLoading", "Raid", "BattleResources.energyBattle", "BattleResources.energyBattleText"}),
+                         [](const auto& c) { return std::string(c.param.scene); });
+
 TEST(BattleHub, TheCountdownDoesNotLoadBeforeSecIsShown) {
     Harness h(Harness::withTimeServer());
     h.run("call PvPManager.BattleLoading\nwait 0.05\nexpect PvPManager.loadingBattle true\nset LoadingBattle.sec 3\nset timescale 0\nwait 6.5\n"

@@ -15,17 +15,15 @@ namespace dw::engine {
 namespace {
 constexpr float kMinScale = 1e-4f;  // a flattened object keeps a sliver of a shape
 
-Collider* colliderOf(b2Fixture* fixture) { return reinterpret_cast<Collider*>(fixture->GetUserData().pointer); }
 int layerOf(const Collider& c) { return c.object().layer() & 31; }
 bool onLayer(const Collider& c, unsigned mask) { return (mask >> layerOf(c)) & 1u; }
 float radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.0f; }
 
-/// Whether a circle overlaps a fixture's shape, answered directly where the answer is clear
+/// Whether a circle overlaps a shape, answered directly where the answer is clear
 /// by far more than any rounding; a shape near the circle's edge (or of another kind) has no
 /// answer here and takes Box2D's own exact test, so both always agree.
-std::optional<bool> plainlyOverlaps(const b2Fixture& fixture, const b2Transform& at, b2Vec2 center, float radius) {
+std::optional<bool> plainlyOverlaps(const b2Shape& shape, const b2Transform& at, b2Vec2 center, float radius) {
     constexpr float kSure = 1e-3f;  // world units; Box2D's distances are good to about 1e-6
-    const b2Shape& shape = *fixture.GetShape();
     float apart = 0;  // from the circle's centre to the shape's core (its skin is the shape's radius)
     if (shape.GetType() == b2Shape::e_circle) {
         apart = (b2Mul(at, static_cast<const b2CircleShape&>(shape).m_p) - center).Length();
@@ -62,18 +60,25 @@ b2Transform placeOf(Vec2 center) {
 }
 }  // namespace
 
-// Only pairs that may react become contacts: a trigger in them, on layers that meet.
-class Physics::ContactListener : public b2ContactListener, public b2ContactFilter {
-public:
-    explicit ContactListener(const Physics& physics) : physics_(physics) {}
-    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override { return physics_.reacts(*colliderOf(a), *colliderOf(b)); }
-    void BeginContact(b2Contact* contact) override {
-        began.emplace_back(colliderOf(contact->GetFixtureA()), colliderOf(contact->GetFixtureB()));
-    }
-    std::vector<std::pair<Collider*, Collider*>> began;
+/// A live collider in the world: the shape built from its geometry, where it stands (as
+/// Box2D would place a body at its object's position and turn), the box around the shape
+/// there, and the colliders it touched at the last step.
+struct Collider::Body {
+    b2PolygonShape box;
+    b2CircleShape circle;
+    bool isCircle = false;
+    b2Transform at;
+    float angle = 0;
+    b2AABB bounds;
+    std::vector<Collider*> touching;  ///< each pair is listed on both sides
+    bool rechecked = false;          ///< its pairs are looked at again in the next step
 
-private:
-    const Physics& physics_;
+    const b2Shape& shape() const { return isCircle ? static_cast<const b2Shape&>(circle) : box; }
+    void place(b2Vec2 position, float turn) {
+        at.Set(position, turn);
+        angle = turn;
+        shape().ComputeAABB(&bounds, at, 0);
+    }
 };
 
 Collider& Collider::box(Object& object, Vec2 size, bool trigger) {
@@ -107,6 +112,9 @@ void Collider::setOffset(Vec2 offset) {
     reshaped();
 }
 
+Collider::Collider() = default;
+Collider::~Collider() = default;
+
 void Collider::reshaped() {
     if (isLive()) scene().physics().noteMoved(*this);
 }
@@ -120,16 +128,11 @@ Collider::Geometry Collider::currentGeometry() const {
     return {shape_, size_, radius_, offset_, {std::max(std::abs(s.x), kMinScale), std::max(std::abs(s.y), kMinScale)}};
 }
 
-Physics::Physics() : world_(std::make_unique<b2World>(b2Vec2(0, 0))), listener_(std::make_unique<ContactListener>(*this)) {
-    meets_.fill(~0u);
-    world_->SetContactListener(listener_.get());
-    world_->SetContactFilter(listener_.get());
-    world_->SetContinuousPhysics(false);  // bodies are placed, never swept: nothing to catch between steps
-}
+Physics::Physics() { meets_.fill(~0u); }
 
 Physics::~Physics() {
     for (Collider* c : colliders_) {
-        c->body_ = nullptr;
+        c->body_.reset();
         c->moved_ = false;
         c->object().liveColliders_.clear();
     }
@@ -137,16 +140,8 @@ Physics::~Physics() {
 
 void Physics::add(Collider& collider) {
     if (collider.body_) return;
-    Vec3 p = collider.object().position();
-    b2BodyDef def;
-    def.type = b2_dynamicBody;  // contacts need a dynamic body; sensors keep it from being pushed
-    def.position.Set(p.x, p.y);
-    def.angle = radians(collider.object().rotation());
-    def.gravityScale = 0;
-    def.fixedRotation = true;
-    def.allowSleep = false;
-    collider.body_ = world_->CreateBody(&def);
-    buildFixture(collider);
+    collider.body_ = std::make_unique<Collider::Body>();
+    build(collider);
     collider.serial_ = ++joined_;
     colliders_.push_back(&collider);
     collider.object().liveColliders_.push_back(&collider);
@@ -175,10 +170,7 @@ void Physics::relayer(Collider& collider) {
     list(collider);
     if (collider.moved_) movedLayers_ |= 1u << collider.listedOn_;
     // Its pairs were chosen by its old layer: they are chosen again.
-    if (meets_[static_cast<size_t>(was)] != meets_[static_cast<size_t>(collider.listedOn_)]) {
-        collider.body_->GetFixtureList()->Refilter();
-        newContacts_ = true;
-    }
+    if (meets_[static_cast<size_t>(was)] != meets_[static_cast<size_t>(collider.listedOn_)]) recheck(collider);
 }
 
 bool Physics::reacts(const Collider& a, const Collider& b) const {
@@ -199,39 +191,44 @@ void Physics::setLayersMeet(int layerA, int layerB, bool meet) {
 }
 
 void Physics::refilter(unsigned layerMask) {
-    for (Collider* c : colliders_)
-        if (onLayer(*c, layerMask)) c->body_->GetFixtureList()->Refilter();
-    newContacts_ = true;
+    for (unsigned layers = layerMask & occupiedLayers_; layers; layers &= layers - 1)
+        for (Collider* c : onLayer_[static_cast<size_t>(std::countr_zero(layers))]) recheck(*c);
 }
 
-void Physics::buildFixture(Collider& collider) {
-    if (b2Fixture* old = collider.body_->GetFixtureList()) collider.body_->DestroyFixture(old);
+void Physics::recheck(Collider& collider) {
+    if (std::exchange(collider.body_->rechecked, true)) return;
+    rechecked_.push_back(&collider);
+}
+
+void Physics::build(Collider& collider) {
+    Collider::Body& body = *collider.body_;
+    forgetPairs(collider);  // a new shape starts its contacts anew
     Collider::Geometry g = collider.currentGeometry();
-    b2FixtureDef fixture;
-    fixture.isSensor = true;
-    fixture.density = 1;
-    fixture.userData.pointer = reinterpret_cast<uintptr_t>(&collider);
-    b2PolygonShape box;
-    b2CircleShape circle;
     b2Vec2 offset(g.offset.x * g.scale.x, g.offset.y * g.scale.y);
-    if (g.shape == Collider::Shape::Box) {
-        box.SetAsBox(std::max(std::abs(g.size.x) * g.scale.x / 2, kMinScale),
-                     std::max(std::abs(g.size.y) * g.scale.y / 2, kMinScale), offset, 0);
-        fixture.shape = &box;
+    body.isCircle = g.shape == Collider::Shape::Circle;
+    if (body.isCircle) {
+        body.circle.m_radius = std::max(std::abs(g.radius) * std::max(g.scale.x, g.scale.y), kMinScale);
+        body.circle.m_p = offset;
     } else {
-        circle.m_radius = std::max(std::abs(g.radius) * std::max(g.scale.x, g.scale.y), kMinScale);
-        circle.m_p = offset;
-        fixture.shape = &circle;
+        body.box.SetAsBox(std::max(std::abs(g.size.x) * g.scale.x / 2, kMinScale),
+                          std::max(std::abs(g.size.y) * g.scale.y / 2, kMinScale), offset, 0);
     }
-    collider.body_->CreateFixture(&fixture);
     collider.built_ = g;
-    newContacts_ = true;
+    Vec3 p = collider.object().position();
+    body.place(b2Vec2(p.x, p.y), radians(collider.object().rotation()));
+    recheck(collider);
+}
+
+void Physics::forgetPairs(Collider& collider) {
+    for (Collider* other : collider.body_->touching) std::erase(other->body_->touching, &collider);
+    collider.body_->touching.clear();
 }
 
 void Physics::remove(Collider& collider) {
     if (!collider.body_) return;
-    world_->DestroyBody(collider.body_);
-    collider.body_ = nullptr;
+    forgetPairs(collider);
+    if (collider.body_->rechecked) std::erase(rechecked_, &collider);
+    collider.body_.reset();
     std::erase(colliders_, &collider);
     std::erase(collider.object().liveColliders_, &collider);
     unlist(collider);
@@ -263,29 +260,69 @@ void Physics::followMoved(unsigned layerMask) {
 }
 
 void Physics::follow(Collider& collider) {
-    if (!(collider.currentGeometry() == collider.built_)) buildFixture(collider);
+    if (!(collider.currentGeometry() == collider.built_)) {
+        build(collider);  // at the object's place too
+        return;
+    }
+    Collider::Body& body = *collider.body_;
     Vec3 p = collider.object().position();
     float angle = radians(collider.object().rotation());
-    const b2Vec2& at = collider.body_->GetPosition();
-    if (at.x == p.x && at.y == p.y && collider.body_->GetAngle() == angle) return;
-    collider.body_->SetTransform(b2Vec2(p.x, p.y), angle);
-    newContacts_ = true;
+    if (body.at.p.x == p.x && body.at.p.y == p.y && body.angle == angle) return;
+    body.place(b2Vec2(p.x, p.y), angle);
+    recheck(collider);
+}
+
+bool Physics::overlaps(const Collider& a, const Collider& b) {
+    const Collider::Body &bodyA = *a.body_, &bodyB = *b.body_;
+    // Box2D's test counts shapes within about 1e-6 of each other as touching; boxes further
+    // apart than this cannot be, however the test rounds.
+    constexpr float kClear = 1e-3f;
+    if (bodyA.bounds.lowerBound.x > bodyB.bounds.upperBound.x + kClear || bodyB.bounds.lowerBound.x > bodyA.bounds.upperBound.x + kClear ||
+        bodyA.bounds.lowerBound.y > bodyB.bounds.upperBound.y + kClear || bodyB.bounds.lowerBound.y > bodyA.bounds.upperBound.y + kClear)
+        return false;
+    // A circle against a shape as Box2D pairs them: the polygon first.
+    const Collider::Body& first = bodyB.isCircle ? bodyA : bodyB;
+    const Collider::Body& second = bodyB.isCircle ? bodyB : bodyA;
+    if (second.isCircle) {
+        std::optional<bool> plain = plainlyOverlaps(first.shape(), first.at, b2Mul(second.at, second.circle.m_p), second.circle.m_radius);
+        if (plain) return *plain;
+    }
+    return b2TestOverlap(&first.shape(), 0, &second.shape(), 0, first.at, second.at);
+}
+
+void Physics::updatePairs(Collider& collider) {
+    auto& touching = collider.body_->touching;
+    for (size_t i = 0; i < touching.size();) {
+        Collider& other = *touching[i];
+        if (reacts(collider, other) && overlaps(collider, other)) {
+            ++i;
+            continue;
+        }
+        std::erase(other.body_->touching, &collider);
+        touching[i] = touching.back();
+        touching.pop_back();
+    }
+    for (unsigned layers = meets_[static_cast<size_t>(layerOf(collider))] & occupiedLayers_; layers; layers &= layers - 1) {
+        for (Collider* other : onLayer_[static_cast<size_t>(std::countr_zero(layers))]) {
+            if (other == &collider || !(collider.isTrigger || other->isTrigger) || !overlaps(collider, *other)) continue;
+            if (std::find(touching.begin(), touching.end(), other) != touching.end()) continue;
+            touching.push_back(other);
+            other->body_->touching.push_back(&collider);
+            telling_.emplace_back(&collider, other);
+        }
+    }
 }
 
 void Physics::step(float /*seconds: nothing moves by itself*/) {
     followMoved(~0u);
-    // What Box2D's world step does for bodies that never move by themselves: find the pairs
-    // that placed or new bodies make, update the contacts (telling which ones began), and
-    // find the pairs again as its solver would after integrating. Solving the islands
-    // would move nothing here, so it is left out.
-    auto& contacts = const_cast<b2ContactManager&>(world_->GetContactManager());
-    if (std::exchange(newContacts_, false)) contacts.FindNewContacts();
-    contacts.Collide();
-    contacts.FindNewContacts();
+    // Only a collider that moved, joined, was rebuilt or re-filtered can start or stop
+    // touching anything: the pairs of the others are as they were.
     telling_.clear();
-    std::swap(telling_, listener_->began);
-    // Box2D finds contacts in the order of its tree, which depends on how bodies happened to
-    // move; the game hears them in the order the colliders joined, the same on any broadphase.
+    for (Collider* c : rechecked_) {
+        c->body_->rechecked = false;
+        updatePairs(*c);
+    }
+    rechecked_.clear();
     for (auto& [a, b] : telling_)
         if (b->serial_ < a->serial_) std::swap(a, b);
     std::sort(telling_.begin(), telling_.end(), [](const auto& x, const auto& y) {
@@ -306,27 +343,22 @@ void Physics::step(float /*seconds: nothing moves by itself*/) {
 
 Collider* Physics::overlapPoint(Vec2 world, unsigned layerMask) {
     followMoved(~0u);
-    struct Query : b2QueryCallback {
-        b2Vec2 point;
-        unsigned mask;
-        Collider* found = nullptr;
-        bool ReportFixture(b2Fixture* fixture) override {
-            Collider* c = colliderOf(fixture);
-            if (!fixture->TestPoint(point) || !onLayer(*c, mask)) return true;
+    const b2Vec2 point(world.x, world.y);
+    constexpr float kNear = 1e-3f;  // the boxes only rule out what lies plainly outside them
+    Collider* found = nullptr;
+    for (unsigned layers = layerMask & occupiedLayers_; layers; layers &= layers - 1) {
+        for (Collider* c : onLayer_[static_cast<size_t>(std::countr_zero(layers))]) {
+            const Collider::Body& body = *c->body_;
+            if (point.x < body.bounds.lowerBound.x - kNear || point.x > body.bounds.upperBound.x + kNear ||
+                point.y < body.bounds.lowerBound.y - kNear || point.y > body.bounds.upperBound.y + kNear || !body.shape().TestPoint(body.at, point))
+                continue;
             // Several under the point: the one that joined first, so the answer is repeatable.
             if (!found || c->serial_ < found->serial_) found = c;
-            return true;
+            break;  // the rest of its layer joined later
         }
-    } query;
-    query.point = b2Vec2(world.x, world.y);
-    query.mask = layerMask;
-    b2AABB box;
-    box.lowerBound = query.point - b2Vec2(0.001f, 0.001f);
-    box.upperBound = query.point + b2Vec2(0.001f, 0.001f);
-    world_->QueryAABB(&query, box);
-    return query.found;
+    }
+    return found;
 }
-
 std::vector<Collider*> Physics::overlapCircle(Vec2 center, float radius, unsigned layerMask) {
     std::vector<Collider*> found;
     overlapCircle(center, radius, layerMask, found);
@@ -361,14 +393,13 @@ bool Physics::touches(const Collider& collider, const b2CircleShape& probe, cons
     // test rounds; the boxes include the polygons' skin.
     constexpr float kClear = 1e-4f;
     const float reach = probe.m_radius + kClear;
-    const b2Fixture& fixture = *collider.body_->GetFixtureList();
-    const b2AABB& box = fixture.GetAABB(0);
+    const Collider::Body& body = *collider.body_;
+    const b2AABB& box = body.bounds;
     if (box.lowerBound.x > at.p.x + reach || box.upperBound.x < at.p.x - reach || box.lowerBound.y > at.p.y + reach ||
         box.upperBound.y < at.p.y - reach)
         return false;
-    const b2Transform& placed = collider.body_->GetTransform();
-    std::optional<bool> plain = plainlyOverlaps(fixture, placed, at.p, probe.m_radius);
-    return plain ? *plain : b2TestOverlap(fixture.GetShape(), 0, &probe, 0, placed, at);
+    std::optional<bool> plain = plainlyOverlaps(body.shape(), body.at, at.p, probe.m_radius);
+    return plain ? *plain : b2TestOverlap(&body.shape(), 0, &probe, 0, body.at, at);
 }
 
 }  // namespace dw::engine

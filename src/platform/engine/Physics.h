@@ -1,8 +1,9 @@
 #pragma once
-// 2D physics on Box2D: box and circle colliders on an object's layer, trigger-enter
-// reactions on both objects, and a point query. Objects are moved by the game, not by
-// forces: every collider follows its object's transform (and its shape, size and scale),
-// and Box2D finds the contacts.
+// 2D physics: box and circle colliders on an object's layer, trigger-enter reactions on
+// both objects, and point and circle queries. Objects are moved by the game, not by
+// forces: every collider follows its object's transform (and its shape, size and scale).
+// The shapes and their exact overlap tests are Box2D's; which pairs to test is found here,
+// from the few colliders that moved since the last step, as nothing else can start touching.
 #include <array>
 #include <memory>
 #include <optional>
@@ -11,9 +12,6 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 
-class b2World;
-class b2Body;
-class b2Fixture;
 class b2CircleShape;
 struct b2Transform;
 
@@ -24,6 +22,8 @@ class Collider : public Component {
 public:
     enum class Shape { Box, Circle };
 
+    Collider();
+    ~Collider() override;
     static Collider& box(Object& object, Vec2 size, bool trigger = false);
     static Collider& circle(Object& object, float radius, bool trigger = false);
 
@@ -60,7 +60,8 @@ private:
     Vec2 size_{1, 1};
     float radius_ = 0.5f;
     Vec2 offset_{};
-    b2Body* body_ = nullptr;
+    struct Body;
+    std::unique_ptr<Body> body_;  ///< its shape in the world while it is live
     Geometry built_{};
     unsigned long long serial_ = 0;  ///< joining order: the earlier of a pair is told first
     bool moved_ = false;             ///< its object may have moved since it last followed it
@@ -106,26 +107,34 @@ private:
     void followMoved(unsigned layerMask);
     void add(Collider& collider);
     void remove(Collider& collider);
-    /// One physics step: colliders follow their objects, then trigger-enter reactions run,
-    /// contact by contact in the order their colliders joined the world (the pair whose
+    /// One physics step: colliders follow their objects, the pairs of those that moved (or
+    /// joined, were rebuilt or re-filtered) are looked at again, then trigger-enter reactions
+    /// run, contact by contact in the order their colliders joined the world (the pair whose
     /// earlier collider joined first goes first), and in a contact the collider that joined
     /// first is told first. A collider hidden by an earlier reaction hears nothing more.
+    /// A contact begins when a pair that may react goes from not touching to touching, and
+    /// again after either side is rebuilt or rejoins, or after their layers part and meet again.
     void step(float seconds);
 
     void follow(Collider& collider);
-    void buildFixture(Collider& collider);
+    void build(Collider& collider);
     void list(Collider& collider);
     void unlist(Collider& collider);
-    /// Has Box2D ask again whether the colliders on `layerMask` pair with what they touch.
+    /// Its pairs are looked at again in the next step.
+    void recheck(Collider& collider);
+    /// The colliders on `layerMask` have their pairs looked at again in the next step.
     void refilter(unsigned layerMask);
+    /// Ends the pairs that no longer touch or react, and begins the new ones.
+    void updatePairs(Collider& collider);
+    /// It touches nothing now, as a collider just made.
+    void forgetPairs(Collider& collider);
     bool reacts(const Collider& a, const Collider& b) const;
+    static bool overlaps(const Collider& a, const Collider& b);
     static bool touches(const Collider& collider, const b2CircleShape& probe, const b2Transform& at);
-    class ContactListener;
-    std::unique_ptr<b2World> world_;
-    std::unique_ptr<ContactListener> listener_;
     std::vector<Collider*> colliders_;  ///< in the order they joined
     std::vector<Collider*> moved_;      ///< colliders whose objects may have moved
     unsigned movedLayers_ = 0;          ///< the layers of the colliders in moved_ (and maybe more)
+    std::vector<Collider*> rechecked_;  ///< colliders whose pairs the next step looks at again
     /// The live colliders of each layer, in the order they joined: a query looks at the
     /// layers it asks for only.
     std::array<std::vector<Collider*>, 32> onLayer_;
@@ -133,7 +142,6 @@ private:
     std::array<unsigned, 32> meets_;
     std::vector<std::pair<Collider*, Collider*>> telling_;  ///< the contacts that began in this step
     unsigned long long joined_ = 0;
-    bool newContacts_ = false;  ///< a body was placed or made since the pairs were last found
 };
 
 }  // namespace dw::engine

@@ -143,6 +143,42 @@ TEST_F(PhysicsTest, LayersThatPartWhileTouchingHearNothingMoreAndMeetAgainLater)
     EXPECT_EQ(log.take(), (Lines{"Enemy.trigger(Wall)", "Wall.trigger(Enemy)"})) << "an overlap that may react again is a new contact";
 }
 
+TEST_F(PhysicsTest, ATouchingPairStaysOneContactWhileItsSidesMoveAndIsToldAgainWhenReshaped) {
+    openWalk(true, true);
+    steps(3);
+    EXPECT_EQ(log.take().size(), 2u);
+    enemy->then("fixedUpdate", [] {});
+    for (int i = 0; i < 3; ++i) {  // both sides move, still overlapping
+        walk(0.1f);
+        wall->object().setPosition(wall->object().position() + Vec3{0, 0.2f, 0});
+        steps(1);
+    }
+    EXPECT_TRUE(log.lines().empty()) << "moving within a contact begins nothing";
+    enemy->object().getComponent<Collider>()->setRadius(0.3f);
+    steps(1);
+    EXPECT_EQ(log.take(), (Lines{"Enemy.trigger(Wall)", "Wall.trigger(Enemy)"})) << "a rebuilt shape starts its contacts anew";
+    enemy->object().getComponent<Collider>()->setRadius(0.3f);
+    steps(1);
+    EXPECT_TRUE(log.lines().empty()) << "the same shape again is no rebuild";
+}
+
+TEST_F(PhysicsTest, TwoCollidersMovingIntoEachOtherInOneStepMakeOneContact) {
+    openWalk(true, true);
+    enemy->then("fixedUpdate", [] {});
+    steps(1);
+    walk(2.5f);  // the enemy's edge just reaches past x = -0.5
+    wall->object().setPosition({-0.5f, 0, 0});
+    steps(1);
+    EXPECT_EQ(log.take(), (Lines{"Enemy.trigger(Wall)", "Wall.trigger(Enemy)"}));
+    walk(-0.5f);
+    wall->object().setPosition({0.5f, 0, 0});
+    steps(1);
+    walk(1);
+    wall->object().setPosition({0, 0, 0});
+    steps(1);
+    EXPECT_EQ(log.take(), (Lines{"Enemy.trigger(Wall)", "Wall.trigger(Enemy)"})) << "both parted, then both met again";
+}
+
 class PointQueryTest : public PhysicsTest {
 protected:
     void SetUp() override {
@@ -182,6 +218,21 @@ TEST_F(PointQueryTest, HonoursTheLayerMask) {
     EXPECT_EQ(at({2, 1}, 1u << 10), "nothing");
     EXPECT_EQ(at({-4, 0}, 1u << 10), "Base");
     EXPECT_EQ(at({-4, 0}, ~(1u << 10)), "nothing");
+}
+
+TEST_F(PointQueryTest, UnderSeveralCollidersTheOneThatJoinedFirstAnswers) {
+    Object& cell = *scene().find("Cell");
+    Object& later = scene().createObject("Later");
+    later.setLayer(2);  // a layer looked at before the cell's
+    later.setPosition({2, 1, 0});
+    Collider::box(later, {1, 1});
+    frames(1);
+    ASSERT_TRUE(later.getComponent<Collider>()->isLive());
+    EXPECT_EQ(at({2, 1}), "Cell");
+    cell.setActive(false);
+    cell.setActive(true);  // it joins again, after the other one
+    EXPECT_EQ(at({2, 1}), "Later");
+    EXPECT_EQ(at({2, 1}, 1u << 13), "Cell");
 }
 
 TEST_F(PointQueryTest, FollowsAnObjectMovedSinceTheLastStep) {
