@@ -260,8 +260,11 @@ private:
         // The difficulty rises as a boss wave ends: the boss has fallen.
         if (lastDifficulty_ > 0 && difficulty > lastDifficulty_) record_.milestones.try_emplace("first boss", minute());
         lastDifficulty_ = difficulty;
-        for (int milestone : {10, 20, 50})
-            if (level >= milestone) record_.milestones.try_emplace("level " + std::to_string(milestone), minute());
+        for (int milestone : {10, 20, 50}) {
+            if (level < milestone || milestone <= milestoneBooked_) continue;  // asked every frame: booked once
+            record_.milestones.try_emplace("level " + std::to_string(milestone), minute());
+            milestoneBooked_ = milestone;
+        }
         if (failed && !wasFailed_) {
             record_.defeats.push_back({minute(), level});
             turn_.defeatedSinceLastTurn = true;
@@ -358,6 +361,7 @@ private:
     std::vector<TrackedBoss> bosses_;
     std::optional<std::pair<double, double>> walk_;  ///< the spawn line and the wall, world y
     int lastDifficulty_ = 0;
+    int milestoneBooked_ = 0;  ///< the highest level milestone booked
     bool wasFailed_ = false;
     int defeatLevel_ = -1;
     int defeatsOnLevel_ = 0;

@@ -47,8 +47,10 @@ Unit::Opponents Unit::nearestOpponents() {
     float closeDistance = 0, seenDistance = 0;
     for (engine::Collider* c : inSight_) {
         engine::Object& candidate = c->object();
-        if (&candidate == &object() || !fightable(candidate)) continue;
+        if (&candidate == &object()) continue;
         const float d = distance(candidate.position(), at);
+        if (nearest.inReach && nearest.inSight && d >= closeDistance && d >= seenDistance) continue;  // nearer ones are known
+        if (!fightable(candidate)) continue;
         const bool inReach = reach == wider || physics.overlapsCircle(*c, at.xy(), reach);
         const bool inSight = sight == wider || physics.overlapsCircle(*c, at.xy(), sight);
         if (inReach && (!nearest.inReach || d < closeDistance)) {

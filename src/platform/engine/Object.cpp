@@ -145,8 +145,10 @@ void Object::setPosition(Vec3 world) {
     Vec3 origin = parent_->position();
     Vec3 s = parent_->lossyScale();
     float angle = -parent_->rotation() * std::numbers::pi_v<float> / 180.0f;
+    // Under a parent that is not turned the sine and cosine are known (the sine of a zero keeps its sign).
+    const float cos = angle == 0 ? 1.0f : std::cos(angle), sin = angle == 0 ? angle : std::sin(angle);
     Vec2 d{world.x - origin.x, world.y - origin.y};
-    Vec2 unturned{d.x * std::cos(angle) - d.y * std::sin(angle), d.x * std::sin(angle) + d.y * std::cos(angle)};
+    Vec2 unturned{d.x * cos - d.y * sin, d.x * sin + d.y * cos};
     transform_.localPosition = {s.x != 0 ? unturned.x / s.x : 0, s.y != 0 ? unturned.y / s.y : 0,
                                 s.z != 0 ? (world.z - origin.z) / s.z : 0};
 }

@@ -63,6 +63,9 @@ public:
     bool activeInHierarchy() const { return !destroyed_ && chainActive_; }
     void setActive(bool active);
     bool isDestroyed() const { return destroyed_; }
+    /// Whether a widget or a pop-up was ever added to it: an object without one adds nothing
+    /// to the widget layers but its children.
+    bool carriesUi() const { return carriesUi_; }
     /// Counts up with each object the scene makes: the order of the scene's objects.
     std::uint64_t serial() const { return serial_; }
 

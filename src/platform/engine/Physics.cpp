@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cmath>
 #include <numbers>
 
@@ -19,32 +20,13 @@ int layerOf(const Collider& c) { return c.object().layer() & 31; }
 bool onLayer(const Collider& c, unsigned mask) { return (mask >> layerOf(c)) & 1u; }
 float radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.0f; }
 
-/// Whether a circle overlaps a shape, answered directly where the answer is clear
-/// by far more than any rounding; a shape near the circle's edge (or of another kind) has no
-/// answer here and takes Box2D's own exact test, so both always agree.
-std::optional<bool> plainlyOverlaps(const b2Shape& shape, const b2Transform& at, b2Vec2 center, float radius) {
-    constexpr float kSure = 1e-3f;  // world units; Box2D's distances are good to about 1e-6
-    float apart = 0;  // from the circle's centre to the shape's core (its skin is the shape's radius)
-    if (shape.GetType() == b2Shape::e_circle) {
-        apart = (b2Mul(at, static_cast<const b2CircleShape&>(shape).m_p) - center).Length();
-    } else if (shape.GetType() == b2Shape::e_polygon && static_cast<const b2PolygonShape&>(shape).m_count == 4) {
-        // The boxes are built square to their bodies: in the body's frame they are their own bounds.
-        const auto& box = static_cast<const b2PolygonShape&>(shape);
-        b2Vec2 low = box.m_vertices[0], high = box.m_vertices[0];
-        for (int i = 1; i < 4; ++i) {
-            low = b2Min(low, box.m_vertices[i]);
-            high = b2Max(high, box.m_vertices[i]);
-        }
-        b2Vec2 local = b2MulT(at, center);
-        b2Vec2 outside(std::max({low.x - local.x, local.x - high.x, 0.0f}), std::max({low.y - local.y, local.y - high.y, 0.0f}));
-        apart = outside.Length();
-    } else {
-        return std::nullopt;
-    }
-    const float touching = shape.m_radius + radius;
-    if (apart < touching - kSure) return true;
-    if (apart > touching + kSure) return false;
-    return std::nullopt;
+/// Whether a circle's box lies so far clear of a shape's box that the two cannot touch,
+/// however the exact test rounds (the boxes include the polygons' skin).
+bool plainlyClear(const b2AABB& box, b2Vec2 center, float radius) {
+    constexpr float kClear = 1e-4f;
+    const float reach = radius + kClear;
+    return box.lowerBound.x > center.x + reach || box.upperBound.x < center.x - reach || box.lowerBound.y > center.y + reach ||
+           box.upperBound.y < center.y - reach;
 }
 
 b2CircleShape probeOf(float radius) {
@@ -55,7 +37,8 @@ b2CircleShape probeOf(float radius) {
 
 b2Transform placeOf(Vec2 center) {
     b2Transform at;
-    at.Set(b2Vec2(center.x, center.y), 0);
+    at.p.Set(center.x, center.y);
+    at.q.SetIdentity();  // the rotation by 0, as Box2D's own sine and cosine give it
     return at;
 }
 }  // namespace
@@ -67,17 +50,41 @@ struct Collider::Body {
     b2PolygonShape box;
     b2CircleShape circle;
     bool isCircle = false;
-    b2Transform at;
-    float angle = 0;
+    b2Transform at{b2Vec2(0, 0), b2Rot(0)};
+    float angle = 0;  ///< radians, the angle `at` is turned by
     b2AABB bounds;
+    b2Vec2 low, high;  ///< a box's corners in its body's frame (boxes are built square to their bodies)
     std::vector<Collider*> touching;  ///< each pair is listed on both sides
     bool rechecked = false;          ///< its pairs are looked at again in the next step
 
     const b2Shape& shape() const { return isCircle ? static_cast<const b2Shape&>(circle) : box; }
     void place(b2Vec2 position, float turn) {
-        at.Set(position, turn);
-        angle = turn;
+        // Most objects never turn: the rotation is worked out only when the angle changes.
+        if (std::bit_cast<std::uint32_t>(turn) != std::bit_cast<std::uint32_t>(angle)) {
+            at.q.Set(turn);
+            angle = turn;
+        }
+        at.p = position;
         shape().ComputeAABB(&bounds, at, 0);
+    }
+
+    /// Whether a circle overlaps the shape, answered directly where the answer is clear by
+    /// far more than any rounding; a shape near the circle's edge has no answer here and
+    /// takes Box2D's own exact test, so both always agree.
+    std::optional<bool> plainlyOverlaps(b2Vec2 center, float radius) const {
+        constexpr float kSure = 1e-3f;  // world units; Box2D's distances are good to about 1e-6
+        float apart = 0;                // from the circle's centre to the shape's core (its skin is the shape's radius)
+        if (isCircle) {
+            apart = (b2Mul(at, circle.m_p) - center).Length();
+        } else {
+            b2Vec2 local = b2MulT(at, center);
+            b2Vec2 outside(std::max({low.x - local.x, local.x - high.x, 0.0f}), std::max({low.y - local.y, local.y - high.y, 0.0f}));
+            apart = outside.Length();
+        }
+        const float edge = shape().m_radius + radius;  // how far apart they just touch
+        if (apart < edge - kSure) return true;
+        if (apart > edge + kSure) return false;
+        return std::nullopt;
     }
 };
 
@@ -141,6 +148,8 @@ Physics::~Physics() {
 void Physics::add(Collider& collider) {
     if (collider.body_) return;
     collider.body_ = std::make_unique<Collider::Body>();
+    Vec3 p = collider.object().position();
+    collider.body_->place(b2Vec2(p.x, p.y), radians(collider.object().rotation()));
     build(collider);
     collider.serial_ = ++joined_;
     colliders_.push_back(&collider);
@@ -212,10 +221,14 @@ void Physics::build(Collider& collider) {
     } else {
         body.box.SetAsBox(std::max(std::abs(g.size.x) * g.scale.x / 2, kMinScale),
                           std::max(std::abs(g.size.y) * g.scale.y / 2, kMinScale), offset, 0);
+        body.low = body.high = body.box.m_vertices[0];
+        for (int i = 1; i < body.box.m_count; ++i) {
+            body.low = b2Min(body.low, body.box.m_vertices[i]);
+            body.high = b2Max(body.high, body.box.m_vertices[i]);
+        }
     }
     collider.built_ = g;
-    Vec3 p = collider.object().position();
-    body.place(b2Vec2(p.x, p.y), radians(collider.object().rotation()));
+    body.shape().ComputeAABB(&body.bounds, body.at, 0);
     recheck(collider);
 }
 
@@ -260,10 +273,7 @@ void Physics::followMoved(unsigned layerMask) {
 }
 
 void Physics::follow(Collider& collider) {
-    if (!(collider.currentGeometry() == collider.built_)) {
-        build(collider);  // at the object's place too
-        return;
-    }
+    if (!(collider.currentGeometry() == collider.built_)) build(collider);
     Collider::Body& body = *collider.body_;
     Vec3 p = collider.object().position();
     float angle = radians(collider.object().rotation());
@@ -284,7 +294,7 @@ bool Physics::overlaps(const Collider& a, const Collider& b) {
     const Collider::Body& first = bodyB.isCircle ? bodyA : bodyB;
     const Collider::Body& second = bodyB.isCircle ? bodyB : bodyA;
     if (second.isCircle) {
-        std::optional<bool> plain = plainlyOverlaps(first.shape(), first.at, b2Mul(second.at, second.circle.m_p), second.circle.m_radius);
+        std::optional<bool> plain = first.plainlyOverlaps(b2Mul(second.at, second.circle.m_p), second.circle.m_radius);
         if (plain) return *plain;
     }
     return b2TestOverlap(&first.shape(), 0, &second.shape(), 0, first.at, second.at);
@@ -376,7 +386,7 @@ void Physics::overlapCircle(Vec2 center, float radius, unsigned layerMask, std::
     for (unsigned layers = layerMask; layers; layers &= layers - 1) {
         const size_t before = found.size();
         for (Collider* c : onLayer_[static_cast<size_t>(std::countr_zero(layers))])
-            if (touches(*c, probe, at)) found.push_back(c);
+            if (!plainlyClear(c->body_->bounds, at.p, probe.m_radius) && touchesNear(*c, probe, at)) found.push_back(c);
         if (found.size() > before) ++layersFound;
     }
     if (layersFound > 1) std::sort(found.begin(), found.end(), joinedEarlier);  // in the order they joined
@@ -389,16 +399,12 @@ bool Physics::overlapsCircle(Collider& collider, Vec2 center, float radius) {
 }
 
 bool Physics::touches(const Collider& collider, const b2CircleShape& probe, const b2Transform& at) {
-    // A shape whose box lies this far clear of the circle's cannot touch it, however the exact
-    // test rounds; the boxes include the polygons' skin.
-    constexpr float kClear = 1e-4f;
-    const float reach = probe.m_radius + kClear;
+    return !plainlyClear(collider.body_->bounds, at.p, probe.m_radius) && touchesNear(collider, probe, at);
+}
+
+bool Physics::touchesNear(const Collider& collider, const b2CircleShape& probe, const b2Transform& at) {
     const Collider::Body& body = *collider.body_;
-    const b2AABB& box = body.bounds;
-    if (box.lowerBound.x > at.p.x + reach || box.upperBound.x < at.p.x - reach || box.lowerBound.y > at.p.y + reach ||
-        box.upperBound.y < at.p.y - reach)
-        return false;
-    std::optional<bool> plain = plainlyOverlaps(body.shape(), body.at, at.p, probe.m_radius);
+    std::optional<bool> plain = body.plainlyOverlaps(at.p, probe.m_radius);
     return plain ? *plain : b2TestOverlap(&body.shape(), 0, &probe, 0, body.at, at);
 }
 

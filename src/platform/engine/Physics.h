@@ -131,6 +131,8 @@ private:
     bool reacts(const Collider& a, const Collider& b) const;
     static bool overlaps(const Collider& a, const Collider& b);
     static bool touches(const Collider& collider, const b2CircleShape& probe, const b2Transform& at);
+    /// The same for a collider whose box is not plainly clear of the circle's.
+    static bool touchesNear(const Collider& collider, const b2CircleShape& probe, const b2Transform& at);
     std::vector<Collider*> colliders_;  ///< in the order they joined
     std::vector<Collider*> moved_;      ///< colliders whose objects may have moved
     unsigned movedLayers_ = 0;          ///< the layers of the colliders in moved_ (and maybe more)

@@ -52,7 +52,7 @@ void PopUp::reflect(Reflection& r) {
 
 namespace {
 PopUp* popUpOf(const Object& object) {
-    if (object.isDestroyed()) return nullptr;
+    if (object.isDestroyed() || !object.carriesUi()) return nullptr;
     return object.getComponent<PopUp>();
 }
 
@@ -61,8 +61,9 @@ PopUp* popUpOf(const Object& object) {
 void collectLayer(Object& object, bool isLayerRoot, std::vector<Widget*>& out) {
     if (!object.activeSelf() || object.isDestroyed()) return;
     if (!isLayerRoot && popUpOf(object)) return;
-    for (auto& c : object.components())
-        if (auto* w = dynamic_cast<Widget*>(c.get())) out.push_back(w);
+    if (object.carriesUi())
+        for (auto& c : object.components())
+            if (auto* w = dynamic_cast<Widget*>(c.get())) out.push_back(w);
     for (Object* child : object.children()) collectLayer(*child, false, out);
 }
 }  // namespace
