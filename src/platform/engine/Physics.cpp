@@ -29,6 +29,14 @@ bool plainlyClear(const b2AABB& box, b2Vec2 center, float radius) {
            box.upperBound.y < center.y - reach;
 }
 
+/// Whether two shapes' boxes lie so far apart that the shapes cannot touch: Box2D's test
+/// counts shapes within about 1e-6 of each other as touching, however it rounds.
+bool plainlyApart(const b2AABB& a, const b2AABB& b) {
+    constexpr float kClear = 1e-3f;
+    return a.lowerBound.x > b.upperBound.x + kClear || b.lowerBound.x > a.upperBound.x + kClear ||
+           a.lowerBound.y > b.upperBound.y + kClear || b.lowerBound.y > a.upperBound.y + kClear;
+}
+
 b2CircleShape probeOf(float radius) {
     b2CircleShape probe;
     probe.m_radius = std::max(radius, 0.0f);
@@ -53,7 +61,7 @@ struct Collider::Body {
     b2Transform at{b2Vec2(0, 0), b2Rot(0)};
     float angle = 0;  ///< radians, the angle `at` is turned by
     b2AABB bounds;
-    b2Vec2 low, high;  ///< a box's corners in its body's frame (boxes are built square to their bodies)
+    b2Vec2 low{0, 0}, high{0, 0};  ///< a box's corners in its body's frame (boxes are built square to their bodies)
     std::vector<Collider*> touching;  ///< each pair is listed on both sides
     bool rechecked = false;          ///< its pairs are looked at again in the next step
 
@@ -65,7 +73,15 @@ struct Collider::Body {
             angle = turn;
         }
         at.p = position;
-        shape().ComputeAABB(&bounds, at, 0);
+        if (angle != 0) {
+            shape().ComputeAABB(&bounds, at, 0);
+            return;
+        }
+        // Not turned: the box is the shape's own corners moved, as Box2D works it out.
+        const b2Vec2 skin(shape().m_radius, shape().m_radius);
+        const b2Vec2 from = isCircle ? circle.m_p : low, to = isCircle ? circle.m_p : high;
+        bounds.lowerBound = position + from - skin;
+        bounds.upperBound = position + to + skin;
     }
 
     /// Whether a circle overlaps the shape, answered directly where the answer is clear by
@@ -164,12 +180,14 @@ void Physics::list(Collider& collider) {
     auto& listed = onLayer_[static_cast<size_t>(collider.listedOn_)];
     listed.insert(std::upper_bound(listed.begin(), listed.end(), &collider, joinedEarlier), &collider);
     occupiedLayers_ |= 1u << collider.listedOn_;
+    reboxed(collider.listedOn_);
 }
 
 void Physics::unlist(Collider& collider) {
     auto& listed = onLayer_[static_cast<size_t>(collider.listedOn_)];
     std::erase(listed, &collider);
     if (listed.empty()) occupiedLayers_ &= ~(1u << collider.listedOn_);
+    reboxed(collider.listedOn_);
 }
 
 void Physics::relayer(Collider& collider) {
@@ -229,6 +247,7 @@ void Physics::build(Collider& collider) {
     }
     collider.built_ = g;
     body.shape().ComputeAABB(&body.bounds, body.at, 0);
+    reboxed(collider.listedOn_);
     recheck(collider);
 }
 
@@ -257,7 +276,6 @@ void Physics::noteMoved(Collider& collider) {
 
 void Physics::followMoved(unsigned layerMask) {
     if (!(movedLayers_ & layerMask)) return;
-    std::sort(moved_.begin(), moved_.end(), joinedEarlier);
     size_t kept = 0;
     movedLayers_ = 0;
     for (Collider* c : moved_) {
@@ -279,17 +297,13 @@ void Physics::follow(Collider& collider) {
     float angle = radians(collider.object().rotation());
     if (body.at.p.x == p.x && body.at.p.y == p.y && body.angle == angle) return;
     body.place(b2Vec2(p.x, p.y), angle);
+    reboxed(collider.listedOn_);
     recheck(collider);
 }
 
 bool Physics::overlaps(const Collider& a, const Collider& b) {
     const Collider::Body &bodyA = *a.body_, &bodyB = *b.body_;
-    // Box2D's test counts shapes within about 1e-6 of each other as touching; boxes further
-    // apart than this cannot be, however the test rounds.
-    constexpr float kClear = 1e-3f;
-    if (bodyA.bounds.lowerBound.x > bodyB.bounds.upperBound.x + kClear || bodyB.bounds.lowerBound.x > bodyA.bounds.upperBound.x + kClear ||
-        bodyA.bounds.lowerBound.y > bodyB.bounds.upperBound.y + kClear || bodyB.bounds.lowerBound.y > bodyA.bounds.upperBound.y + kClear)
-        return false;
+    if (plainlyApart(bodyA.bounds, bodyB.bounds)) return false;
     // A circle against a shape as Box2D pairs them: the polygon first.
     const Collider::Body& first = bodyB.isCircle ? bodyA : bodyB;
     const Collider::Body& second = bodyB.isCircle ? bodyB : bodyA;
@@ -313,7 +327,9 @@ void Physics::updatePairs(Collider& collider) {
         touching.pop_back();
     }
     for (unsigned layers = meets_[static_cast<size_t>(layerOf(collider))] & occupiedLayers_; layers; layers &= layers - 1) {
-        for (Collider* other : onLayer_[static_cast<size_t>(std::countr_zero(layers))]) {
+        const int layer = std::countr_zero(layers);
+        if (plainlyApart(collider.body_->bounds, boxOfLayer(layer))) continue;  // nothing on it is near
+        for (Collider* other : onLayer_[static_cast<size_t>(layer)]) {
             if (other == &collider || !(collider.isTrigger || other->isTrigger) || !overlaps(collider, *other)) continue;
             if (std::find(touching.begin(), touching.end(), other) != touching.end()) continue;
             touching.push_back(other);
@@ -351,6 +367,26 @@ void Physics::step(float /*seconds: nothing moves by itself*/) {
     }
 }
 
+b2AABB Physics::boxOfLayer(int layer) {
+    LayerBox& kept = layerBoxes_[static_cast<size_t>(layer)];
+    b2AABB box;
+    if (kept.known) {
+        box.lowerBound.Set(kept.low.x, kept.low.y);
+        box.upperBound.Set(kept.high.x, kept.high.y);
+        return box;
+    }
+    const auto& listed = onLayer_[static_cast<size_t>(layer)];
+    if (listed.empty()) {
+        box.lowerBound.Set(0, 0);
+        box.upperBound.Set(-1, -1);  // a box that holds nothing; no layer asked about is empty
+    } else {
+        box = listed.front()->body_->bounds;
+        for (const Collider* c : listed) box.Combine(c->body_->bounds);
+    }
+    kept = {{box.lowerBound.x, box.lowerBound.y}, {box.upperBound.x, box.upperBound.y}, true};
+    return box;
+}
+
 Collider* Physics::overlapPoint(Vec2 world, unsigned layerMask) {
     followMoved(~0u);
     const b2Vec2 point(world.x, world.y);
@@ -384,8 +420,10 @@ void Physics::overlapCircle(Vec2 center, float radius, unsigned layerMask, std::
     const b2Transform at = placeOf(center);
     int layersFound = 0;
     for (unsigned layers = layerMask; layers; layers &= layers - 1) {
+        const int layer = std::countr_zero(layers);
+        if (plainlyClear(boxOfLayer(layer), at.p, probe.m_radius)) continue;  // nothing on it is near
         const size_t before = found.size();
-        for (Collider* c : onLayer_[static_cast<size_t>(std::countr_zero(layers))])
+        for (Collider* c : onLayer_[static_cast<size_t>(layer)])
             if (!plainlyClear(c->body_->bounds, at.p, probe.m_radius) && touchesNear(*c, probe, at)) found.push_back(c);
         if (found.size() > before) ++layersFound;
     }

@@ -14,6 +14,7 @@
 
 class b2CircleShape;
 struct b2Transform;
+struct b2AABB;
 
 namespace dw::engine {
 
@@ -102,8 +103,8 @@ private:
     /// Its object went to another layer.
     void relayer(Collider& collider);
     static bool joinedEarlier(const Collider* a, const Collider* b);
-    /// The colliders on `layerMask` whose objects may have moved follow them, in the order
-    /// they joined (as a pass over every collider would go), so queries see the world as it is.
+    /// The colliders on `layerMask` whose objects may have moved follow them, so queries
+    /// see the world as it is.
     void followMoved(unsigned layerMask);
     void add(Collider& collider);
     void remove(Collider& collider);
@@ -129,6 +130,10 @@ private:
     /// It touches nothing now, as a collider just made.
     void forgetPairs(Collider& collider);
     bool reacts(const Collider& a, const Collider& b) const;
+    /// The box around every live collider of the layer: a question or a pair search that
+    /// lies plainly clear of it skips the layer. Worked out again once one of them moved.
+    b2AABB boxOfLayer(int layer);
+    void reboxed(int layer) { layerBoxes_[static_cast<size_t>(layer)].known = false; }
     static bool overlaps(const Collider& a, const Collider& b);
     static bool touches(const Collider& collider, const b2CircleShape& probe, const b2Transform& at);
     /// The same for a collider whose box is not plainly clear of the circle's.
@@ -141,6 +146,11 @@ private:
     /// layers it asks for only.
     std::array<std::vector<Collider*>, 32> onLayer_;
     unsigned occupiedLayers_ = 0;  ///< the layers whose lists hold a collider
+    struct LayerBox {
+        Vec2 low, high;
+        bool known = false;
+    };
+    std::array<LayerBox, 32> layerBoxes_;
     std::array<unsigned, 32> meets_;
     std::vector<std::pair<Collider*, Collider*>> telling_;  ///< the contacts that began in this step
     unsigned long long joined_ = 0;

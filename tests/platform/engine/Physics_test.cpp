@@ -179,6 +179,29 @@ TEST_F(PhysicsTest, TwoCollidersMovingIntoEachOtherInOneStepMakeOneContact) {
     EXPECT_EQ(log.take(), (Lines{"Enemy.trigger(Wall)", "Wall.trigger(Enemy)"})) << "both parted, then both met again";
 }
 
+TEST_F(PhysicsTest, CollidersOnTwoLayersThatBothMoveFarIntoEachOtherMeet) {
+    // Each side looks for partners on the other's layer only near where that layer's colliders are now.
+    Recorder *shot = nullptr, *target = nullptr;
+    open([&](Scene& s) {
+        shot = &recorded(s, "Shot");
+        shot->object().setLayer(1);
+        shot->object().setPosition({-20, 0, 0});
+        Collider::circle(shot->object(), 0.2f, true);
+        target = &recorded(s, "Target");
+        target->object().setLayer(2);
+        target->object().setPosition({20, 0, 0});
+        Collider::box(target->object(), {1, 1});
+    });
+    log.only({"trigger"});
+    log.take();
+    steps(1);
+    EXPECT_TRUE(log.lines().empty());
+    shot->object().setPosition({0, 30, 0});
+    target->object().setPosition({0.5f, 30, 0});
+    steps(1);
+    EXPECT_EQ(log.take(), (Lines{"Shot.trigger(Target)", "Target.trigger(Shot)"}));
+}
+
 class PointQueryTest : public PhysicsTest {
 protected:
     void SetUp() override {
@@ -335,6 +358,32 @@ TEST_F(PhysicsTest, ACircleQueryAgreesWithBox2DsExactTestRightAtTheEdges) {
             }
         }
     }
+}
+
+TEST_F(PointQueryTest, ACircleQueryFindsCollidersThatCameIntoAPlaceItFoundEmpty) {
+    Physics& physics = scene().physics();
+    auto names = [&](Vec2 centre) {
+        std::vector<std::string> found;
+        for (Collider* c : physics.overlapCircle(centre, 0.5f, 1u << 13)) found.push_back(c->object().name());
+        return found;
+    };
+    EXPECT_EQ(names({20, 20}), (std::vector<std::string>{}));
+    Object& cell = *scene().find("Cell");
+    cell.setPosition({20, 20, 0});
+    EXPECT_EQ(names({20, 20}), (std::vector<std::string>{"Cell"})) << "it moved there";
+    Object& other = scene().createObject("Other");
+    other.setLayer(13);
+    other.setPosition({-20, -20, 0});
+    Collider::box(other, {1, 1});
+    frames(1);
+    EXPECT_EQ(names({-20, -20}), (std::vector<std::string>{"Other"})) << "it joined there";
+    other.setLayer(12);
+    EXPECT_EQ(names({-20, -20}), (std::vector<std::string>{}));
+    Object& coin = *scene().find("Coin");
+    coin.setLayer(13);
+    EXPECT_EQ(names({0, -3}), (std::vector<std::string>{"Coin"})) << "it came onto the layer there";
+    cell.setActive(false);
+    EXPECT_EQ(names({20, 20}), (std::vector<std::string>{}));
 }
 
 TEST_F(PointQueryTest, KnowsWhichLayersHoldColliders) {
