@@ -30,6 +30,7 @@ import sys
 
 POLICIES = ["eager", "saver", "upgrader", "idle"]
 NEVER_UPGRADE = {"eager", "idle"}
+TOLD_BY = 3  # difficulties lost more than once that a game needs before its trend counts
 
 
 def play(binary, policy, seed, minutes, out, suffix=""):
@@ -64,6 +65,27 @@ def held_level_falls(run, longer):
     """The minute of the longer run of the same game at which the level held at the end of
     `run` was passed, or None."""
     return minute_of_level(longer, run["finalLevel"] + 1) if longer else None
+
+
+def by_difficulty(run):
+    """The run's boss fights grouped by the difficulty they were fought at, in order."""
+    fights = {}
+    for b in run["bosses"]:
+        fights.setdefault(b["level"] // 5, []).append(b)
+    return fights
+
+
+def health_kept(run):
+    """Over the difficulties lost more than once: the mean share of its health the boss kept
+    at the wall in the earlier half of the defeats there and in the later half (the middle
+    one of an odd count left out), and how many difficulties; None if none."""
+    lost = [[b["healthLeft"] for b in fights if b["reachedWall"]] for fights in by_difficulty(run).values()]
+    lost = [kept for kept in lost if len(kept) > 1]
+    if not lost:
+        return None
+    earlier = [statistics.mean(k[:len(k) // 2]) for k in lost]
+    later = [statistics.mean(k[(len(k) + 1) // 2:]) for k in lost]
+    return statistics.mean(earlier), statistics.mean(later), len(lost)
 
 
 def fmt(x, digits=1):
@@ -156,12 +178,25 @@ def figures(runs, minutes, played_on=None):
         group = [by.get((policy, s)) for s in seeds]
         if not all(group):
             continue
-        first = [statistics.mean([b["walkShare"] for b in r["bosses"][:3]]) if r["bosses"] else None for r in group]
-        later = [statistics.mean([b["walkShare"] for b in r["bosses"][3:]]) if len(r["bosses"]) > 3 else None for r in group]
-        row(f"{policy}: share of the walk the first 3 bosses used", "at least 0.50", first,
+        # A boss is met at the start of its difficulty, and fought again after every defeat
+        # while the board grows: its first fight should take most of its walk (a defeat all
+        # of it), and the health it keeps at the wall should fall from one attempt to the next.
+        first = [statistics.mean(fights[0]["walkShare"] for fights in by_difficulty(r).values()) if r["bosses"] else None
+                 for r in group]
+        row(f"{policy}: share of the walk a boss's first fight used", "at least 0.50", first,
             all(x is not None and x >= 0.5 for x in first), 2)
-        row(f"{policy}: share of the walk the later bosses used", "less than the first 3", later,
-            all(l is not None and f is not None and l < f for f, l in zip(first, later)), 2)
+        # Fewer than a few such difficulties tell nothing: one lost attempt more or less is chance.
+        kept = [health_kept(r) for r in group]
+        told = [k for k in kept if k and k[2] >= TOLD_BY]
+        out(f"| {policy}: health a boss kept at the wall, earlier defeats → later ones (difficulties lost more than once) "
+            f"| falls (where {TOLD_BY} or more) | " +
+            " | ".join("—" if k is None else f"{k[0]:.2f} → {k[1]:.2f} ({k[2]})" for k in kept) + " | " +
+            (check(all(k[1] < k[0] for k in told)) if told else f"— (no game lost twice to {TOLD_BY} bosses)") + " |")
+        # The first three bosses and the rest, for comparison with earlier tunings.
+        early = [statistics.mean([b["walkShare"] for b in r["bosses"][:3]]) if r["bosses"] else None for r in group]
+        later = [statistics.mean([b["walkShare"] for b in r["bosses"][3:]]) if len(r["bosses"]) > 3 else None for r in group]
+        out(f"| {policy}: share of the walk the first 3 bosses / the later ones used | | " +
+            " | ".join(f"{fmt(e, 2)} / {fmt(l, 2)}" for e, l in zip(early, later)) + " | |")
     speed = [r["simulatedSecondsPerWallSecond"] for r in runs]
     out("")
     out(f"Simulated seconds per second of this machine: {min(speed):.0f} to {max(speed):.0f} "

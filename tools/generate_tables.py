@@ -180,12 +180,12 @@ HEALTH_RISE = [(4, 1.10), (7, 1.30), (8, 1.15), (60, 1.03), (None, 1.004)]  # (b
 # but merges only to make room (the simulator's saver): such a player meets a boss it
 # loses to once or twice now and then, and wins after a few more levels' gold, while one
 # who never upgrades stands at the fifth boss for a long while. The shares were found with
-# `dicewall simulate` runs of that player (seeds 1 to 3, five hours); between the
-# difficulties listed they grow evenly (by the same factor a difficulty), beyond the last
-# by 2 % a difficulty, and a boss's health is held at BOSS_MOST_HEALTH so it stays inside
-# the 32-bit range.
-BOSS_SHARES = [(1, 5), (2, 8), (3, 11), (4, 14), (5, 94), (6, 138), (7, 178), (8, 249), (9, 333),
-               (10, 392), (12, 590), (15, 790), (20, 1420), (40, 11000)]  # (difficulty, enemies' health)
+# `dicewall simulate` runs of that player (seeds 1 to 3, five hours; from D 6 raised by
+# 6 % once boss levels grew longer, see WAVES); between the difficulties listed they grow
+# evenly (by the same factor a difficulty), beyond the last by 2 % a difficulty, and a
+# boss's health is held at BOSS_MOST_HEALTH so it stays inside the 32-bit range.
+BOSS_SHARES = [(1, 5), (2, 8), (3, 11), (4, 14), (5, 94), (6, 146), (7, 189), (8, 264), (9, 353),
+               (10, 416), (12, 625), (15, 837), (20, 1505), (40, 11660)]  # (difficulty, enemies' health)
 BOSS_RISE_BEYOND = 1.02
 BOSS_MOST_HEALTH = 2_000_000_000
 
@@ -324,19 +324,27 @@ ENEMY_KINDS = {
 # 28), and come ever denser (1.7 s between two enemies, 0.01 s less a level, down to 1.1 s:
 # closer than that, a board of a few high dice, all aiming at the front enemy, cannot keep
 # up however strong its dice); the list is long enough that no run comes back to its start.
+# From level 26 the levels between two bosses stay at 3 waves, and a boss level plays its
+# first waves a second time before its boss: the campaign comes to its bosses sooner, and
+# every attempt at a boss pays the gold of a long level, so a player who loses to a boss
+# comes back stronger.
 WAVES = dict(levels=1000, start_delay=5, wave_gap=3, boss_every=5,
              waves_first=2, waves_step=15, waves_most=5,
              enemies_first=8, enemies_step=4, enemies_most=28,
-             spacing_first=1.7, spacing_drop=0.01, spacing_least=1.1)
+             spacing_first=1.7, spacing_drop=0.01, spacing_least=1.1,
+             bosses_sooner_from=26, waves_between_bosses=3, boss_level_again=4)
 
 
 def wave_level(n):
     w = WAVES
+    boss_level = n % w["boss_every"] == 0
     waves = min(w["waves_first"] + steps(n) // w["waves_step"], w["waves_most"])
     enemies = min(w["enemies_first"] + steps(n) // w["enemies_step"], w["enemies_most"])
     spacing = round(max(w["spacing_first"] - w["spacing_drop"] * steps(n), w["spacing_least"]), 3)
     plan = [{"enemies": enemies + i, "spacing": spacing} for i in range(waves)]
-    if n % w["boss_every"] == 0:
+    if n >= w["bosses_sooner_from"]:
+        plan = plan + plan[:w["boss_level_again"]] if boss_level else plan[:w["waves_between_bosses"]]
+    if boss_level:
         plan.append({"enemies": 1, "spacing": 0, "boss": True})
     return {"waves": plan}
 

@@ -1,10 +1,13 @@
 // Reading the wave layout: good files, and every kind of bad one named by where it is wrong.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <variant>
 
 #include "platform/character/WaveLayout.h"
+#include "platform/content/Assets.h"
 
 namespace dw::character::test {
 namespace {
@@ -31,6 +34,47 @@ TEST(WaveLayoutFile, LevelsRepeatInACycle) {
     EXPECT_EQ(&layout.level(1), &layout.level(1 + cycle));
     EXPECT_EQ(&layout.level(3), &layout.level(3 + 7 * cycle));
     EXPECT_EQ(&layout.level(0), &layout.level(1));
+}
+
+/// What a level throws at the board besides its bosses: waves, enemies in each, and how close.
+struct Pressure {
+    size_t waves = 0;
+    int fewestEnemies = WaveLayout::kMostEnemies;
+    double widestSpacing = 0;
+};
+Pressure pressureOf(const LevelPlan& plan) {
+    Pressure p;
+    for (const WavePlan& wave : plan.waves) {
+        if (wave.boss) continue;
+        ++p.waves;
+        p.fewestEnemies = std::min(p.fewestEnemies, wave.enemies);
+        p.widestSpacing = std::max(p.widestSpacing, wave.spacing);
+    }
+    return p;
+}
+
+// A level never throws less at the board than the last level of its kind (a boss level or
+// one between bosses): no fewer waves, none smaller, none sparser.
+TEST(ShippedWaveLayout, EveryLevelsWavesGrowInNumberOrDensityWithTheLevel) {
+    auto read = WaveLayout::load(content::assetsDir() / "waves.json");
+    ASSERT_TRUE(std::holds_alternative<WaveLayout>(read)) << content::describe(std::get<content::LoadProblem>(read));
+    const WaveLayout& layout = std::get<WaveLayout>(read);
+    std::optional<Pressure> last[2];
+    bool grew[2] = {false, false};
+    for (int level = 1; level <= static_cast<int>(layout.levels.size()); ++level) {
+        const LevelPlan& plan = layout.level(level);
+        const bool bossLevel = std::any_of(plan.waves.begin(), plan.waves.end(), [](const WavePlan& w) { return w.boss; });
+        const Pressure now = pressureOf(plan);
+        if (auto& before = last[bossLevel]) {
+            EXPECT_GE(now.waves, before->waves) << "level " << level;
+            EXPECT_GE(now.fewestEnemies, before->fewestEnemies) << "level " << level;
+            EXPECT_LE(now.widestSpacing, before->widestSpacing) << "level " << level;
+            grew[bossLevel] = grew[bossLevel] || now.waves > before->waves || now.fewestEnemies > before->fewestEnemies ||
+                              now.widestSpacing < before->widestSpacing;
+        }
+        last[bossLevel] = now;
+    }
+    EXPECT_TRUE(grew[0] && grew[1]) << "the levels of each kind grow somewhere";
 }
 
 TEST(WaveLayoutFile, TheBuiltInLayoutBringsABossAtTheEndOfEveryFifthLevel) {
