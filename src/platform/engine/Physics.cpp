@@ -428,6 +428,7 @@ void Physics::overlapCircle(Vec2 center, float radius, unsigned layerMask, std::
         const int layer = std::countr_zero(layers);
         if (plainlyClear(boxOfLayer(layer), b2Vec2(center.x, center.y), probe.m_radius)) layerMask &= ~(1u << layer);  // nothing on it is near
     }
+    if (!layerMask) return;  // most questions a turret asks between enemies end here
     const b2Transform at = placeOf(center);
     int layersFound = 0;
     for (unsigned layers = layerMask; layers; layers &= layers - 1) {
