@@ -1,5 +1,8 @@
 #include "platform/character/Projectile.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 
@@ -16,7 +19,11 @@ void Projectile::Launch(engine::Vec2 heading, float flightSpeed, float distance)
 
 void Projectile::fixedUpdate() {
     float step = speed * static_cast<float>(engine().fixedDeltaTime());
-    engine::Vec2 move = direction.normalized() * step;
+    if (std::bit_cast<std::uint64_t>(direction) != std::bit_cast<std::uint64_t>(headingOf_)) {
+        headingOf_ = direction;
+        heading_ = direction.normalized();
+    }
+    engine::Vec2 move = heading_ * step;
     engine::Vec3 at = object().position();
     object().setPosition({at.x + move.x, at.y + move.y, at.z});
     travelled_ += step;

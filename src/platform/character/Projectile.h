@@ -24,6 +24,10 @@ public:
 
 private:
     float travelled_ = 0;
+    /// `direction` made a unit long, worked out again only when `direction` changes: every
+    /// projectile flies every step.
+    engine::Vec2 headingOf_{0, 1};
+    engine::Vec2 heading_{0, 1};
 };
 
 }  // namespace dw::character
