@@ -8,6 +8,16 @@
 
 namespace dw::app {
 
+// The console selectors an upgrade is read through, built once: the upgrade checks run
+// every turn.
+struct UpgradeTrack {
+    std::string level;
+    std::string cards;
+    std::string cardPrice;
+    std::string gemPrice;
+    int limit;
+};
+
 namespace {
 
 /// The plain claim of every reward pop-up, in the order a player meets them (a boss
@@ -40,27 +50,48 @@ constexpr long long kLuckyChestGems = 70;
 struct TowerTrack {
     const char* name;     ///< as the run's record names it
     const char* upgrade;  ///< the track's upgrade button
-    const char* level;
-    const char* cards;
-    const char* cardPrice;
-    const char* gemPrice;
-    int limit;
+    UpgradeTrack values;
 };
+TowerTrack towerTrack(const char* name, const char* upgrade, const char* level, const char* cards,
+                      const char* cardPrice, const char* gemPrice, int limit) {
+    const std::string screen = "UpgradeTower.";
+    return {name, upgrade, {screen + level, screen + cards, screen + cardPrice, screen + gemPrice, limit}};
+}
 const std::array<TowerTrack, 5> kTowerTracks{{
-    {"damage", "UpgradeTower.DamageUpgrade", "damageLevel", "currentDamageCard", "nextLevelDamageCard",
-     "nextLevelDamageGem", 1000},
-    {"attack speed", "UpgradeTower.AttackSpeedUpgrade", "attackSpeedLevel", "currentSpeedCard", "nextLevelSpeedCard",
-     "nextLevelSpeedGem", 100},
-    {"bullets", "UpgradeTower.BulletUpgrade", "bulletLevel", "currentBulletCard", "nextLevelBulletCard",
-     "nextLevelBulletGem", 10},
-    {"builder", "UpgradeTower.BuilderUpgrade", "builderLevel", "currentBuilderCard", "nextLevelBuilderCard",
-     "nextLevelBuilderGem", 100},
-    {"income", "UpgradeTower.IncomeUpgrade", "incomeLevel", "currentIncomeCard", "nextLevelIncomeCard",
-     "nextLevelIncomeGem", 1000},
+    towerTrack("damage", "UpgradeTower.DamageUpgrade", "damageLevel", "currentDamageCard", "nextLevelDamageCard",
+               "nextLevelDamageGem", 1000),
+    towerTrack("attack speed", "UpgradeTower.AttackSpeedUpgrade", "attackSpeedLevel", "currentSpeedCard",
+               "nextLevelSpeedCard", "nextLevelSpeedGem", 100),
+    towerTrack("bullets", "UpgradeTower.BulletUpgrade", "bulletLevel", "currentBulletCard", "nextLevelBulletCard",
+               "nextLevelBulletGem", 10),
+    towerTrack("builder", "UpgradeTower.BuilderUpgrade", "builderLevel", "currentBuilderCard", "nextLevelBuilderCard",
+               "nextLevelBuilderGem", 100),
+    towerTrack("income", "UpgradeTower.IncomeUpgrade", "incomeLevel", "currentIncomeCard", "nextLevelIncomeCard",
+               "nextLevelIncomeGem", 1000),
 }};
 
 constexpr int kArmyTypes = 4;
 constexpr int kArmyLimit = 1000;
+
+/// The army type's track, its info button and the record's name of it.
+struct ArmyTrack {
+    std::string info;
+    std::string name;
+    UpgradeTrack values;
+};
+std::array<ArmyTrack, kArmyTypes> armyTracks() {
+    std::array<ArmyTrack, kArmyTypes> tracks;
+    for (int type = 1; type <= kArmyTypes; ++type) {
+        const std::string n = std::to_string(type), screen = "UpgradeArmy.";
+        tracks[static_cast<size_t>(type - 1)] = {
+            screen + "InfoArmy" + n, "army " + n,
+            {screen + "army" + n + "Level", screen + "currentArmy" + n + "Card", screen + "nextLevelArmy" + n + "Card",
+             screen + "nextLevelArmy" + n + "Gem", kArmyLimit}};
+    }
+    return tracks;
+}
+const std::array<ArmyTrack, kArmyTypes> kArmyTracks = armyTracks();
+
 constexpr int kMostUpgradesPerVisit = 50;
 
 // --- Board habits ----------------------------------------------------------------------
@@ -205,17 +236,14 @@ void Turn::closeNotices() {
     }
 }
 
-bool Turn::upgradeAffordable(const std::string& prefix, const std::string& level, const std::string& cards,
-                             const std::string& cardPrice, const std::string& gemPrice, int limit) {
-    return player_.number(prefix + level, limit) < limit &&
-           player_.number(prefix + cards) >= player_.number(prefix + cardPrice, 1LL << 40) &&
-           wallet().gems >= player_.number(prefix + gemPrice, 1LL << 40);
+bool Turn::upgradeAffordable(const UpgradeTrack& track) {
+    return player_.number(track.level, track.limit) < track.limit &&
+           player_.number(track.cards) >= player_.number(track.cardPrice, 1LL << 40) &&
+           wallet().gems >= player_.number(track.gemPrice, 1LL << 40);
 }
 
 int Turn::buyTowerUpgrades() {
-    auto affordable = [this](const TowerTrack& t) {
-        return upgradeAffordable("UpgradeTower.", t.level, t.cards, t.cardPrice, t.gemPrice, t.limit);
-    };
+    auto affordable = [this](const TowerTrack& t) { return upgradeAffordable(t.values); };
     if (std::none_of(kTowerTracks.begin(), kTowerTracks.end(), affordable)) return 0;
     if (!press("PopUpOpen.OpenMenu", "", "TowerButton")) return 0;
     int bought = 0;
@@ -235,19 +263,15 @@ int Turn::buyTowerUpgrades() {
 }
 
 int Turn::buyArmyUpgrades() {
-    auto affordable = [this](int type) {
-        std::string n = std::to_string(type);
-        return upgradeAffordable("UpgradeArmy.", "army" + n + "Level", "currentArmy" + n + "Card",
-                                 "nextLevelArmy" + n + "Card", "nextLevelArmy" + n + "Gem", kArmyLimit);
-    };
-    bool any = false;
-    for (int type = 1; type <= kArmyTypes; ++type) any = any || affordable(type);
-    if (!any || !press("PopUpOpen.OpenMenu", "", "ArmyButton")) return 0;
+    auto affordable = [this](const ArmyTrack& t) { return upgradeAffordable(t.values); };
+    if (std::none_of(kArmyTracks.begin(), kArmyTracks.end(), affordable) ||
+        !press("PopUpOpen.OpenMenu", "", "ArmyButton"))
+        return 0;
     int bought = 0;
-    for (int type = 1; type <= kArmyTypes; ++type) {
-        if (!affordable(type) || !press("UpgradeArmy.InfoArmy" + std::to_string(type))) continue;
-        while (bought < kMostUpgradesPerVisit && affordable(type) && press("UpgradeArmy.ArmyUpgrade", "army upgrades")) {
-            ++record_.upgrades["army " + std::to_string(type)];
+    for (const ArmyTrack& track : kArmyTracks) {
+        if (!affordable(track) || !press(track.info)) continue;
+        while (bought < kMostUpgradesPerVisit && affordable(track) && press("UpgradeArmy.ArmyUpgrade", "army upgrades")) {
+            ++record_.upgrades[track.name];
             ++bought;
             closeNotices();
         }
@@ -268,8 +292,7 @@ int Turn::buyUpgrades() {
 bool Turn::buyChest() {
     if (!player_.inMainScene() || player_.gameStopped() || wallet().gems < kLuckyChestGems) return false;
     for (const TowerTrack& t : kTowerTracks)
-        if (player_.number(std::string("UpgradeTower.") + t.cards) >=
-            player_.number(std::string("UpgradeTower.") + t.cardPrice, 1LL << 40))
+        if (player_.number(t.values.cards) >= player_.number(t.values.cardPrice, 1LL << 40))
             return false;  // enough cards here: the gems wait for this upgrade
     if (!press("PopUpOpen.OpenMenu", "", "ShopButton")) return false;
     if (press("Shop.BuyLuckyChest", "chest shop")) return true;

@@ -17,6 +17,8 @@
 
 namespace dw::app {
 
+struct UpgradeTrack;
+
 /// One look at the game and what the player does about it.
 class Turn {
 public:
@@ -49,8 +51,7 @@ public:
 private:
     int buyTowerUpgrades();
     int buyArmyUpgrades();
-    bool upgradeAffordable(const std::string& prefix, const std::string& level, const std::string& cards,
-                           const std::string& cardPrice, const std::string& gemPrice, int limit);
+    bool upgradeAffordable(const UpgradeTrack& track);
     void closeNotices();
 
     SimulatedPlayer& player_;

@@ -40,7 +40,7 @@ void WaveDisplay::update() {
     }
     progress = waves > 0 ? std::clamp(share / static_cast<float>(waves), 0.0f, 1.0f) : 0;
     if (waveFill) waveFill->value = progress;
-    if (waveText) waveText->text = waveWord + " " + std::to_string(std::max(wave, 1)) + "/" + std::to_string(waves);
+    showWaveText(std::max(wave, 1), waves);
     setShown(bossMark, !plan.waves.empty() && plan.waves.back().boss);
 
     // The wave to fight next: the one in play, or the following one once it is done.
@@ -49,6 +49,15 @@ void WaveDisplay::update() {
     warning = bossNext && (next != wave || waveTime_ < kWarningSeconds);
     setShown(bossWarning, warning);
     showBoss(spawner->pool && spawner->pool->inPlay(spawner->bossTemplate) > 0);
+}
+
+// The label changes a few times a level; it is written anew only then.
+void WaveDisplay::showWaveText(int wave, int waves) {
+    if (!waveText || (wave == shownWave_ && waves == shownWaves_ && waveWord == shownWord_)) return;
+    shownWave_ = wave;
+    shownWaves_ = waves;
+    shownWord_ = waveWord;
+    waveText->text = waveWord + " " + std::to_string(wave) + "/" + std::to_string(waves);
 }
 
 // Only while a boss is in play is the field searched for it.

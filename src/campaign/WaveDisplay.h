@@ -41,10 +41,14 @@ public:
     void reflect(engine::Reflection& r) override;
 
 private:
+    void showWaveText(int wave, int waves);
     void showBoss(bool bossInPlay);
 
     std::int32_t lastWave_ = -1;
     double waveTime_ = 0;  ///< game seconds since the wave in play began
+    int shownWave_ = -1;   ///< what the wave label says, so it is only rebuilt when that changes
+    int shownWaves_ = -1;
+    std::string shownWord_;
 };
 
 }  // namespace dw
