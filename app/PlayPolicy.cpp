@@ -211,6 +211,7 @@ Wallet Turn::wallet() {
 
 void Turn::settle(const std::string& source) {
     Wallet now = wallet();
+    if (now == settled_) return;  // most frames change nothing
     record_.ledger.book(source, settled_, now);
     settled_ = now;
 }

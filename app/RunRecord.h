@@ -20,6 +20,8 @@ inline constexpr int kRecordedDieLevels = 12;
 struct Wallet {
     long long gold = 0, gems = 0, energy = 0;
     long long towerCards = 0, armyCards = 0;
+
+    bool operator==(const Wallet&) const = default;
 };
 
 /// One look at the game, taken at a fixed interval of the player's clock.

@@ -48,7 +48,7 @@ void SimulatedPlayer::frame() {
 const SimulatedPlayer::Buttons& SimulatedPlayer::buttonsFor(std::string_view binding) {
     engine::Scene* current = game_.scene();
     if (current != buttonsScene_ || !current || current->objects().size() != buttonsObjectCount_) {
-        buttonsByBinding_.clear();
+        for (auto& [bound, buttons] : buttonsByBinding_) buttons.clear();  // keeps the nodes: gathered often
         buttonsScene_ = current;
         buttonsObjectCount_ = current ? current->objects().size() : 0;
         if (current)

@@ -3,6 +3,7 @@
 // its own plus a check word; a value changed behind the program's back (a memory editor)
 // no longer matches its check, is counted once in tamperDetections() and from then on
 // reads as 0 (false), never a crash. Arithmetic and comparisons work as on the plain value.
+#include <bit>
 #include <cstdint>
 
 namespace dw::store {
@@ -13,18 +14,38 @@ void reportTamper();
 
 namespace detail {
 std::uint32_t freshMask();
+std::uint32_t secretFromDevice();
+
+// A secret of this run mixed into every check word, so an editor that knows the layout
+// still cannot forge a matching check. Initialised on first use, which keeps it valid for
+// class-wide values constructed before main.
+inline std::uint32_t runSecret() {
+    static const std::uint32_t secret = secretFromDevice();
+    return secret;
+}
+
+inline std::uint32_t checkOf(std::uint32_t masked, std::uint32_t mask) {
+    const std::uint32_t h = (masked ^ runSecret()) * 0x9e3779b1u ^ std::rotl(mask, 13) ^ 0x85ebca6bu;
+    return h ^ (h >> 16);
+}
 
 // One 32-bit word, masked with a fresh key on every store and sealed by a check word
 // over the masked word and its mask, so neither can be edited alone.
 class GuardedWord {
 public:
     void store(std::uint32_t bits);
-    /// The stored bits; a tampered word is counted once, then reset to 0.
-    std::uint32_t load() const;
+    /// The stored bits; a tampered word is counted once, then reset to 0. Read in the
+    /// header: guarded values are read many times a frame.
+    std::uint32_t load() const {
+        if (checkOf(masked_, mask_) != check_) [[unlikely]]
+            return resetTampered();
+        return masked_ ^ mask_;
+    }
     void corruptForTest(std::uint32_t flips) { masked_ ^= flips; }
 
 private:
     void seal(std::uint32_t bits) const;
+    std::uint32_t resetTampered() const;
 
     mutable std::uint32_t masked_ = 0;
     mutable std::uint32_t mask_ = 0;
@@ -39,7 +60,7 @@ public:
     GuardedInt& operator=(const GuardedInt& other) { set(other.get()); return *this; }
     GuardedInt& operator=(std::int32_t value) { set(value); return *this; }
 
-    std::int32_t get() const;
+    std::int32_t get() const { return static_cast<std::int32_t>(word_.load()); }
     void set(std::int32_t value);
     operator std::int32_t() const { return get(); }  // NOLINT
 
@@ -66,7 +87,7 @@ public:
     GuardedFloat& operator=(const GuardedFloat& other) { set(other.get()); return *this; }
     GuardedFloat& operator=(float value) { set(value); return *this; }
 
-    float get() const;
+    float get() const { return std::bit_cast<float>(word_.load()); }
     void set(float value);
     operator float() const { return get(); }  // NOLINT
 
@@ -87,7 +108,7 @@ public:
     GuardedBool& operator=(const GuardedBool& other) { set(other.get()); return *this; }
     GuardedBool& operator=(bool value) { set(value); return *this; }
 
-    bool get() const;
+    bool get() const { return word_.load() != 0; }
     void set(bool value);
     operator bool() const { return get(); }  // NOLINT
 
