@@ -211,9 +211,9 @@ def boss_fights(runs):
     per_game = []
     for r in saver:
         fights = {}
-        for b in r["bosses"]:
-            lost, share = fights.get(b["level"] // 5, (0, None))
-            fights[b["level"] // 5] = (lost + 1, share) if b["reachedWall"] else (lost, b["walkShare"])
+        for d, bosses in by_difficulty(r).items():
+            won = [b["walkShare"] for b in bosses if not b["reachedWall"]]
+            fights[d] = (sum(1 for b in bosses if b["reachedWall"]), won[-1] if won else None)
         per_game.append(fights)
     lines = ["| Difficulty | " + " | ".join(f"seed {r['seed']}: defeats, walk" for r in saver) + " |",
              "|---|" + "---|" * len(saver)]
