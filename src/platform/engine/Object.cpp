@@ -34,6 +34,7 @@ void Object::attach(std::unique_ptr<Component> component) {
     Component& added = *component;
     if (dynamic_cast<Widget*>(&added) || dynamic_cast<PopUp*>(&added)) carriesUi_ = true;
     components_.push_back(std::move(component));
+    foundByType_.clear();
     scene_->componentAttached(added, components_.size() - 1);
     if (awakePending_ || !activeInHierarchy()) return;
     // Added to a live, active object: it wakes at once.

@@ -42,11 +42,19 @@ public:
         attach(std::move(component));
         return ref;
     }
+    /// The first component that is a T. Components are asked for by type in every step
+    /// (the weapons' targets, the units' opponents), so each answer is remembered until the
+    /// object takes another component.
     template <class T>
     T* getComponent() const {
+        const void* type = typeKey<T>();
+        for (const auto& [asked, found] : foundByType_)
+            if (asked == type) return static_cast<T*>(found);
+        T* found = nullptr;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(c.get()))) break;
+        foundByType_.emplace_back(type, found);
+        return found;
     }
     template <class T>
     T* getComponentInChildren() const {
@@ -96,6 +104,12 @@ public:
 
 private:
     friend class Scene;
+    /// One address per type asked for, compared far faster than its type_info.
+    template <class T>
+    static const void* typeKey() {
+        static const char key = 0;
+        return &key;
+    }
     void attach(std::unique_ptr<Component> component);
     void propagateActivation(bool wasActive);
     /// Awake (once) and onEnable for each component, while the object stays active.
@@ -134,6 +148,9 @@ private:
     mutable WorldFrame world_;
     mutable bool worldKnown_ = false;
     std::vector<std::unique_ptr<Component>> components_;
+    /// getComponent's answers (a null one too) by type; components are never taken off, so
+    /// only a new one can change an answer, and attach forgets them all.
+    mutable std::vector<std::pair<const void*, void*>> foundByType_;
     friend class Physics;
     std::vector<Collider*> liveColliders_;  ///< kept by the physics as colliders join and leave
 };

@@ -25,7 +25,7 @@ void BackgroundPopper::passOnReports(std::ostream& report) {
         std::lock_guard lock(mutex_);
         reports.swap(reports_);
     }
-    report << reports;
+    if (!reports.empty()) report << reports;  // asked every frame; a stream write costs even when empty
 }
 
 void BackgroundPopper::stop() {

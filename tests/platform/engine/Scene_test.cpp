@@ -246,5 +246,20 @@ TEST_F(SceneTest, FindingByNameTagAndType) {
     EXPECT_EQ(scene().find("Wall")->findComponent("Recorder"), scene().componentsOfType<Recorder>()[0]);
 }
 
+TEST_F(SceneTest, AComponentTakenAfterAnObjectWasAskedForItIsFoundByType) {
+    open([&](Scene& s) { recorded(s, "Die"); });
+    Object& die = *scene().find("Die");
+    Recorder* recorder = die.getComponent<Recorder>();
+    ASSERT_NE(recorder, nullptr);
+    EXPECT_EQ(die.getComponent<Collider>(), nullptr);
+    EXPECT_EQ(die.getComponent<Component>(), recorder) << "a base type finds the first component";
+
+    Collider& collider = Collider::box(die, {1, 1});
+    EXPECT_EQ(die.getComponent<Collider>(), &collider) << "asked again after it was added";
+    EXPECT_EQ(die.getComponent<Component>(), recorder) << "still the first one";
+    EXPECT_EQ(die.getComponent<Recorder>(), recorder);
+    EXPECT_EQ(scene().createObject("Other").getComponent<Recorder>(), nullptr) << "each object answers for itself";
+}
+
 }  // namespace
 }  // namespace dw::engine::test
