@@ -301,11 +301,15 @@ private:
         std::erase_if(bosses_, [](const TrackedBoss& b) { return b.object.expired(); });
     }
 
+    /// Bosses are told by their bounty; the scene keeps the list of bounties, far shorter
+    /// than its objects.
     void findNewBosses() {
-        for (engine::Object* enemy : game_.scene()->findWithTag(character::kEnemyTag)) {
-            auto* death = enemy->getComponent<DestroyOnDeath>();
-            if (!death || !death->boss) continue;
-            auto object = enemy->shared_from_this();
+        for (DestroyOnDeath* death : game_.scene()->componentsOfType<DestroyOnDeath>()) {
+            engine::Object& enemy = death->object();
+            if (!death->boss || !enemy.activeInHierarchy() || enemy.tag() != character::kEnemyTag ||
+                enemy.getComponent<DestroyOnDeath>() != death)
+                continue;
+            auto object = enemy.shared_from_this();
             bool known = std::any_of(bosses_.begin(), bosses_.end(), [&](const TrackedBoss& b) { return b.object.lock() == object; });
             if (!known) bosses_.push_back({object, walkShare(*object)});
         }

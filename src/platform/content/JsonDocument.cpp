@@ -53,18 +53,66 @@ LoadProblem problemOf(const fs::path& file, std::string table, std::string messa
     return LoadProblem{file.string(), std::move(table), std::move(message)};
 }
 
+namespace {
+struct TooDeep {};
+
+// The library's own tree builder, watched as it goes: the file's top-level keys are noted in
+// order, and a file nested too deep is refused before its tree grows past the limit. Its
+// callback form would do the same at about half the speed, and the campaign's tables are
+// read on every start.
+class WatchedTreeBuilder {
+public:
+    WatchedTreeBuilder(JsonDocument& document) : tree_(document.root, true), keys_(document.topLevelKeys) {}
+
+    bool null() { return tree_.null(); }
+    bool boolean(bool value) { return tree_.boolean(value); }
+    bool number_integer(json::number_integer_t value) { return tree_.number_integer(value); }
+    bool number_unsigned(json::number_unsigned_t value) { return tree_.number_unsigned(value); }
+    bool number_float(json::number_float_t value, const json::string_t& text) { return tree_.number_float(value, text); }
+    bool string(json::string_t& value) { return tree_.string(value); }
+    bool binary(json::binary_t& value) { return tree_.binary(value); }
+    bool start_object(std::size_t size) {
+        open();
+        return tree_.start_object(size);
+    }
+    bool key(json::string_t& key) {
+        if (depth_ == 1) keys_.push_back(key);
+        return tree_.key(key);
+    }
+    bool end_object() {
+        --depth_;
+        return tree_.end_object();
+    }
+    bool start_array(std::size_t size) {
+        open();
+        return tree_.start_array(size);
+    }
+    bool end_array() {
+        --depth_;
+        return tree_.end_array();
+    }
+    template <class Error>  // the error's own type, which the builder throws
+    bool parse_error(std::size_t position, const std::string& token, const Error& error) {
+        return tree_.parse_error(position, token, error);
+    }
+
+private:
+    void open() {
+        if (depth_ >= files::kMaxJsonNesting) throw TooDeep{};
+        ++depth_;
+    }
+
+    nlohmann::detail::json_sax_dom_parser<json> tree_;
+    std::vector<std::string>& keys_;
+    int depth_ = 0;  ///< the arrays and objects open around the next value
+};
+}  // namespace
+
 std::variant<JsonDocument, LoadProblem> parseJson(std::string_view text, const fs::path& source) {
     JsonDocument document;
-    struct TooDeep {};
-    const auto noteKey = [&](int depth, json::parse_event_t event, json& parsed) {
-        if (event == json::parse_event_t::key && depth == 1 && parsed.is_string())
-            document.topLevelKeys.push_back(parsed.get<std::string>());
-        const bool opens = event == json::parse_event_t::object_start || event == json::parse_event_t::array_start;
-        if (opens && depth >= files::kMaxJsonNesting) throw TooDeep{};  // before the tree grows past the limit
-        return true;
-    };
     try {
-        document.root = json::parse(text.begin(), text.end(), noteKey);
+        WatchedTreeBuilder builder(document);
+        json::sax_parse(text.begin(), text.end(), &builder);
     } catch (const TooDeep&) {
         return problemOf(source, {}, "nested more than " + std::to_string(files::kMaxJsonNesting) + " levels deep");
     } catch (const json::parse_error& error) {
