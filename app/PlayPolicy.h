@@ -7,6 +7,7 @@
 //             strength the game asks for
 // Every policy opens its chests and claims its missions; a policy acts through a Turn, which
 // presses the game's own buttons and books what each press earned or spent.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -57,6 +58,7 @@ private:
     SimulatedPlayer& player_;
     RunRecord& record_;
     Wallet settled_;
+    std::uint64_t settledAtStores_ = ~std::uint64_t{0};  ///< the guarded stores made when settled_ was read
 };
 
 class PlayPolicy {

@@ -61,6 +61,34 @@ TEST(GuardedInt, ComparesAndConvertsLikeAPlainInt) {
     EXPECT_EQ(copy.get(), 10);
 }
 
+TEST(GuardedStores, EveryWriteOfAnyGuardedValueCountsAndNoReadDoes) {
+    GuardedInt gold = 5;
+    GuardedFloat speed = 1.5f;
+    GuardedBool seen = false;
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::uint64_t stores;
+    };
+    const std::vector<Step> steps = {
+        {"reads", [&] { EXPECT_EQ(gold + static_cast<int>(speed) + static_cast<int>(seen), 6); }, 0},
+        {"an int added to", [&] { gold += 3; }, 1},
+        {"a float set", [&] { speed = 2.0f; }, 1},
+        {"a bool set to what it holds", [&] { seen = false; }, 1},
+        {"a tampered value, reset as it is read", [&] {
+             gold.corruptForTest();
+             EXPECT_EQ(gold.get(), 0);
+         }, 1},
+        {"the reset value read again", [&] { EXPECT_EQ(gold.get(), 0); }, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const std::uint64_t before = guardedStores();
+        step.act();
+        EXPECT_EQ(guardedStores() - before, step.stores);
+    }
+}
+
 TEST(GuardedFloat, KeepsEveryBitOfTheValue) {
     const std::vector<float> values = {0.0f,
                                        -0.0f,
