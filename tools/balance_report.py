@@ -9,6 +9,7 @@ Markdown, each with the target it is held to.
     python3 tools/balance_report.py --minutes 60 --jobs 6 --report runs.html
     python3 tools/balance_report.py --from build/balance  # figures of runs already played
     python3 tools/balance_report.py --from build/balance --bosses  # and the saver's boss fights
+    python3 tools/balance_report.py --from build/balance --spans   # and the saver's 20-minute spans
 
 A run that gained no level in its last hour may stand at a wall rather than a dead end: it
 is played on for another hour (`--beyond`), and the minute the level it held falls is shown.
@@ -88,6 +89,28 @@ def health_kept(run):
     return statistics.mean(earlier), statistics.mean(later), len(lost)
 
 
+def spans(run):
+    """The run's 20-minute spans from the minute it reached level 20: (level at the start,
+    level at the end, defeats in the span)."""
+    start = minute_of_level(run, 20)
+    if start is None:
+        return []
+    found = []
+    t = start
+    while t + 20 <= run["minutesPlayed"] + 1e-9:
+        lost = sum(1 for d in run["defeats"] if t <= d["minute"] < t + 20)
+        found.append((level_at(run, t), level_at(run, t + 20), lost))
+        t += 20
+    return found
+
+
+def span_list(runs):
+    """Each saver game's spans, "levels: defeats"; an empty span is marked with a "!"."""
+    saver = sorted((r for r in runs if r["policy"] == "saver"), key=lambda r: r["seed"])
+    return "\n".join(f"- seed {r['seed']}: " + " ".join(f"{a}-{b}: {lost}" + ("" if lost else "!")
+                                                      for a, b, lost in spans(r)) for r in saver)
+
+
 def fmt(x, digits=1):
     return "—" if x is None else f"{x:.{digits}f}"
 
@@ -120,13 +143,7 @@ def figures(runs, minutes, played_on=None):
     if all(saver):
         worst_window, covered, streaks = [], [], []
         for r in saver:
-            start = minute_of_level(r, 20)
-            windows = []
-            if start is not None:
-                t = start
-                while t + 20 <= r["minutesPlayed"] + 1e-9:
-                    windows.append(sum(1 for d in r["defeats"] if t <= d["minute"] < t + 20))
-                    t += 20
+            windows = [lost for _, _, lost in spans(r)]
             worst_window.append(min(windows) if windows else None)
             covered.append((sum(1 for w in windows if w >= 1), len(windows)))
             streaks.append(r["longestDefeatStreak"])
@@ -238,6 +255,7 @@ def main():
     parser.add_argument("--from", dest="source", type=pathlib.Path, help="read the runs' JSON from here, play nothing")
     parser.add_argument("--report", type=pathlib.Path, help="also write one HTML report of every run (plays them again)")
     parser.add_argument("--bosses", action="store_true", help="also list the saver's boss fights by difficulty")
+    parser.add_argument("--spans", action="store_true", help="also list the saver's 20-minute spans from level 20")
     parser.add_argument("--beyond", type=float, default=60,
                         help="minutes a run that gained no level in its last hour is played on")
     args = parser.parse_args()
@@ -269,6 +287,8 @@ def main():
     print(figures(runs, minutes, played_on))
     if args.bosses:
         print("\n" + boss_fights(runs))
+    if args.spans:
+        print("\n" + span_list(runs))
     if args.report:
         subprocess.run([str(args.binary), "simulate", "--policy", ",".join(policies), "--seed", args.seeds,
                         "--minutes", str(args.minutes), "--report", str(args.report)], check=True, stdout=subprocess.DEVNULL)
