@@ -28,6 +28,7 @@ class Object;
 class Scene;
 class Engine;
 class Collider;
+class Widget;
 
 class Component {
 public:
@@ -55,6 +56,13 @@ public:
 
     /// Fields and operations the console, the buttons and the message dispatch may reach.
     virtual void reflect(Reflection& /*r*/) {}
+
+    // What the screen is made of, asked of many components as objects come and layers are
+    // gathered: answered by the component itself, far cheaper than a cast.
+    /// The widget this component is, if it is one.
+    virtual Widget* asWidget() { return nullptr; }
+    /// A widget or a pop-up: what its object shows changes the screen.
+    virtual bool isUi() const { return false; }
 
     Object& object() const { return *object_; }
     Scene& scene() const;

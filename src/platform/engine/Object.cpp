@@ -32,7 +32,7 @@ void Object::refreshActive() {
 void Object::attach(std::unique_ptr<Component> component) {
     component->object_ = this;
     Component& added = *component;
-    if (dynamic_cast<Widget*>(&added) || dynamic_cast<PopUp*>(&added)) carriesUi_ = true;
+    if (added.isUi()) carriesUi_ = true;
     components_.push_back(std::move(component));
     foundByType_.clear();
     scene_->componentAttached(added, components_.size() - 1);

@@ -63,7 +63,7 @@ void collectLayer(Object& object, bool isLayerRoot, std::vector<Widget*>& out) {
     if (!isLayerRoot && popUpOf(object)) return;
     if (object.carriesUi())
         for (auto& c : object.components())
-            if (auto* w = dynamic_cast<Widget*>(c.get())) out.push_back(w);
+            if (Widget* w = c->asWidget()) out.push_back(w);
     for (Object* child : object.children()) collectLayer(*child, false, out);
 }
 }  // namespace

@@ -50,6 +50,7 @@ public:
     void onEnable() override;
     void update() override;
     void reflect(Reflection& r) override;
+    bool isUi() const override { return true; }
 
 private:
     static inline long long opened_ = 0;

@@ -104,6 +104,12 @@ using Entry = std::pair<std::uint64_t, Component*>;
 bool before(const Entry& entry, std::uint64_t place) { return entry.first < place; }
 }  // namespace
 
+bool Scene::Listed::holds(const Component& component) {
+    auto [answer, asked] = byClass.try_emplace(&typeid(component));
+    if (asked) answer->second = isOne(&component);
+    return answer->second;
+}
+
 const std::vector<std::pair<std::uint64_t, Component*>>& Scene::listed(std::type_index type,
                                                                        bool (*isOne)(const Component*)) const {
     auto [it, made] = listed_.try_emplace(type);
@@ -112,14 +118,14 @@ const std::vector<std::pair<std::uint64_t, Component*>>& Scene::listed(std::type
     list.isOne = isOne;
     for (auto& o : objects_)
         for (size_t j = 0; j < o->components_.size(); ++j)
-            if (isOne(o->components_[j].get())) list.components.emplace_back(placeOf(*o, j), o->components_[j].get());
+            if (list.holds(*o->components_[j])) list.components.emplace_back(placeOf(*o, j), o->components_[j].get());
     return list.components;
 }
 
 void Scene::componentAttached(Component& component, size_t index) {
     const std::uint64_t place = placeOf(component.object(), index);
     for (auto& [type, list] : listed_) {
-        if (!list.isOne(&component)) continue;
+        if (!list.holds(component)) continue;
         auto& components = list.components;
         components.insert(std::lower_bound(components.begin(), components.end(), place, before), {place, &component});
     }

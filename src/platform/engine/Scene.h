@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -165,6 +166,10 @@ private:
     struct Listed {
         bool (*isOne)(const Component*) = nullptr;
         std::vector<std::pair<std::uint64_t, Component*>> components{};
+        /// isOne's answer for each class of component met: a class is one or not for good,
+        /// and a cast that fails walks the class's bases by name.
+        std::unordered_map<const std::type_info*, bool> byClass{};
+        bool holds(const Component& component);
     };
     mutable std::unordered_map<std::type_index, Listed> listed_;
     std::unique_ptr<Physics> physics_;

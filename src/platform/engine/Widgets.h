@@ -17,6 +17,8 @@ class Scene;
 class Widget : public Component {
 public:
     Rect rect{};
+    Widget* asWidget() override { return this; }
+    bool isUi() const override { return true; }
 };
 
 class Panel : public Widget {

@@ -1,6 +1,8 @@
 // Scene changes, class-wide values that outlive them, and the application's events.
 #include "EngineHarness.h"
 #include "platform/engine/ClassValues.h"
+#include "platform/engine/PopUps.h"
+#include "platform/engine/Widgets.h"
 
 namespace dw::engine::test {
 namespace {
@@ -259,6 +261,32 @@ TEST_F(SceneTest, AComponentTakenAfterAnObjectWasAskedForItIsFoundByType) {
     EXPECT_EQ(die.getComponent<Component>(), recorder) << "still the first one";
     EXPECT_EQ(die.getComponent<Recorder>(), recorder);
     EXPECT_EQ(scene().createObject("Other").getComponent<Recorder>(), nullptr) << "each object answers for itself";
+}
+
+TEST_F(SceneTest, ComponentsAreListedByTypeAndScreenPartsMarkTheirObjectsAsTheyCome) {
+    open([&](Scene& s) {
+        s.createObject("Label").addComponent<Text>();
+        recorded(s, "Wall");
+    });
+    ASSERT_EQ(scene().componentsOfType<Widget>().size(), 1u);
+    ASSERT_EQ(scene().componentsOfType<Button>().size(), 0u);
+    EXPECT_TRUE(scene().find("Label")->carriesUi());
+    EXPECT_FALSE(scene().find("Wall")->carriesUi());
+
+    Object& buy = scene().createObject("Buy");
+    Button& button = buy.addComponent<Button>();
+    buy.addComponent<Recorder>(log, "Buy");
+    Object& notice = scene().createObject("Notice");
+    notice.addComponent<PopUp>();
+    Text& more = scene().find("Wall")->addComponent<Text>();
+    EXPECT_EQ(scene().componentsOfType<Widget>(), (std::vector<Widget*>{scene().componentsOfType<Text>()[0], &more, &button}))
+        << "in object order, each class told apart once it is met";
+    EXPECT_EQ(scene().componentsOfType<Button>(), std::vector<Button*>{&button});
+    EXPECT_EQ(scene().componentsOfType<PopUp>().size(), 1u);
+    EXPECT_EQ(scene().componentsOfType<Recorder>().size(), 2u);
+    EXPECT_TRUE(buy.carriesUi());
+    EXPECT_TRUE(notice.carriesUi()) << "a pop-up is part of the screen too";
+    EXPECT_TRUE(scene().find("Wall")->carriesUi()) << "once it took a widget";
 }
 
 }  // namespace
