@@ -8,13 +8,13 @@
 
 namespace dw::app {
 
-// The console selectors an upgrade is read through, built once: the upgrade checks run
-// every turn.
+// The console selectors an upgrade is read through, built once and kept with the fields they
+// name: the upgrade checks run every turn.
 struct UpgradeTrack {
-    std::string level;
-    std::string cards;
-    std::string cardPrice;
-    std::string gemPrice;
+    Reading level;
+    Reading cards;
+    Reading cardPrice;
+    Reading gemPrice;
     int limit;
 };
 
@@ -55,7 +55,7 @@ struct TowerTrack {
 TowerTrack towerTrack(const char* name, const char* upgrade, const char* level, const char* cards,
                       const char* cardPrice, const char* gemPrice, int limit) {
     const std::string screen = "UpgradeTower.";
-    return {name, upgrade, {screen + level, screen + cards, screen + cardPrice, screen + gemPrice, limit}};
+    return {name, upgrade, {Reading(screen + level), Reading(screen + cards), Reading(screen + cardPrice), Reading(screen + gemPrice), limit}};
 }
 const std::array<TowerTrack, 5> kTowerTracks{{
     towerTrack("damage", "UpgradeTower.DamageUpgrade", "damageLevel", "currentDamageCard", "nextLevelDamageCard",
@@ -79,18 +79,13 @@ struct ArmyTrack {
     std::string name;
     UpgradeTrack values;
 };
-std::array<ArmyTrack, kArmyTypes> armyTracks() {
-    std::array<ArmyTrack, kArmyTypes> tracks;
-    for (int type = 1; type <= kArmyTypes; ++type) {
-        const std::string n = std::to_string(type), screen = "UpgradeArmy.";
-        tracks[static_cast<size_t>(type - 1)] = {
-            screen + "InfoArmy" + n, "army " + n,
-            {screen + "army" + n + "Level", screen + "currentArmy" + n + "Card", screen + "nextLevelArmy" + n + "Card",
-             screen + "nextLevelArmy" + n + "Gem", kArmyLimit}};
-    }
-    return tracks;
+ArmyTrack armyTrack(int type) {
+    const std::string n = std::to_string(type), screen = "UpgradeArmy.";
+    return {screen + "InfoArmy" + n, "army " + n,
+            {Reading(screen + "army" + n + "Level"), Reading(screen + "currentArmy" + n + "Card"),
+             Reading(screen + "nextLevelArmy" + n + "Card"), Reading(screen + "nextLevelArmy" + n + "Gem"), kArmyLimit}};
 }
-const std::array<ArmyTrack, kArmyTypes> kArmyTracks = armyTracks();
+const std::array<ArmyTrack, kArmyTypes> kArmyTracks{armyTrack(1), armyTrack(2), armyTrack(3), armyTrack(4)};
 
 constexpr int kMostUpgradesPerVisit = 50;
 

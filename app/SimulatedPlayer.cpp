@@ -126,14 +126,9 @@ long long SimulatedPlayer::number(const std::string& selector, long long fallbac
 const engine::FieldRef* SimulatedPlayer::fieldOf(const std::string& selector) {
     engine::Scene* current = game_.scene();
     if (!current) return nullptr;
-    if (auto it = fields_.find(selector); it != fields_.end()) {
-        const KnownField& known = it->second;
-        if (known.classWide) return known.field;  // it lives for the whole run
-        auto object = known.object.lock();
-        if (known.scene == current && object && !object->isDestroyed()) return known.field;
-    }
+    if (auto it = fields_.find(selector); it != fields_.end() && stillHolds(it->second)) return it->second.field;
     if (const engine::FieldRef* ref = engine::ClassValues::instance().find(selector)) {
-        fields_[selector] = {true, nullptr, {}, ref};
+        fields_[selector] = {serial_, true, nullptr, {}, ref};
         return ref;
     }
     auto dot = selector.find('.');
@@ -141,8 +136,15 @@ const engine::FieldRef* SimulatedPlayer::fieldOf(const std::string& selector) {
     std::vector<engine::Component*> found = current->componentsNamed(std::string_view(selector).substr(0, dot));
     if (found.size() != 1) return nullptr;
     const engine::FieldRef* ref = found.front()->reflection().findField(std::string_view(selector).substr(dot + 1));
-    if (ref) fields_[selector] = {false, current, found.front()->object().weak_from_this(), ref};
+    if (ref) fields_[selector] = {serial_, false, current, found.front()->object().weak_from_this(), ref};
     return ref;
+}
+
+bool SimulatedPlayer::stillHolds(const KnownField& known) const {
+    if (!known.field || known.player != serial_) return false;
+    if (known.classWide) return true;  // it lives for the whole run
+    auto object = known.object.lock();
+    return known.scene == game_.scene() && object && !object->isDestroyed();
 }
 
 namespace {
@@ -156,8 +158,24 @@ std::optional<double> wholeNumberIn(const engine::FieldRef& ref) {
 }  // namespace
 
 double SimulatedPlayer::real(const std::string& selector, double fallback) {
+    return valueOf(fieldOf(selector), selector, fallback);
+}
+
+long long SimulatedPlayer::number(const Reading& reading, long long fallback) {
+    const engine::FieldRef* ref = nullptr;
+    if (game_.scene()) {  // with no scene the console answers, as for a selector given as text
+        if (!stillHolds(reading.known_)) {
+            ref = fieldOf(reading.selector_);
+            reading.known_ = ref ? fields_.at(reading.selector_) : KnownField{};
+        }
+        ref = reading.known_.field;
+    }
+    return static_cast<long long>(valueOf(ref, reading.selector_, static_cast<double>(fallback)));
+}
+
+double SimulatedPlayer::valueOf(const engine::FieldRef* ref, const std::string& selector, double fallback) {
     std::string text;
-    if (const engine::FieldRef* ref = fieldOf(selector)) {
+    if (ref) {
         if (auto whole = wholeNumberIn(*ref)) return *whole;
         text = engine::formatField(*ref);  // a real reads as its shortest text, as on the screen
     } else {

@@ -4,6 +4,7 @@
 // acts only as a player can: by pressing a showing button, or by dragging a die with the
 // pointer. Every action runs through the game's own buttons and pointer handling, so the
 // simulated game keeps every rule and timing of the real one.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -16,6 +17,28 @@
 #include "PointerRouter.h"
 
 namespace dw::app {
+
+/// What a console selector named: the field, and where it lives.
+struct KnownField {
+    std::uint64_t player = 0;  ///< the player that found it (every game has fields of its own)
+    bool classWide = false;
+    const engine::Scene* scene = nullptr;
+    engine::ObjectRef object;  ///< the component's object; empty for a class-wide value
+    const engine::FieldRef* field = nullptr;
+};
+
+/// A value the player reads every turn ("UpgradeTower.damageLevel"), kept with the field
+/// it named last, so it is looked up again only when the scene or the field's object changed.
+class Reading {
+public:
+    explicit Reading(std::string selector) : selector_(std::move(selector)) {}
+    const std::string& selector() const { return selector_; }
+
+private:
+    friend class SimulatedPlayer;
+    std::string selector_;
+    mutable KnownField known_;
+};
 
 class SimulatedPlayer {
 public:
@@ -53,6 +76,7 @@ public:
     /// or `fallback` when the current scene does not show it.
     long long number(const std::string& selector, long long fallback = 0);
     double real(const std::string& selector, double fallback = 0);
+    long long number(const Reading& reading, long long fallback = 0);
 
 private:
     engine::Button* showingButton(std::string_view binding, std::string_view buttonName);
@@ -63,7 +87,13 @@ private:
     std::optional<engine::Vec2> cellOnCanvas(int cell) const;
     /// The field a selector names ("Class.value" or "Component.field"), found once per scene.
     const engine::FieldRef* fieldOf(const std::string& selector);
+    /// Whether what was found still holds in the current scene.
+    bool stillHolds(const KnownField& known) const;
+    /// The value of the field the selector names, or `fallback`.
+    double valueOf(const engine::FieldRef* ref, const std::string& selector, double fallback);
 
+    static inline std::uint64_t playersMade_ = 0;
+    const std::uint64_t serial_ = ++playersMade_;  ///< tells its findings from another game's
     Game& game_;
     Console console_;         ///< reads what the screen shows, by the console's selectors
     PointerRouter router_;    ///< the window's own routing of presses to buttons and the board
@@ -76,12 +106,6 @@ private:
     std::unordered_map<std::string, Buttons, TextHash, std::equal_to<>> buttonsByBinding_;
     const engine::Scene* buttonsScene_ = nullptr;
     size_t buttonsObjectCount_ = 0;
-    struct KnownField {
-        bool classWide = false;
-        const engine::Scene* scene = nullptr;
-        engine::ObjectRef object;  ///< the component's object; empty for a class-wide value
-        const engine::FieldRef* field = nullptr;
-    };
     std::unordered_map<std::string, KnownField> fields_;
 };
 

@@ -10,8 +10,11 @@
 
 #include "Game.h"
 #include "RunReport.h"
+#include "SimulatedPlayer.h"
 #include "SimulationRun.h"
+#include "board/GameController.h"
 #include "core/SaveKeys.h"
+#include "support/Harness.h"
 #include "support/TempDir.h"
 
 namespace dw::test {
@@ -161,6 +164,27 @@ TEST(Simulator, EntersBattlesAndRaidsWithItsEnergyAndBooksChestGrantsAsChests) {
     EXPECT_EQ(run.ledger.earned["cards"].size(), 1u) << playedGame(run)["earned"].dump();
     for (const auto& [currency, sources] : run.ledger.earned) EXPECT_FALSE(sources.contains("other")) << currency;
     EXPECT_TRUE(run.notes.empty()) << run.notes.front();
+}
+
+TEST(SimulatedPlayer, AKeptReadingFollowsItsFieldIntoTheNextSceneAndTheNextGame) {
+    const app::Reading maxItem("GameController.maxItem"), gold("ResourcesController.gold"), none("GameController.noSuchField");
+    for (int game = 1; game <= 2; ++game) {
+        SCOPED_TRACE("game " + std::to_string(game));
+        Harness h;
+        app::SimulatedPlayer player(h.game(), 1.0 / 30);
+        h.component<GameController>().maxItem = 4 + game;
+        EXPECT_EQ(player.number(maxItem), 4 + game);
+        EXPECT_EQ(player.number(gold), 500) << "a class-wide value";
+        EXPECT_EQ(player.number(none, -1), -1);
+
+        h.engine().loadScene("MainScene");  // the scene made anew: another controller
+        h.frames(2);
+        h.component<GameController>().maxItem = 7;
+        EXPECT_EQ(player.number(maxItem), 7);
+        EXPECT_EQ(player.number(maxItem.selector()), 7) << "as the selector given as text reads";
+        h.run("set ResourcesController.gold 321");
+        EXPECT_EQ(player.number(gold), 321);
+    }
 }
 
 TEST(Simulator, UnknownPolicyIsRefused) { EXPECT_THROW(app::simulate(shortRun("reckless", 1)), std::invalid_argument); }
