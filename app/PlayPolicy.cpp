@@ -22,27 +22,27 @@ namespace {
 
 /// The plain claim of every reward pop-up, in the order a player meets them (a boss
 /// pop-up covers the level pop-up of the same wave end).
-const std::vector<std::pair<std::string, std::string>> kPlainClaims{
-    {"LevelManager.GetRewardBoss", "boss rewards"},
-    {"LevelManager.GetRewardLevel", "level rewards"},
-    {"WallDestroy.CloseFailed", "defeat rewards"},
-    {"ResourcesController.ClaimIncome", "offline income"},
+const std::vector<std::pair<Binding, std::string>> kPlainClaims{
+    {Binding("LevelManager.GetRewardBoss"), "boss rewards"},
+    {Binding("LevelManager.GetRewardLevel"), "level rewards"},
+    {Binding("WallDestroy.CloseFailed"), "defeat rewards"},
+    {Binding("ResourcesController.ClaimIncome"), "offline income"},
 };
 
 /// Notices that only need an OK.
-const std::vector<std::pair<std::string, std::string>> kNotices{
-    {"PanelCloser.Close", ""},
-    {"UpgradeTower.ClosePopUp", ""},
-    {"UpgradeTower.NotResClose", ""},
-    {"UpgradeArmy.ClosePopUp", ""},
-    {"UpgradeArmy.NotCardClose", ""},
-    {"UpgradeArmy.NotGemsClose", ""},
-    {"GDPR.NoButtonPressed", ""},
-    {"Shop.ClosePopUp", ""},
-    {"MobileAds.CloseNotAds", ""},
-    {"Tutorial.StartPlaying", ""},
-    {"Tutorial.Step2end", ""},
-    {"Tutorial.Step3end", ""},
+const std::vector<std::pair<Binding, std::string>> kNotices{
+    {Binding("PanelCloser.Close"), ""},
+    {Binding("UpgradeTower.ClosePopUp"), ""},
+    {Binding("UpgradeTower.NotResClose"), ""},
+    {Binding("UpgradeArmy.ClosePopUp"), ""},
+    {Binding("UpgradeArmy.NotCardClose"), ""},
+    {Binding("UpgradeArmy.NotGemsClose"), ""},
+    {Binding("GDPR.NoButtonPressed"), ""},
+    {Binding("Shop.ClosePopUp"), ""},
+    {Binding("MobileAds.CloseNotAds"), ""},
+    {Binding("Tutorial.StartPlaying"), ""},
+    {Binding("Tutorial.Step2end"), ""},
+    {Binding("Tutorial.Step3end"), ""},
 };
 
 constexpr long long kLuckyChestGems = 70;
@@ -216,18 +216,28 @@ void Turn::settle(const std::string& source) {
 }
 
 bool Turn::press(std::string_view binding, const std::string& source, std::string_view buttonName) {
-    if (!player_.press(binding, buttonName)) return false;
-    settle(source.empty() ? "other" : source);
-    return true;
+    return booked(player_.press(binding, buttonName), source);
 }
 
-bool Turn::pressAny(const std::vector<std::pair<std::string, std::string>>& bindingsAndSources) {
+bool Turn::press(const Binding& binding, const std::string& source, std::string_view buttonName) {
+    return booked(player_.press(binding, buttonName), source);
+}
+
+bool Turn::booked(bool pressed, const std::string& source) {
+    if (pressed) settle(source.empty() ? "other" : source);
+    return pressed;
+}
+
+bool Turn::pressAny(const std::vector<std::pair<Binding, std::string>>& bindingsAndSources) {
     for (const auto& [binding, source] : bindingsAndSources)
         if (press(binding, source)) return true;
     return false;
 }
 
-bool Turn::buyDie() { return press("GameController.PlaceRandomItem", "dice"); }
+bool Turn::buyDie() {
+    static const Binding buy("GameController.PlaceRandomItem");
+    return press(buy, "dice");
+}
 
 bool Turn::merge(int from, int to) { return player_.drag(from, to); }
 

@@ -34,8 +34,9 @@ public:
     /// several buttons share a binding) and books what it changed under `source`
     /// ("other" when none is given: a press that should change nothing).
     bool press(std::string_view binding, const std::string& source = "", std::string_view buttonName = "");
+    bool press(const Binding& binding, const std::string& source = "", std::string_view buttonName = "");
     /// Presses the first showing button of the list; true if one was pressed.
-    bool pressAny(const std::vector<std::pair<std::string, std::string>>& bindingsAndSources);
+    bool pressAny(const std::vector<std::pair<Binding, std::string>>& bindingsAndSources);
 
     bool buyDie();
     /// Drags the die of `from` onto the equal die of `to`.
@@ -50,6 +51,8 @@ public:
     bool defeatedSinceLastTurn = false;  ///< set by the run before each turn
 
 private:
+    /// Books what a press changed under `source`; returns whether it was pressed.
+    bool booked(bool pressed, const std::string& source);
     int buyTowerUpgrades();
     int buyArmyUpgrades();
     bool upgradeAffordable(const UpgradeTrack& track);

@@ -45,25 +45,40 @@ void SimulatedPlayer::frame() {
     if (onFrame) onFrame();
 }
 
-const SimulatedPlayer::Buttons& SimulatedPlayer::buttonsFor(std::string_view binding) {
+void SimulatedPlayer::gatherButtons() {
     engine::Scene* current = game_.scene();
-    if (current != buttonsScene_ || !current || current->objects().size() != buttonsObjectCount_) {
+    if (!current || current->serial() != buttonsScene_ || current->objects().size() != buttonsObjectCount_) {
         for (auto& [bound, buttons] : buttonsByBinding_) buttons.clear();  // keeps the nodes: gathered often
-        buttonsScene_ = current;
+        buttonsScene_ = current ? current->serial() : 0;
         buttonsObjectCount_ = current ? current->objects().size() : 0;
         if (current)
             for (engine::Button* button : current->componentsOfType<engine::Button>())
                 buttonsByBinding_[button->binding].emplace_back(button->object().weak_from_this(), button);
     }
+}
+
+const SimulatedPlayer::Buttons& SimulatedPlayer::buttonsFor(std::string_view binding) {
+    gatherButtons();
     static const Buttons none;
     auto found = buttonsByBinding_.find(binding);
     return found == buttonsByBinding_.end() ? none : found->second;
 }
 
-engine::Button* SimulatedPlayer::showingButton(std::string_view binding, std::string_view buttonName) {
+// A kept binding holds on to its list: the lists are only ever cleared and filled again, so
+// each stays where it is for the player's whole run.
+const SimulatedPlayer::Buttons& SimulatedPlayer::buttonsFor(const Binding& binding) {
+    gatherButtons();
+    if (binding.player_ != serial_) {
+        binding.buttons_ = &buttonsByBinding_[binding.binding_];
+        binding.player_ = serial_;
+    }
+    return *binding.buttons_;
+}
+
+engine::Button* SimulatedPlayer::showingButton(const Buttons& buttons, std::string_view binding, std::string_view buttonName) {
     engine::Scene* current = game_.scene();
     if (!current) return nullptr;
-    for (const auto& [object, button] : buttonsFor(binding)) {
+    for (const auto& [object, button] : buttons) {
         if (button->binding != binding) continue;  // bound anew since it was gathered
         auto alive = object.lock();
         if (!alive || alive->isDestroyed() || !button->interactable || !alive->activeInHierarchy()) continue;
@@ -74,11 +89,18 @@ engine::Button* SimulatedPlayer::showingButton(std::string_view binding, std::st
 }
 
 bool SimulatedPlayer::canPress(std::string_view binding, std::string_view buttonName) {
-    return showingButton(binding, buttonName) != nullptr;
+    return game_.scene() && showingButton(buttonsFor(binding), binding, buttonName) != nullptr;
 }
 
 bool SimulatedPlayer::press(std::string_view binding, std::string_view buttonName) {
-    engine::Button* button = showingButton(binding, buttonName);
+    return game_.scene() && tap(showingButton(buttonsFor(binding), binding, buttonName));
+}
+
+bool SimulatedPlayer::press(const Binding& binding, std::string_view buttonName) {
+    return game_.scene() && tap(showingButton(buttonsFor(binding), binding.binding_, buttonName));
+}
+
+bool SimulatedPlayer::tap(engine::Button* button) {
     if (!button) return false;
     engine::Vec2 at = centreOf(button->rect);
     router_.press(game_.engine(), at);

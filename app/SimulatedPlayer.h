@@ -40,6 +40,20 @@ private:
     mutable KnownField known_;
 };
 
+/// A button binding the player looks for every turn ("LevelManager.GetRewardLevel"), kept
+/// with the player's list of the scene's buttons bound to it.
+class Binding {
+public:
+    explicit Binding(std::string binding) : binding_(std::move(binding)) {}
+    const std::string& text() const { return binding_; }
+
+private:
+    friend class SimulatedPlayer;
+    std::string binding_;
+    mutable std::uint64_t player_ = 0;  ///< the player whose list it keeps
+    mutable const std::vector<std::pair<engine::ObjectRef, engine::Button*>>* buttons_ = nullptr;
+};
+
 class SimulatedPlayer {
 public:
     static constexpr int kDieLevels = 12;
@@ -65,6 +79,7 @@ public:
     bool canPress(std::string_view binding, std::string_view buttonName = "");
     /// Taps that button with the pointer; false when none is showing.
     bool press(std::string_view binding, std::string_view buttonName = "");
+    bool press(const Binding& binding, std::string_view buttonName = "");
 
     /// The die level on each cell of the board (none for an empty cell), in cell order.
     std::vector<std::optional<int>> board() const;
@@ -79,11 +94,16 @@ public:
     long long number(const Reading& reading, long long fallback = 0);
 
 private:
-    engine::Button* showingButton(std::string_view binding, std::string_view buttonName);
     using Buttons = std::vector<std::pair<engine::ObjectRef, engine::Button*>>;
-    /// The scene's buttons bound to `binding`, in scene order; gathered again when the scene
-    /// or its number of objects changes.
+    /// Of `buttons`, bound to `binding`, the one showing (named `buttonName`, if given).
+    engine::Button* showingButton(const Buttons& buttons, std::string_view binding, std::string_view buttonName);
+    bool tap(engine::Button* button);
+    /// Gathers the scene's buttons by binding again when the scene or its number of objects
+    /// changed since they were gathered.
+    void gatherButtons();
+    /// The scene's buttons bound to `binding`, in scene order.
     const Buttons& buttonsFor(std::string_view binding);
+    const Buttons& buttonsFor(const Binding& binding);
     std::optional<engine::Vec2> cellOnCanvas(int cell) const;
     /// The field a selector names ("Class.value" or "Component.field"), found once per scene.
     const engine::FieldRef* fieldOf(const std::string& selector);
@@ -104,7 +124,7 @@ private:
         size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
     };
     std::unordered_map<std::string, Buttons, TextHash, std::equal_to<>> buttonsByBinding_;
-    const engine::Scene* buttonsScene_ = nullptr;
+    std::uint64_t buttonsScene_ = 0;  ///< the serial of the scene they were gathered in
     size_t buttonsObjectCount_ = 0;
     std::unordered_map<std::string, KnownField> fields_;
 };

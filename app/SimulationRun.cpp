@@ -41,14 +41,14 @@ constexpr double kSecondsBetweenFights = 300;  ///< the player's clock from one 
 constexpr double kLongestFightEntry = 15;     ///< from the entry press to the fight scene: the server check and the countdown
 
 /// The buttons that end a stay in another scene (but a fight), in the order a player looks for them.
-const std::vector<std::pair<std::string, std::string>> kSceneExits{
-    {"ChestCreate.MainScene", "chests"},
+const std::vector<std::pair<Binding, std::string>> kSceneExits{
+    {Binding("ChestCreate.MainScene"), "chests"},
 };
 
 /// What closes the battle hub when no fight is being entered from it.
-const std::vector<std::pair<std::string, std::string>> kHubNotices{
-    {"PvPManager.CloseErrorNetwork", ""},
-    {"PvPManager.CloseNotEnergy", ""},
+const std::vector<std::pair<Binding, std::string>> kHubNotices{
+    {Binding("PvPManager.CloseErrorNetwork"), ""},
+    {Binding("PvPManager.CloseNotEnergy"), ""},
 };
 constexpr int kUnitsPerTurn = 4;  ///< unit buttons a player taps in one look at a fight
 
@@ -186,8 +186,9 @@ private:
 
     /// A hub left open without a fight on its way (no connection, not enough energy) is closed.
     bool leaveIdleHub() {
+        static const Binding closeMenu("PopUpOpen.CloseMenu");
         bool pressed = turn_.pressAny(kHubNotices);
-        if (turn_.press("PopUpOpen.CloseMenu", "", "BattleHubClose")) {
+        if (turn_.press(closeMenu, "", "BattleHubClose")) {
             enteringFightSince_ = -1;
             pressed = true;
         }

@@ -187,6 +187,29 @@ TEST(SimulatedPlayer, AKeptReadingFollowsItsFieldIntoTheNextSceneAndTheNextGame)
     }
 }
 
+TEST(SimulatedPlayer, AKeptBindingFindsItsButtonAfterARestartAndInTheNextGame) {
+    const app::Binding buy("GameController.PlaceRandomItem"), nothing("GameController.NoSuchButton");
+    auto dice = [](app::SimulatedPlayer& player) {
+        auto board = player.board();
+        return std::count_if(board.begin(), board.end(), [](const auto& cell) { return cell.has_value(); });
+    };
+    for (int game = 1; game <= 2; ++game) {
+        SCOPED_TRACE("game " + std::to_string(game));
+        Harness h;
+        app::SimulatedPlayer player(h.game(), 1.0 / 30);
+        const auto before = dice(player);
+        EXPECT_TRUE(player.press(buy));
+        EXPECT_EQ(dice(player), before + 1);
+        EXPECT_FALSE(player.press(nothing));
+
+        h.restart();  // every scene made anew, maybe where the last one stood: other buttons
+        const auto restarted = dice(player);
+        EXPECT_TRUE(player.press(buy));
+        EXPECT_EQ(dice(player), restarted + 1);
+        EXPECT_FALSE(player.press(nothing));
+    }
+}
+
 TEST(Simulator, UnknownPolicyIsRefused) { EXPECT_THROW(app::simulate(shortRun("reckless", 1)), std::invalid_argument); }
 
 TEST(RunReport, ReadsBackWithDataInEveryPlot) {

@@ -71,6 +71,9 @@ public:
     /// put under another parent, or a pop-up opens: the widget layers worked out from the
     /// scene's tree stand until then. No two scenes of a run share a version.
     std::uint64_t treeVersion() const { return treeVersion_; }
+    /// Counts up with each scene made: unlike its address, which a later scene may take over,
+    /// it tells one load of a scene from another.
+    std::uint64_t serial() const { return serial_; }
     void treeChanged() { treeVersion_ = ++treeChanges_; }
 
 private:
@@ -160,6 +163,8 @@ private:
     std::vector<PendingDestroy> destroys_;
     std::uint64_t structure_ = 1;
     static inline std::uint64_t treeChanges_ = 0;
+    static inline std::uint64_t scenesMade_ = 0;
+    const std::uint64_t serial_ = ++scenesMade_;
     std::uint64_t treeVersion_ = ++treeChanges_;
     Walk fixedWalk_{&Component::skipsFixedUpdate_}, updateWalk_{&Component::skipsUpdate_};
     std::uint64_t objectsMade_ = 0;
