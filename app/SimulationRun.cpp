@@ -282,9 +282,10 @@ private:
     }
 
     /// Follows each boss from the spawn line towards the wall; its share of the walk is
-    /// booked when it leaves play.
+    /// booked when it leaves play. While a defeat is handled no boss is looked for: the one
+    /// that got through is still on the field until the wall clears it, and was booked.
     void watchBosses() {
-        if (player_.clock() >= nextBossSearch_) {
+        if (player_.clock() >= nextBossSearch_ && !LevelManagerState::levelFailed) {
             findNewBosses();
             nextBossSearch_ = player_.clock() + kTurnSeconds;
         }

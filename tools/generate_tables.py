@@ -175,17 +175,21 @@ def turret():
 HEALTH_BASE = 150
 HEALTH_BEND = 6
 HEALTH_RISE = [(4, 1.10), (7, 1.30), (8, 1.15), (60, 1.03), (None, 1.004)]  # (below difficulty, rise a difficulty)
-# A boss is many enemies' worth of health: a handful in the first four bosses, then, from
-# D 5, a share that rises about as fast as the board of a player who buys every upgrade
-# but merges only to make room (the simulator's saver): such a player meets a boss it
-# loses to once or twice now and then, and wins after a few more levels' gold, while one
-# who never upgrades stands at the fifth boss for a long while. The shares were found with
-# `dicewall simulate` runs of that player (seeds 1 to 3, five hours; from D 6 raised by
-# 6 % once boss levels grew longer, see WAVES); between the difficulties listed they grow
-# evenly (by the same factor a difficulty), beyond the last by 2 % a difficulty, and a
-# boss's health is held at BOSS_MOST_HEALTH so it stays inside the 32-bit range.
-BOSS_SHARES = [(1, 5), (2, 8), (3, 11), (4, 14), (5, 94), (6, 146), (7, 189), (8, 264), (9, 353),
-               (10, 416), (12, 625), (15, 837), (20, 1505), (40, 11660)]  # (difficulty, enemies' health)
+# A boss is many enemies' worth of health: a handful in the first three bosses, then, from
+# the boss of level 20, a share that rises about as fast as the board of a player who buys
+# every upgrade but merges only to make room (the simulator's saver): such a player loses
+# to nearly every boss once to a few times and wins on the gold of the attempts, while one
+# who never upgrades stands at the sixth boss for hours. The shares were found with
+# `dicewall simulate` runs of that player (seeds 1 to 9, five hours), one difficulty at a
+# time, since a boss's fights depend only on the bosses before it: each set where a boss
+# won at the first try and a boss lost to more than four times in a row were rarest. The
+# later ones, which only a player who also merges reaches, rise evenly to D 40. Between the
+# difficulties listed they grow evenly (by the same factor a difficulty), beyond the last by
+# 2 % a difficulty, and a boss's health is held at BOSS_MOST_HEALTH so it stays inside the
+# 32-bit range.
+BOSS_SHARES = [(1, 5), (2, 8), (3, 11), (4, 70), (5, 221), (6, 315), (7, 361), (8, 425), (9, 495), (10, 536),
+               (11, 686), (12, 801), (13, 929), (14, 974), (15, 1022), (16, 1099), (17, 1306), (20, 1605),
+               (40, 6000)]  # (difficulty, enemies' health)
 BOSS_RISE_BEYOND = 1.02
 BOSS_MOST_HEALTH = 2_000_000_000
 
@@ -319,34 +323,50 @@ ENEMY_KINDS = {
 
 
 # The wave layout: level n plays entry (n - 1) mod the number of levels listed, and every
-# fifth level ends in a boss wave. A level's waves grow with its number, in count (one
-# more every 15 levels, up to 5) and in enemies (8 at first, one more every 4 levels, up to
-# 28), and come ever denser (1.7 s between two enemies, 0.01 s less a level, down to 1.1 s:
-# closer than that, a board of a few high dice, all aiming at the front enemy, cannot keep
-# up however strong its dice); the list is long enough that no run comes back to its start.
-# From level 26 the levels between two bosses stay at 3 waves, and a boss level plays its
-# first waves a second time before its boss: the campaign comes to its bosses sooner, and
-# every attempt at a boss pays the gold of a long level, so a player who loses to a boss
-# comes back stronger.
+# fifth level ends in a boss wave. The four levels between two bosses are a single wave
+# each, 14 enemies at first and one more every 12 levels (up to 40): the campaign comes to
+# a boss every few minutes, so a player who has outgrown the last boss soon meets a harder
+# one. A boss level's waves grow in count (2 at first, one more every 15 levels, up to 5)
+# and in enemies (8, one more every 4 levels, up to 28), and from level 16 it plays its
+# first four waves a second time before its boss: every attempt at a boss pays the gold of
+# a long level, so a player who loses to a boss comes back stronger. Enemies come 3 s apart
+# at level 1, the first levels' pace, ever closer to 1.45 s at level 26, then 0.01 s closer
+# a level down to 1.1 s: closer than that, a board of a few high dice, all aiming at the
+# front enemy, cannot keep up however strong its dice. The list is long enough that no run
+# comes back to its start.
 WAVES = dict(levels=1000, start_delay=5, wave_gap=3, boss_every=5,
-             waves_first=2, waves_step=15, waves_most=5,
-             enemies_first=8, enemies_step=4, enemies_most=28,
-             spacing_first=1.7, spacing_drop=0.01, spacing_least=1.1,
-             bosses_sooner_from=26, waves_between_bosses=3, boss_level_again=4)
+             level_enemies_first=14, level_enemies_step=12, level_enemies_most=40,
+             boss_waves_first=2, boss_waves_step=15, boss_waves_most=5,
+             boss_enemies_first=8, boss_enemies_step=4, boss_enemies_most=28,
+             boss_waves_twice_from=16, boss_waves_again=4,
+             spacing_first=3.0, spacing_settles=26, spacing_settled=1.45, spacing_drop=0.01, spacing_least=1.1)
+
+
+def spacing(n):
+    """Seconds between two enemies of a wave at level n."""
+    w = WAVES
+    first, settles, settled = w["spacing_first"], w["spacing_settles"], w["spacing_settled"]
+    if n < settles:
+        return round(settled + (first - settled) * (settles - n) / (settles - 1), 3)
+    return round(max(settled - w["spacing_drop"] * (n - settles), w["spacing_least"]), 3)
+
+
+def growing(n, first, step, most):
+    return min(first + steps(n) // step, most)
 
 
 def wave_level(n):
     w = WAVES
-    boss_level = n % w["boss_every"] == 0
-    waves = min(w["waves_first"] + steps(n) // w["waves_step"], w["waves_most"])
-    enemies = min(w["enemies_first"] + steps(n) // w["enemies_step"], w["enemies_most"])
-    spacing = round(max(w["spacing_first"] - w["spacing_drop"] * steps(n), w["spacing_least"]), 3)
-    plan = [{"enemies": enemies + i, "spacing": spacing} for i in range(waves)]
-    if n >= w["bosses_sooner_from"]:
-        plan = plan + plan[:w["boss_level_again"]] if boss_level else plan[:w["waves_between_bosses"]]
-    if boss_level:
-        plan.append({"enemies": 1, "spacing": 0, "boss": True})
-    return {"waves": plan}
+    gap = spacing(n)
+    if n % w["boss_every"]:
+        enemies = growing(n, w["level_enemies_first"], w["level_enemies_step"], w["level_enemies_most"])
+        return {"waves": [{"enemies": enemies, "spacing": gap}]}
+    waves = growing(n, w["boss_waves_first"], w["boss_waves_step"], w["boss_waves_most"])
+    enemies = growing(n, w["boss_enemies_first"], w["boss_enemies_step"], w["boss_enemies_most"])
+    plan = [{"enemies": enemies + i, "spacing": gap} for i in range(waves)]
+    if n >= w["boss_waves_twice_from"]:
+        plan += plan[:w["boss_waves_again"]]
+    return {"waves": plan + [{"enemies": 1, "spacing": 0, "boss": True}]}
 
 
 def waves_file():
@@ -379,11 +399,11 @@ def data_files(root):
 # epic and magic two thirds more.
 CHEST_RICHNESS = {"BossChest": 1, "SilverChest": 2, "EpicChest": 3, "MagicChest": 5}
 
-# Base amounts, for the lucky chest that every boss pays. Its two tower cards are bundles,
-# a card of every track each, so every boss moves every track on (early upgrades ask 2 to
-# 5 cards of their track): a boss chest never leaves a player without the track it needs,
-# which made one game's boss fights much harder than another's. Bought chests, whose
-# cards are of one track each and richer, add the luck.
+# Base amounts, for the lucky chest that every boss pays. The first two tower cards of every
+# chest are bundles, a card of every track each, so every chest moves every track on (early
+# upgrades ask 2 to 5 cards of their track): no chest leaves a player without the track it
+# needs, which made one game's boss fights much harder than another's. The army cards, the
+# last slot and the magic chest's third tower card add the luck.
 TOWER_CARDS = 3
 ARMY_CARDS = 3
 BUNDLE_CARDS = 1   # of every track or type at once
@@ -425,16 +445,16 @@ def bundle_cards(m):
 
 def chests():
     """Each chest's slots, each a list of cards one is drawn from. Tower cards come first and
-    most often (the campaign needs them; the boss chest's are bundles), army cards for the
+    most often (the campaign needs them; the first two are bundles), army cards for the
     fights, and the last slot now and then pays gold, gems or energy instead."""
     def slots(name):
         m = CHEST_RICHNESS[name]
         mixed = army_cards(m) + currency_cards(m)
         return {
             "BossChest": [[tower_bundle(m)], [tower_bundle(m)], mixed],
-            "SilverChest": [tower_cards(m), tower_cards(m), army_cards(m), mixed],
-            "EpicChest": [tower_cards(m), tower_cards(m), army_cards(m), army_cards(m) + bundle_cards(m), mixed],
-            "MagicChest": [tower_cards(m), tower_cards(m), tower_cards(m) + bundle_cards(m), army_cards(m),
+            "SilverChest": [[tower_bundle(m)], [tower_bundle(m)], army_cards(m), mixed],
+            "EpicChest": [[tower_bundle(m)], [tower_bundle(m)], army_cards(m), army_cards(m) + bundle_cards(m), mixed],
+            "MagicChest": [[tower_bundle(m)], [tower_bundle(m)], tower_cards(m) + bundle_cards(m), army_cards(m),
                            army_cards(m) + bundle_cards(m), mixed],
         }[name]
     return {name: slots(name) for name in CHEST_RICHNESS}

@@ -134,7 +134,7 @@ TEST(Simulator, UpgraderBuysAChestWithTheGemsNoUpgradeTakes) {
 }
 
 TEST(Simulator, IdlePlayerBuysOnlyAtTheStartAndAfterADefeat) {
-    app::RunRecord run = app::simulate(shortRun("idle", 20, 3));  // its first defeat comes at minute 17
+    app::RunRecord run = app::simulate(shortRun("idle", 20, 3));  // its first defeat comes at minute 19
     ASSERT_FALSE(run.defeats.empty());
     ASSERT_GT(run.ledger.spent["gold"]["dice"], 0);
     expectBossFightsBooked(run);
