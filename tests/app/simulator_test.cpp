@@ -65,6 +65,13 @@ void expectBossFightsBooked(const app::RunRecord& run) {
         else EXPECT_EQ(boss.healthLeft, 0) << "minute " << boss.minute;
         EXPECT_LE(boss.healthLeft, 1);
     }
+    // The wall clears the field a frame after a boss got through: that boss is not booked
+    // again as fallen.
+    for (size_t i = 1; i < run.bosses.size(); ++i) {
+        const app::BossFight &before = run.bosses[i - 1], &now = run.bosses[i];
+        EXPECT_FALSE(before.reachedWall && !now.reachedWall && now.minute - before.minute < 1.0 / 60)
+            << "minute " << now.minute;
+    }
 }
 
 TEST(Simulator, EagerPlayerReachesTheFirstBossAndBooksWhatItEarned) {
@@ -83,6 +90,12 @@ TEST(Simulator, EagerPlayerReachesTheFirstBossAndBooksWhatItEarned) {
     for (const char* scene : {"Loader", "MainScene", "Chests"})
         EXPECT_NE(std::find(run.scenesVisited.begin(), run.scenesVisited.end(), scene), run.scenesVisited.end()) << scene;
     EXPECT_TRUE(run.notes.empty()) << run.notes.front();
+}
+
+TEST(Simulator, ABossThatGotThroughIsBookedOnceAtTheWall) {
+    app::RunRecord run = app::simulate(shortRun("eager", 31));  // the boss of level 20 gets through at minute 29.5
+    ASSERT_TRUE(std::any_of(run.bosses.begin(), run.bosses.end(), [](const app::BossFight& b) { return b.reachedWall; }));
+    expectBossFightsBooked(run);
 }
 
 TEST(Simulator, TheSameSeedPlaysTheSameGameAndAnotherSeedAnother) {
