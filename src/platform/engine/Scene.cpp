@@ -182,10 +182,10 @@ void Scene::activityChanged(Object& object) {
         auto last = std::lower_bound(first, live.end(), placeOf(object, 0) + (std::uint64_t{1} << kIndexBits), before);
         first = live.erase(first, last);
         if (object.activeInHierarchy()) {
-            std::vector<Entry> joining;
+            joining_.clear();
             for (size_t j = 0; j < object.components_.size(); ++j)
-                if (!(object.components_[j].get()->*walk->skips)) joining.emplace_back(placeOf(object, j), object.components_[j].get());
-            live.insert(first, joining.begin(), joining.end());
+                if (!(object.components_[j].get()->*walk->skips)) joining_.emplace_back(placeOf(object, j), object.components_[j].get());
+            live.insert(first, joining_.begin(), joining_.end());
         }
         ++walk->edits;
     }

@@ -167,6 +167,7 @@ private:
     const std::uint64_t serial_ = ++scenesMade_;
     std::uint64_t treeVersion_ = ++treeChanges_;
     Walk fixedWalk_{&Component::skipsFixedUpdate_}, updateWalk_{&Component::skipsUpdate_};
+    std::vector<std::pair<std::uint64_t, Component*>> joining_;  ///< activityChanged's list, kept to spare allocations
     std::uint64_t objectsMade_ = 0;
     struct Listed {
         bool (*isOne)(const Component*) = nullptr;
