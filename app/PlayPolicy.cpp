@@ -127,7 +127,7 @@ void mergeForRoom(Turn& turn) {
 void buyDice(Turn& turn, long long reserveFactor) {
     for (int guard = 0; guard < 32; ++guard) {
         long long price = turn.player().number("GameController.buildGold", 0);
-        if (price <= 0 || turn.wallet().gold < price * reserveFactor || boardFull(turn.player().board())) return;
+        if (price <= 0 || turn.gold() < price * reserveFactor || boardFull(turn.player().board())) return;
         if (!turn.buyDie()) return;
     }
 }
@@ -191,9 +191,9 @@ private:
 // The holdings a player sees on the counters and the upgrade screens, read every frame.
 Wallet Turn::wallet() {
     Wallet w;
-    w.gold = ResourcesControllerState::gold;
-    w.gems = ResourcesControllerState::gem;
-    w.energy = PvPManagerState::energy;
+    w.gold = gold();
+    w.gems = gems();
+    w.energy = energy();
     using T = UpgradeTowerState;
     for (const GuardedInt* cards : {&T::currentDamageCard, &T::currentSpeedCard, &T::currentBulletCard,
                                     &T::currentBuilderCard, &T::currentIncomeCard})
@@ -203,6 +203,10 @@ Wallet Turn::wallet() {
         w.armyCards += *cards;
     return w;
 }
+
+long long Turn::gold() const { return ResourcesControllerState::gold; }
+long long Turn::gems() const { return ResourcesControllerState::gem; }
+long long Turn::energy() const { return PvPManagerState::energy; }
 
 void Turn::settle(const std::string& source) {
     // Every holding is a guarded value: with none written since the last settling, none changed.
@@ -249,7 +253,7 @@ void Turn::closeNotices() {
 bool Turn::upgradeAffordable(const UpgradeTrack& track) {
     return player_.number(track.level, track.limit) < track.limit &&
            player_.number(track.cards) >= player_.number(track.cardPrice, 1LL << 40) &&
-           wallet().gems >= player_.number(track.gemPrice, 1LL << 40);
+           gems() >= player_.number(track.gemPrice, 1LL << 40);
 }
 
 int Turn::buyTowerUpgrades() {
@@ -300,7 +304,7 @@ int Turn::buyUpgrades() {
 // Gems left over once every upgrade the cards pay for is bought buy a lucky chest, the most
 // cards for a gem: cards, not gems, are then what holds the upgrades back.
 bool Turn::buyChest() {
-    if (!player_.inMainScene() || player_.gameStopped() || wallet().gems < kLuckyChestGems) return false;
+    if (!player_.inMainScene() || player_.gameStopped() || gems() < kLuckyChestGems) return false;
     for (const TowerTrack& t : kTowerTracks)
         if (player_.number(t.values.cards) >= player_.number(t.values.cardPrice, 1LL << 40))
             return false;  // enough cards here: the gems wait for this upgrade

@@ -27,6 +27,10 @@ public:
 
     SimulatedPlayer& player() { return player_; }
     Wallet wallet();
+    // One holding of the wallet, read alone: the checks of a turn ask for one at a time.
+    long long gold() const;
+    long long gems() const;
+    long long energy() const;
     /// Books every change of the holdings since the last settling under `source`.
     void settle(const std::string& source);
 

@@ -175,7 +175,7 @@ private:
     /// player turns to between its levels), the player opens the battle hub and enters the
     /// next fight, a battle and a raid in turn. The hub's loading panel counts down and loads it.
     void enterFight() {
-        if (player_.clock() < nextFight_ || turn_.wallet().energy < PvPManager::kEntryCost) return;
+        if (player_.clock() < nextFight_ || turn_.energy() < PvPManager::kEntryCost) return;
         if (!turn_.press("PopUpOpen.OpenMenu", "", "BattleHubButton")) return;
         if (turn_.press(raidNext_ ? "PvPManager.RaidLoading" : "PvPManager.BattleLoading", "fights")) {
             raidNext_ = !raidNext_;
