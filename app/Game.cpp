@@ -3,10 +3,11 @@
 #include <cmath>
 #include <iostream>
 
-#include "ReminderIcons.h"
+#include "window/ReminderIcons.h"
 #include "Settings.h"
 
 #include "core/GameState.h"
+#include "core/TableAssets.h"
 #include "platform/content/Assets.h"
 #include "platform/engine/ClassValues.h"
 #include "platform/web/InProcessWebClient.h"
@@ -21,6 +22,7 @@ std::string privacyPolicyAddress(const std::string& site) {
 Game::Game(GameOptions options) : options_(std::move(options)) {
     registerClassValues();
     engine::ClassValues::instance().resetAll();
+    content::requireShippedTables(tables_);
     openSave();
     chooseLanguage();
     startTimeServer();

@@ -3,11 +3,11 @@
 #include <charconv>
 #include <iostream>
 
-#include "Headless.h"
-#include "Reminders.h"
-#include "SimulateCommand.h"
+#include "console/Headless.h"
+#include "console/Reminders.h"
+#include "simulate/SimulateCommand.h"
 #include "Settings.h"
-#include "Window.h"
+#include "window/Window.h"
 #include "platform/content/Assets.h"
 
 int main(int argc, char** argv) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <system_error>
 
-#include "SimulationRun.h"
+#include "simulate/SimulationRun.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iostream>
 
-#include "board/DieLevels.h"
+#include "core/DieLevels.h"
 #include "platform/content/Assets.h"
 #include "platform/content/JsonDocument.h"
 #include "platform/content/TableLibrary.h"

@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "board/DieLevels.h"
+#include "core/DieLevels.h"
 #include "core/GameState.h"
 #include "core/SaveKeys.h"
 #include "platform/engine/Component.h"

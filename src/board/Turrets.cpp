@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "board/DieLevels.h"
-#include "platform/content/TableAssets.h"
+#include "core/DieLevels.h"
+#include "core/TableAssets.h"
 #include "platform/content/TableLibrary.h"
 #include "platform/engine/Engine.h"
 

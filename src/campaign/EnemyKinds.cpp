@@ -8,7 +8,7 @@
 #include "platform/character/Layers.h"
 #include "platform/content/Assets.h"
 #include "platform/content/JsonDocument.h"
-#include "platform/content/TableAssets.h"
+#include "core/TableAssets.h"
 #include "platform/content/TableLibrary.h"
 #include "platform/engine/Object.h"
 

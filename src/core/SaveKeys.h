@@ -1,73 +1,23 @@
 #pragma once
 // Every value the game keeps between runs, named once: its key, its store (sealed
-// GuardedPrefs or the plain text Prefs), its type and its new-game default. Reads and
+// GuardedPrefs or the plain text Prefs), its type and its new-game default. The platform
+// services' own values are listed beside them, in platform/services/ServiceKeys.h. Reads and
 // writes go through these records, so a misspelt key is a compile error rather than a
 // silent new value with its default. A new stored value gets its record here, beside its
 // kin, and nowhere else.
 #include <cstdint>
-#include <string>
-#include <string_view>
 
-#include "platform/store/GuardedPrefs.h"
+#include "platform/services/ServiceKeys.h"
+#include "platform/store/KeyRecords.h"
 
 namespace dw::keys {
 
-/// A sealed whole number.
-struct IntKey {
-    std::string_view name;
-    std::int32_t fallback;
-
-    std::int32_t read(store::GuardedPrefs& s) const { return s.getInt(name, fallback); }
-    void write(store::GuardedPrefs& s, std::int32_t value) const { s.setInt(name, value); }
-};
-
-/// A sealed flag.
-struct BoolKey {
-    std::string_view name;
-    bool fallback;
-
-    bool read(store::GuardedPrefs& s) const { return s.getBool(name, fallback); }
-    void write(store::GuardedPrefs& s, bool value) const { s.setBool(name, value); }
-};
-
-/// A plain text value (the two server-time stamps).
-struct TextKey {
-    std::string_view name;
-    std::string_view fallback;
-
-    std::string read(store::Prefs& s) const { return s.getString(name, fallback); }
-    void write(store::Prefs& s, std::string_view value) const { s.setString(name, value); }
-};
-
-/// A family of like values whose key carries a number: prefix + n + suffix
-/// ("army" 2 "Level", "SaveItemSlot" 17).
-template <typename Key>
-struct KeyFamily {
-    using Value = decltype(Key::fallback);
-
-    std::string_view prefix;
-    std::string_view suffix;
-    Value fallback;
-    int first;  ///< the lowest number of the family
-    int count;  ///< how many members it has
-
-    std::string nameOf(int n) const { return std::string(prefix) + std::to_string(n) + std::string(suffix); }
-    /// Member n; its key string lives in `storage`, which must outlive the returned key.
-    Key at(int n, std::string& storage) const {
-        storage = nameOf(n);
-        return Key{storage, fallback};
-    }
-    auto read(store::GuardedPrefs& s, int n) const {
-        std::string name;
-        return at(n, name).read(s);
-    }
-    void write(store::GuardedPrefs& s, int n, Value value) const {
-        std::string name;
-        at(n, name).write(s, value);
-    }
-};
-using IntFamily = KeyFamily<IntKey>;
-using BoolFamily = KeyFamily<BoolKey>;
+using store::BoolFamily;
+using store::BoolKey;
+using store::IntFamily;
+using store::IntKey;
+using store::KeyFamily;
+using store::TextKey;
 
 // Balances.
 inline constexpr IntKey Gold{"Gold", 500};
@@ -130,24 +80,7 @@ inline constexpr IntKey Losing{"Losing", 0};
 inline constexpr IntKey energyBattleInBattle{"energyBattle", 25};
 inline constexpr IntKey energyBattleInRaid{"energyBattle", 60};
 
-// The daily-prize calendar: days of the current round claimed, and the server's UTC day
-// number (days since 1970-01-01, plus 1; 0: never) of the last claim.
-inline constexpr IntKey dailyPrizeDays{"dailyPrizeDays", 0};
-inline constexpr IntKey dailyPrizeLastDay{"dailyPrizeLastDay", 0};
-
 // Rewarded videos: energy videos watched this mission cycle.
 inline constexpr IntKey adsEnergy{"adsEnergy", 0};
-
-// The desktop platform services' own state, kept in the game's save.
-// Advertising: the player's consent answer, and whether one was given at all.
-inline constexpr BoolKey adsConsentRecorded{"adsConsentRecorded", false};
-inline constexpr BoolKey adsConsentGiven{"adsConsentGiven", false};
-// Local notifications: the reminders not shown yet, as JSON (plain text).
-inline constexpr TextKey reminderSchedule{"reminderSchedule", ""};
-// Store review: the runs so far, the day (since 1970) of the last rating request, the answer
-// (stars 1 to 5, 0 for "not now").
-inline constexpr IntKey reviewRuns{"reviewRuns", 0};
-inline constexpr IntKey reviewLastAskedDay{"reviewLastAskedDay", 0};
-inline constexpr IntKey reviewAnswer{"reviewAnswer", 0};
 
 }  // namespace dw::keys

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/ChestGrant.h"
+#include "core/PopUpOpen.h"
 #include "core/ResourcesController.h"
 #include "core/SaveKeys.h"
 #include "missions/MissionController.h"
@@ -13,7 +14,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Widgets.h"
-#include "services/PopUpOpen.h"
 
 namespace dw {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "board/DieLevels.h"
+#include "core/DieLevels.h"
 #include "board/DiePictures.h"
 #include "board/Turrets.h"
 #include "campaign/DestroyOnDeath.h"
@@ -15,7 +15,7 @@
 #include "platform/character/Layers.h"
 #include "platform/character/Projectile.h"
 #include "platform/character/ProjectileWeapon.h"
-#include "platform/content/TableAssets.h"
+#include "core/TableAssets.h"
 #include "platform/content/XPComponent.h"
 #include "platform/engine/Physics.h"
 #include "platform/engine/Widgets.h"

@@ -4,7 +4,7 @@
 #include "platform/engine/Physics.h"
 #include "scenes/MainScene.h"
 #include "scenes/SceneKit.h"
-#include "services/PopUpOpen.h"
+#include "core/PopUpOpen.h"
 
 namespace dw::scenes {
 

@@ -6,7 +6,7 @@
 #include "platform/content/Localisation.h"
 #include "scenes/MainScene.h"
 #include "scenes/SceneKit.h"
-#include "services/PopUpOpen.h"
+#include "core/PopUpOpen.h"
 
 namespace dw::scenes {
 

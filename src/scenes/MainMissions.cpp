@@ -8,11 +8,11 @@
 #include "core/ResourcesController.h"
 #include "missions/MissionManager.h"
 #include "missions/MissionStars.h"
-#include "platform/content/TableAssets.h"
+#include "core/TableAssets.h"
 #include "platform/content/XPComponent.h"
 #include "scenes/MainScene.h"
 #include "scenes/SceneKit.h"
-#include "services/PopUpOpen.h"
+#include "core/PopUpOpen.h"
 
 namespace dw::scenes {
 

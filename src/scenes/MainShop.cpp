@@ -10,7 +10,7 @@
 #include "scenes/ChestsScene.h"
 #include "scenes/MainScene.h"
 #include "scenes/SceneKit.h"
-#include "services/PopUpOpen.h"
+#include "core/PopUpOpen.h"
 
 namespace dw::scenes {
 

@@ -7,7 +7,7 @@
 #include "platform/character/Health.h"
 #include "platform/character/HealthBar.h"
 #include "platform/character/ProjectileWeapon.h"
-#include "platform/content/TableAssets.h"
+#include "core/TableAssets.h"
 #include "platform/content/TableLibrary.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Physics.h"

@@ -1,6 +1,6 @@
 #include "scenes/Templates.h"
 
-#include "board/DieLevels.h"
+#include "core/DieLevels.h"
 #include "board/Item.h"
 #include "scenes/CampaignTemplates.h"
 #include "scenes/MainScene.h"

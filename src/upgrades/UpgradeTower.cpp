@@ -1,6 +1,6 @@
 #include "upgrades/UpgradeTower.h"
 
-#include "platform/content/TableAssets.h"
+#include "core/TableAssets.h"
 #include "platform/content/XPComponent.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "board/DieLevels.h"
+#include "core/DieLevels.h"
 #include "board/DiePictures.h"
 #include "platform/content/TableLibrary.h"
 #include "support/TempDir.h"

@@ -13,7 +13,7 @@
 #include "platform/character/ObjectPool.h"
 #include "platform/character/ProjectileWeapon.h"
 #include "platform/character/WaveSpawner.h"
-#include "platform/content/TableAssets.h"
+#include "core/TableAssets.h"
 #include "platform/engine/Widgets.h"
 #include "support/Harness.h"
 

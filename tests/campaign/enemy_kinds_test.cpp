@@ -6,7 +6,7 @@
 
 #include "campaign/EnemyKinds.h"
 #include "platform/content/Assets.h"
-#include "platform/content/TableAssets.h"
+#include "core/TableAssets.h"
 #include "platform/content/TableLibrary.h"
 #include "support/TempDir.h"
 

@@ -1,7 +1,7 @@
 // Dice as turrets: each die level's weapon takes the tower's bullet count, spread and shot
 // interval when it is enabled, and its projectiles the tower's damage when they are fired.
 #include "CampaignPlay.h"
-#include "board/DieLevels.h"
+#include "core/DieLevels.h"
 #include "board/Turrets.h"
 #include "campaign/MovementEnemy.h"
 #include "platform/character/DamageOnTouch.h"

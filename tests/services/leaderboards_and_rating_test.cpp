@@ -1,7 +1,7 @@
 // Consent, leaderboards and the rating prompt: the consent answer starts the advertising
 // service and is kept; the leaderboard button signs in before it opens the leaderboards;
 // the rating prompt comes only when the platform allows a request.
-#include "PointerRouter.h"
+#include "window/PointerRouter.h"
 #include "platform/engine/Widgets.h"
 #include "platform/services/DesktopGameServices.h"
 #include "platform/services/GameServices.h"

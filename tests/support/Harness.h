@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "Console.h"
+#include "console/Console.h"
 #include "Game.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"

@@ -38,6 +38,16 @@ const LevelTables& TableLibrary::tables(std::string_view name, const TableRequir
     return entry.tables;
 }
 
+void TableLibrary::require(std::string name, TableRequirements required) {
+    requirements_.insert_or_assign(std::move(name), std::move(required));
+}
+
+const TableRequirements& TableLibrary::requirementsOf(std::string_view name) const {
+    static const TableRequirements none;
+    auto found = requirements_.find(name);
+    return found != requirements_.end() ? found->second : none;
+}
+
 void TableLibrary::setProblemSink(ProblemSink sink) {
     sink_ = std::move(sink);
     for (auto& [name, entry] : entries_) entry.tables.setProblemSink(sink_);

@@ -38,6 +38,12 @@ public:
     /// Where problems go, and what the loaded tables report to; standard error when none is set.
     void setProblemSink(ProblemSink sink);
 
+    /// What the game requires of the tables of `name` (the tables it must hold and the
+    /// levels they must cover); components that name only an asset are checked against it.
+    void require(std::string name, TableRequirements required);
+    /// The requirements given for `name`; none for an asset nothing was required of.
+    const TableRequirements& requirementsOf(std::string_view name) const;
+
     std::filesystem::path fileOf(std::string_view name) const;
     const std::filesystem::path& assets() const { return assets_; }
 
@@ -51,6 +57,7 @@ private:
 
     std::filesystem::path assets_;
     std::map<std::string, Entry, std::less<>> entries_;
+    std::map<std::string, TableRequirements, std::less<>> requirements_;
     std::vector<LoadProblem> problems_;
     ProblemSink sink_;
 };

@@ -1,6 +1,5 @@
 #include "platform/content/XPComponent.h"
 
-#include "platform/content/TableAssets.h"
 #include "platform/content/TableLibrary.h"
 #include "platform/engine/Engine.h"
 
@@ -8,7 +7,7 @@ namespace dw::content {
 
 void XPComponent::awake() {
     if (tables_ || asset.empty()) return;
-    if (TableLibrary* library = engine().services().tables) tables_ = &library->tables(asset, requirementsOf(asset));
+    if (TableLibrary* library = engine().services().tables) tables_ = &library->tables(asset, library->requirementsOf(asset));
 }
 
 void XPComponent::useTables(LevelTables tables) {

@@ -1,6 +1,6 @@
 #include "platform/services/DesktopAdverts.h"
 
-#include "core/SaveKeys.h"
+#include "platform/services/ServiceKeys.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/RewardedVideoPlayer.h"
 

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
-#include "core/SaveKeys.h"
+#include "platform/services/ServiceKeys.h"
 #include "platform/store/GuardedPrefs.h"
 
 namespace dw::services {

@@ -14,7 +14,7 @@
 #include <sstream>
 #include <thread>
 
-#include "ReminderIcons.h"
+#include "window/ReminderIcons.h"
 #include "platform/services/BackgroundPopper.h"
 #include "platform/store/GuardedPrefs.h"
 #include "support/ChildProcess.h"

@@ -1,0 +1,27 @@
+#include "console/Headless.h"
+
+#include <iostream>
+
+#include "console/Console.h"
+#include "Game.h"
+
+namespace dw::app {
+
+int runHeadless(const Settings& settings, const HeadlessOptions& options) {
+    ScriptSource script = openScript(options.script);
+    if (!script.lines) {
+        std::cerr << "dicewall: " << script.problem << "\n";
+        return Console::LineError;
+    }
+    GameOptions gameOptions = gameOptionsFrom(settings);
+    gameOptions.seed = options.seed;
+    makeDeterministic(gameOptions);
+    Game game(gameOptions);
+    game.start();
+    Console console(game, std::cout);
+    int code = console.run(*script.lines);
+    if (game.scene()) game.quit();
+    return code;
+}
+
+}  // namespace dw::app

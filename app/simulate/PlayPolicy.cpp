@@ -1,0 +1,344 @@
+#include "simulate/PlayPolicy.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+
+#include "core/GameState.h"
+
+namespace dw::app {
+
+// The console selectors an upgrade is read through, built once and kept with the fields they
+// name: the upgrade checks run every turn.
+struct UpgradeTrack {
+    Reading level;
+    Reading cards;
+    Reading cardPrice;
+    Reading gemPrice;
+    int limit;
+};
+
+namespace {
+
+/// The plain claim of every reward pop-up, in the order a player meets them (a boss
+/// pop-up covers the level pop-up of the same wave end).
+const std::vector<std::pair<Binding, std::string>> kPlainClaims{
+    {Binding("LevelManager.GetRewardBoss"), "boss rewards"},
+    {Binding("LevelManager.GetRewardLevel"), "level rewards"},
+    {Binding("WallDestroy.CloseFailed"), "defeat rewards"},
+    {Binding("ResourcesController.ClaimIncome"), "offline income"},
+};
+
+/// Notices that only need an OK.
+const std::vector<std::pair<Binding, std::string>> kNotices{
+    {Binding("PanelCloser.Close"), ""},
+    {Binding("UpgradeTower.ClosePopUp"), ""},
+    {Binding("UpgradeTower.NotResClose"), ""},
+    {Binding("UpgradeArmy.ClosePopUp"), ""},
+    {Binding("UpgradeArmy.NotCardClose"), ""},
+    {Binding("UpgradeArmy.NotGemsClose"), ""},
+    {Binding("GDPR.NoButtonPressed"), ""},
+    {Binding("Shop.ClosePopUp"), ""},
+    {Binding("MobileAds.CloseNotAds"), ""},
+    {Binding("Tutorial.StartPlaying"), ""},
+    {Binding("Tutorial.Step2end"), ""},
+    {Binding("Tutorial.Step3end"), ""},
+};
+
+constexpr long long kLuckyChestGems = 70;
+
+struct TowerTrack {
+    const char* name;     ///< as the run's record names it
+    const char* upgrade;  ///< the track's upgrade button
+    UpgradeTrack values;
+};
+TowerTrack towerTrack(const char* name, const char* upgrade, const char* level, const char* cards,
+                      const char* cardPrice, const char* gemPrice, int limit) {
+    const std::string screen = "UpgradeTower.";
+    return {name, upgrade, {Reading(screen + level), Reading(screen + cards), Reading(screen + cardPrice), Reading(screen + gemPrice), limit}};
+}
+const std::array<TowerTrack, 5> kTowerTracks{{
+    towerTrack("damage", "UpgradeTower.DamageUpgrade", "damageLevel", "currentDamageCard", "nextLevelDamageCard",
+               "nextLevelDamageGem", 1000),
+    towerTrack("attack speed", "UpgradeTower.AttackSpeedUpgrade", "attackSpeedLevel", "currentSpeedCard",
+               "nextLevelSpeedCard", "nextLevelSpeedGem", 100),
+    towerTrack("bullets", "UpgradeTower.BulletUpgrade", "bulletLevel", "currentBulletCard", "nextLevelBulletCard",
+               "nextLevelBulletGem", 10),
+    towerTrack("builder", "UpgradeTower.BuilderUpgrade", "builderLevel", "currentBuilderCard", "nextLevelBuilderCard",
+               "nextLevelBuilderGem", 100),
+    towerTrack("income", "UpgradeTower.IncomeUpgrade", "incomeLevel", "currentIncomeCard", "nextLevelIncomeCard",
+               "nextLevelIncomeGem", 1000),
+}};
+
+constexpr int kArmyTypes = 4;
+constexpr int kArmyLimit = 1000;
+
+/// The army type's track, its info button and the record's name of it.
+struct ArmyTrack {
+    std::string info;
+    std::string name;
+    UpgradeTrack values;
+};
+ArmyTrack armyTrack(int type) {
+    const std::string n = std::to_string(type), screen = "UpgradeArmy.";
+    return {screen + "InfoArmy" + n, "army " + n,
+            {Reading(screen + "army" + n + "Level"), Reading(screen + "currentArmy" + n + "Card"),
+             Reading(screen + "nextLevelArmy" + n + "Card"), Reading(screen + "nextLevelArmy" + n + "Gem"), kArmyLimit}};
+}
+const std::array<ArmyTrack, kArmyTypes> kArmyTracks{armyTrack(1), armyTrack(2), armyTrack(3), armyTrack(4)};
+
+constexpr int kMostUpgradesPerVisit = 50;
+
+// --- Board habits ----------------------------------------------------------------------
+
+/// Pairs of cells holding equal dice that can still merge, lowest levels first.
+std::vector<std::pair<int, int>> equalPairs(const std::vector<std::optional<int>>& board) {
+    std::map<int, std::vector<int>> cellsByLevel;
+    for (size_t cell = 0; cell < board.size(); ++cell)
+        if (board[cell] && *board[cell] < kTopDieLevel)
+            cellsByLevel[*board[cell]].push_back(static_cast<int>(cell));
+    std::vector<std::pair<int, int>> pairs;
+    for (auto& [level, cells] : cellsByLevel)
+        for (size_t i = 0; i + 1 < cells.size(); i += 2) pairs.emplace_back(cells[i], cells[i + 1]);
+    return pairs;
+}
+
+bool boardFull(const std::vector<std::optional<int>>& board) {
+    return std::all_of(board.begin(), board.end(), [](const auto& cell) { return cell.has_value(); });
+}
+
+/// Merges one pair after another until no equal pair is left.
+void mergeAll(Turn& turn) {
+    for (int guard = 0; guard < 64; ++guard) {
+        auto pairs = equalPairs(turn.player().board());
+        if (pairs.empty() || !turn.merge(pairs.front().first, pairs.front().second)) return;
+    }
+}
+
+/// One merge, only when the board has no free cell.
+void mergeForRoom(Turn& turn) {
+    auto board = turn.player().board();
+    if (!boardFull(board)) return;
+    auto pairs = equalPairs(board);
+    if (!pairs.empty()) turn.merge(pairs.front().first, pairs.front().second);
+}
+
+/// Buys dice while the gold covers the price and `reserve` times more.
+void buyDice(Turn& turn, long long reserveFactor) {
+    for (int guard = 0; guard < 32; ++guard) {
+        long long price = turn.player().number("GameController.buildGold", 0);
+        if (price <= 0 || turn.gold() < price * reserveFactor || boardFull(turn.player().board())) return;
+        if (!turn.buyDie()) return;
+    }
+}
+
+// --- The four policies ----------------------------------------------------------------
+
+class Eager : public PlayPolicy {
+public:
+    std::string name() const override { return "eager"; }
+    void play(Turn& turn) override {
+        mergeAll(turn);
+        buyDice(turn, 1);
+        mergeAll(turn);
+    }
+};
+
+class Upgrader : public Eager {
+public:
+    std::string name() const override { return "upgrader"; }
+    void play(Turn& turn) override {
+        Eager::play(turn);
+        turn.buyUpgrades();
+        turn.buyChest();
+    }
+};
+
+/// Keeps gold back (buys a die only with twice its price in hand), merges only to make
+/// room, and spends cards and gems on upgrades.
+class Saver : public PlayPolicy {
+public:
+    std::string name() const override { return "saver"; }
+    void play(Turn& turn) override {
+        mergeForRoom(turn);
+        buyDice(turn, 2);
+        turn.buyUpgrades();
+    }
+};
+
+/// Leaves the board alone until a defeat (but for its first look at a new game, or nothing
+/// would ever shoot), then spends all it has on dice and merges them.
+class Idle : public PlayPolicy {
+public:
+    std::string name() const override { return "idle"; }
+    void play(Turn& turn) override {
+        if (!turn.defeatedSinceLastTurn && !firstLook_) return;
+        firstLook_ = false;
+        for (int round = 0; round < 8; ++round) {
+            buyDice(turn, 1);
+            mergeAll(turn);
+        }
+    }
+
+private:
+    bool firstLook_ = true;  ///< a new game's first dice, or nothing would ever shoot
+};
+
+}  // namespace
+
+// --- Turn -----------------------------------------------------------------------------
+
+// The holdings a player sees on the counters and the upgrade screens, read every frame.
+Wallet Turn::wallet() {
+    Wallet w;
+    w.gold = gold();
+    w.gems = gems();
+    w.energy = energy();
+    using T = UpgradeTowerState;
+    for (const GuardedInt* cards : {&T::currentDamageCard, &T::currentSpeedCard, &T::currentBulletCard,
+                                    &T::currentBuilderCard, &T::currentIncomeCard})
+        w.towerCards += *cards;
+    using A = UpgradeArmyState;
+    for (const GuardedInt* cards : {&A::currentArmy1Card, &A::currentArmy2Card, &A::currentArmy3Card, &A::currentArmy4Card})
+        w.armyCards += *cards;
+    return w;
+}
+
+long long Turn::gold() const { return ResourcesControllerState::gold; }
+long long Turn::gems() const { return ResourcesControllerState::gem; }
+long long Turn::energy() const { return PvPManagerState::energy; }
+
+void Turn::settle(const std::string& source) {
+    // Every holding is a guarded value: with none written since the last settling, none changed.
+    const std::uint64_t stores = store::guardedStores();
+    if (stores == settledAtStores_) return;
+    settledAtStores_ = stores;
+    Wallet now = wallet();
+    if (now == settled_) return;  // most frames change nothing
+    record_.ledger.book(source, settled_, now);
+    settled_ = now;
+}
+
+bool Turn::press(std::string_view binding, const std::string& source, std::string_view buttonName) {
+    return booked(player_.press(binding, buttonName), source);
+}
+
+bool Turn::press(const Binding& binding, const std::string& source, std::string_view buttonName) {
+    return booked(player_.press(binding, buttonName), source);
+}
+
+bool Turn::booked(bool pressed, const std::string& source) {
+    if (pressed) settle(source.empty() ? "other" : source);
+    return pressed;
+}
+
+bool Turn::pressAny(const std::vector<std::pair<Binding, std::string>>& bindingsAndSources) {
+    for (const auto& [binding, source] : bindingsAndSources)
+        if (press(binding, source)) return true;
+    return false;
+}
+
+bool Turn::buyDie() {
+    static const Binding buy("GameController.PlaceRandomItem");
+    return press(buy, "dice");
+}
+
+bool Turn::merge(int from, int to) { return player_.drag(from, to); }
+
+void Turn::closeNotices() {
+    for (int guard = 0; guard < 8 && pressAny(kNotices); ++guard) {
+    }
+}
+
+bool Turn::upgradeAffordable(const UpgradeTrack& track) {
+    return player_.number(track.level, track.limit) < track.limit &&
+           player_.number(track.cards) >= player_.number(track.cardPrice, 1LL << 40) &&
+           gems() >= player_.number(track.gemPrice, 1LL << 40);
+}
+
+int Turn::buyTowerUpgrades() {
+    auto affordable = [this](const TowerTrack& t) { return upgradeAffordable(t.values); };
+    if (std::none_of(kTowerTracks.begin(), kTowerTracks.end(), affordable)) return 0;
+    if (!press("PopUpOpen.OpenMenu", "", "TowerButton")) return 0;
+    int bought = 0;
+    for (bool any = true; any && bought < kMostUpgradesPerVisit;) {
+        any = false;
+        for (const TowerTrack& track : kTowerTracks) {
+            if (!affordable(track) || !press(track.upgrade, "tower upgrades")) continue;
+            ++record_.upgrades[track.name];
+            ++bought;
+            any = true;
+            closeNotices();
+        }
+    }
+    closeNotices();
+    press("PopUpOpen.CloseMenu");
+    return bought;
+}
+
+int Turn::buyArmyUpgrades() {
+    auto affordable = [this](const ArmyTrack& t) { return upgradeAffordable(t.values); };
+    if (std::none_of(kArmyTracks.begin(), kArmyTracks.end(), affordable) ||
+        !press("PopUpOpen.OpenMenu", "", "ArmyButton"))
+        return 0;
+    int bought = 0;
+    for (const ArmyTrack& track : kArmyTracks) {
+        if (!affordable(track) || !press(track.info)) continue;
+        while (bought < kMostUpgradesPerVisit && affordable(track) && press("UpgradeArmy.ArmyUpgrade", "army upgrades")) {
+            ++record_.upgrades[track.name];
+            ++bought;
+            closeNotices();
+        }
+        press("UpgradeArmy.InfoClose");
+    }
+    closeNotices();
+    press("PopUpOpen.CloseMenu");
+    return bought;
+}
+
+int Turn::buyUpgrades() {
+    if (!player_.inMainScene() || player_.gameStopped()) return 0;
+    return buyTowerUpgrades() + buyArmyUpgrades();
+}
+
+// Gems left over once every upgrade the cards pay for is bought buy a lucky chest, the most
+// cards for a gem: cards, not gems, are then what holds the upgrades back.
+bool Turn::buyChest() {
+    if (!player_.inMainScene() || player_.gameStopped() || gems() < kLuckyChestGems) return false;
+    for (const TowerTrack& t : kTowerTracks)
+        if (player_.number(t.values.cards) >= player_.number(t.values.cardPrice, 1LL << 40))
+            return false;  // enough cards here: the gems wait for this upgrade
+    if (!press("PopUpOpen.OpenMenu", "", "ShopButton")) return false;
+    if (press("Shop.BuyLuckyChest", "chest shop")) return true;
+    closeNotices();
+    press("PopUpOpen.CloseMenu");
+    return false;
+}
+
+int Turn::claimMissions() {
+    if (!player_.inMainScene() || player_.gameStopped() || !press("MissionManager.Open", "", "MissionsButton")) return 0;
+    int claimed = 0;
+    for (int n = 1; n <= 6; ++n)
+        if (press("MissionManager.Mission" + std::to_string(n) + "Completed", "missions")) ++claimed;
+    for (const char* star : {"MissionStars.OpenReward1", "MissionStars.OpenReward2"})
+        if (press(star, "missions")) ++claimed;
+    closeNotices();
+    press("PopUpOpen.CloseMenu");  // a claim that opened a chest leaves the scene at the frame's end all the same
+    return claimed;
+}
+
+// --- Claims and the policies' names -----------------------------------------------------
+
+bool claimShowing(Turn& turn) { return turn.pressAny(kPlainClaims) || turn.pressAny(kNotices); }
+
+std::unique_ptr<PlayPolicy> makePolicy(std::string_view name) {
+    if (name == "eager") return std::make_unique<Eager>();
+    if (name == "saver") return std::make_unique<Saver>();
+    if (name == "upgrader") return std::make_unique<Upgrader>();
+    if (name == "idle") return std::make_unique<Idle>();
+    return nullptr;
+}
+
+std::vector<std::string> policyNames() { return {"eager", "saver", "upgrader", "idle"}; }
+
+}  // namespace dw::app

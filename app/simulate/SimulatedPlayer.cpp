@@ -1,0 +1,215 @@
+#include "simulate/SimulatedPlayer.h"
+
+#include <charconv>
+#include <ostream>
+#include <streambuf>
+
+#include "board/GameController.h"
+#include "board/Item.h"
+#include "board/Slot.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/ClassValues.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Widgets.h"
+
+namespace dw::app {
+
+namespace {
+/// The console's printed answers go nowhere: the player reads values, it prints nothing.
+class NullBuffer : public std::streambuf {
+protected:
+    int overflow(int c) override { return c; }
+};
+std::ostream& nowhere() {
+    static NullBuffer buffer;
+    static std::ostream stream(&buffer);
+    return stream;
+}
+
+engine::Vec2 centreOf(const engine::Rect& rect) { return {rect.x + rect.w / 2, rect.y + rect.h / 2}; }
+}  // namespace
+
+SimulatedPlayer::SimulatedPlayer(Game& game, double frameSeconds)
+    : game_(game), console_(game, nowhere()), frameSeconds_(frameSeconds) {}
+
+std::string SimulatedPlayer::scene() const {
+    engine::Scene* current = game_.scene();
+    return current ? current->name() : std::string{};
+}
+
+bool SimulatedPlayer::gameStopped() const { return game_.engine().timeScale() == 0; }
+
+void SimulatedPlayer::frame() {
+    game_.frame(frameSeconds_);
+    clock_ += frameSeconds_;
+    if (onFrame) onFrame();
+}
+
+void SimulatedPlayer::gatherButtons() {
+    engine::Scene* current = game_.scene();
+    if (!current || current->serial() != buttonsScene_ || current->objects().size() != buttonsObjectCount_) {
+        for (auto& [bound, buttons] : buttonsByBinding_) buttons.clear();  // keeps the nodes: gathered often
+        buttonsScene_ = current ? current->serial() : 0;
+        buttonsObjectCount_ = current ? current->objects().size() : 0;
+        if (current)
+            for (engine::Button* button : current->componentsOfType<engine::Button>())
+                buttonsByBinding_[button->binding].emplace_back(button->object().weak_from_this(), button);
+    }
+}
+
+const SimulatedPlayer::Buttons& SimulatedPlayer::buttonsFor(std::string_view binding) {
+    gatherButtons();
+    static const Buttons none;
+    auto found = buttonsByBinding_.find(binding);
+    return found == buttonsByBinding_.end() ? none : found->second;
+}
+
+// A kept binding holds on to its list: the lists are only ever cleared and filled again, so
+// each stays where it is for the player's whole run.
+const SimulatedPlayer::Buttons& SimulatedPlayer::buttonsFor(const Binding& binding) {
+    gatherButtons();
+    if (binding.player_ != serial_) {
+        binding.buttons_ = &buttonsByBinding_[binding.binding_];
+        binding.player_ = serial_;
+    }
+    return *binding.buttons_;
+}
+
+engine::Button* SimulatedPlayer::showingButton(const Buttons& buttons, std::string_view binding, std::string_view buttonName) {
+    engine::Scene* current = game_.scene();
+    if (!current) return nullptr;
+    for (const auto& [object, button] : buttons) {
+        if (button->binding != binding) continue;  // bound anew since it was gathered
+        auto alive = object.lock();
+        if (!alive || alive->isDestroyed() || !button->interactable || !alive->activeInHierarchy()) continue;
+        if (!buttonName.empty() && button->object().name() != buttonName) continue;
+        if (engine::buttonAt(*current, centreOf(button->rect)) == button) return button;
+    }
+    return nullptr;
+}
+
+bool SimulatedPlayer::canPress(std::string_view binding, std::string_view buttonName) {
+    return game_.scene() && showingButton(buttonsFor(binding), binding, buttonName) != nullptr;
+}
+
+bool SimulatedPlayer::press(std::string_view binding, std::string_view buttonName) {
+    return game_.scene() && tap(showingButton(buttonsFor(binding), binding, buttonName));
+}
+
+bool SimulatedPlayer::press(const Binding& binding, std::string_view buttonName) {
+    return game_.scene() && tap(showingButton(buttonsFor(binding), binding.binding_, buttonName));
+}
+
+bool SimulatedPlayer::tap(engine::Button* button) {
+    if (!button) return false;
+    engine::Vec2 at = centreOf(button->rect);
+    router_.press(game_.engine(), at);
+    return router_.release(game_.engine(), at);
+}
+
+std::vector<std::optional<int>> SimulatedPlayer::board() const {
+    std::vector<std::optional<int>> cells;
+    if (!game_.scene() || !GameController::instance) return cells;
+    for (Slot* slot : GameController::instance->slots) {
+        if (slot->id >= static_cast<int>(cells.size())) cells.resize(static_cast<size_t>(slot->id) + 1);
+        if (slot->currentItem) cells[static_cast<size_t>(slot->id)] = slot->currentItem->id;
+    }
+    return cells;
+}
+
+std::optional<engine::Vec2> SimulatedPlayer::cellOnCanvas(int cell) const {
+    engine::Scene* current = game_.scene();
+    if (!current || !current->mainCamera() || !GameController::instance) return std::nullopt;
+    for (Slot* slot : GameController::instance->slots)
+        if (slot->id == cell) return current->mainCamera()->worldToScreen(slot->object().position());
+    return std::nullopt;
+}
+
+bool SimulatedPlayer::drag(int from, int to) {
+    auto start = cellOnCanvas(from), end = cellOnCanvas(to);
+    if (!start || !end || engine::pointerBlockedByUi(*game_.scene(), *start)) return false;
+    router_.press(game_.engine(), *start);
+    frame();
+    router_.move(game_.engine(), *start + (*end - *start) * 0.5f);
+    frame();
+    router_.move(game_.engine(), *end);
+    router_.release(game_.engine(), *end);
+    frame();
+    return true;
+}
+
+long long SimulatedPlayer::number(const std::string& selector, long long fallback) {
+    return static_cast<long long>(real(selector, static_cast<double>(fallback)));
+}
+
+// The console's own lookup walks every component of the scene by name; the player asks the
+// same few values many times a turn, so it keeps what each selector named while the scene
+// and the component's object last.
+const engine::FieldRef* SimulatedPlayer::fieldOf(const std::string& selector) {
+    engine::Scene* current = game_.scene();
+    if (!current) return nullptr;
+    if (auto it = fields_.find(selector); it != fields_.end() && stillHolds(it->second)) return it->second.field;
+    if (const engine::FieldRef* ref = engine::ClassValues::instance().find(selector)) {
+        fields_[selector] = {serial_, true, nullptr, {}, ref};
+        return ref;
+    }
+    auto dot = selector.find('.');
+    if (dot == std::string::npos || selector.find_first_of("[:") != std::string::npos) return nullptr;
+    std::vector<engine::Component*> found = current->componentsNamed(std::string_view(selector).substr(0, dot));
+    if (found.size() != 1) return nullptr;
+    const engine::FieldRef* ref = found.front()->reflection().findField(std::string_view(selector).substr(dot + 1));
+    if (ref) fields_[selector] = {serial_, false, current, found.front()->object().weak_from_this(), ref};
+    return ref;
+}
+
+bool SimulatedPlayer::stillHolds(const KnownField& known) const {
+    if (!known.field || known.player != serial_) return false;
+    if (known.classWide) return true;  // it lives for the whole run
+    auto object = known.object.lock();
+    return known.scene == game_.scene() && object && !object->isDestroyed();
+}
+
+namespace {
+/// A whole number the field holds, read as the console would print and the player parse it.
+std::optional<double> wholeNumberIn(const engine::FieldRef& ref) {
+    if (auto* value = std::get_if<std::int32_t*>(&ref)) return **value;
+    if (auto* value = std::get_if<std::int64_t*>(&ref)) return static_cast<double>(**value);
+    if (auto* value = std::get_if<store::GuardedInt*>(&ref)) return (*value)->get();
+    return std::nullopt;
+}
+}  // namespace
+
+double SimulatedPlayer::real(const std::string& selector, double fallback) {
+    return valueOf(fieldOf(selector), selector, fallback);
+}
+
+long long SimulatedPlayer::number(const Reading& reading, long long fallback) {
+    const engine::FieldRef* ref = nullptr;
+    if (game_.scene()) {  // with no scene the console answers, as for a selector given as text
+        if (!stillHolds(reading.known_)) {
+            ref = fieldOf(reading.selector_);
+            reading.known_ = ref ? fields_.at(reading.selector_) : KnownField{};
+        }
+        ref = reading.known_.field;
+    }
+    return static_cast<long long>(valueOf(ref, reading.selector_, static_cast<double>(fallback)));
+}
+
+double SimulatedPlayer::valueOf(const engine::FieldRef* ref, const std::string& selector, double fallback) {
+    std::string text;
+    if (ref) {
+        if (auto whole = wholeNumberIn(*ref)) return *whole;
+        text = engine::formatField(*ref);  // a real reads as its shortest text, as on the screen
+    } else {
+        try {
+            text = console_.read(selector);
+        } catch (const std::exception&) {
+            return fallback;
+        }
+    }
+    double value = 0;
+    auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+    return r.ec == std::errc{} ? value : fallback;
+}
+
+}  // namespace dw::app

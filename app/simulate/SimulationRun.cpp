@@ -1,0 +1,404 @@
+#include "simulate/SimulationRun.h"
+
+#include <algorithm>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+
+#include "Game.h"
+#include "simulate/PlayPolicy.h"
+#include "simulate/SimulatedPlayer.h"
+#include "battle/PvPManager.h"
+#include "battle/UnitCosts.h"
+#include "campaign/DestroyOnDeath.h"
+#include "core/GameState.h"
+#include "platform/character/Health.h"
+#include "platform/character/Layers.h"
+#include "platform/engine/Object.h"
+
+namespace dw::app {
+
+namespace {
+
+// The player's clock runs in frames of this length: short enough that every wait of the
+// game ends within a frame of its time, as on a phone at 30 frames a second.
+constexpr double kFrameSeconds = 1.0 / 30.0;
+constexpr double kTurnSeconds = 0.5;          ///< between two looks of the player
+constexpr double kSecondsPerSaveCommit = 30;  ///< the player's clock between two commits of the save
+constexpr double kMissionLookSeconds = 30;    ///< between two looks at the mission panel
+constexpr double kProgressSeconds = 60;       ///< between two progress reports
+constexpr double kLongestStandstill = 120;    ///< stopped game and no known button: the run gives up
+constexpr double kLongestAway = 600;          ///< outside the main scene for longer: the run gives up
+constexpr int kDeadEndDefeats = 10;           ///< defeats in a row on one level that look like a dead end
+constexpr int kFramesToSettleIn = 3;          ///< frames of the main scene that still belong to the visit before
+constexpr double kSecondsBetweenFights = 300;  ///< the player's clock from one fight's entry to the next
+constexpr double kLongestFightEntry = 15;     ///< from the entry press to the fight scene: the server check and the countdown
+
+/// The buttons that end a stay in another scene (but a fight), in the order a player looks for them.
+const std::vector<std::pair<Binding, std::string>> kSceneExits{
+    {Binding("ChestCreate.MainScene"), "chests"},
+};
+
+/// What closes the battle hub when no fight is being entered from it.
+const std::vector<std::pair<Binding, std::string>> kHubNotices{
+    {Binding("PvPManager.CloseErrorNetwork"), ""},
+    {Binding("PvPManager.CloseNotEnergy"), ""},
+};
+constexpr int kUnitsPerTurn = 4;  ///< unit buttons a player taps in one look at a fight
+
+std::string minuteText(double minute) {
+    std::ostringstream text;
+    text.precision(3);
+    text << minute;
+    return text.str();
+}
+
+/// A temporary folder for a throw-away save, removed with the object.
+class ThrowAwayFolder {
+public:
+    ThrowAwayFolder() {
+        std::string pattern = (base() / "dicewall-simulate-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder for the save");
+        path_ = pattern;
+    }
+    ~ThrowAwayFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ThrowAwayFolder(const ThrowAwayFolder&) = delete;
+    ThrowAwayFolder& operator=(const ThrowAwayFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    /// Memory-backed storage where the system has it: the save is a real file all the same,
+    /// but its commits cost no disk syncs, which the run would wait on for nothing.
+    static std::filesystem::path base() {
+        std::error_code ignored;
+        const std::filesystem::path shared = "/dev/shm";
+        if (std::filesystem::is_directory(shared, ignored) && access(shared.c_str(), W_OK) == 0) return shared;
+        return std::filesystem::temp_directory_path();
+    }
+
+    std::filesystem::path path_;
+};
+
+/// A boss on the field, followed until it leaves play.
+struct TrackedBoss {
+    engine::ObjectRef object;
+    double share = 0;
+    double healthLeft = 1;
+};
+
+class Run {
+public:
+    Run(const SimulationOptions& options, PlayPolicy& policy, Game& game)
+        : options_(options), policy_(policy), game_(game), player_(game, kFrameSeconds), turn_(player_, record_) {
+        record_.policy = policy.name();
+        record_.seed = options.seed;
+        record_.minutesAsked = options.minutes;
+        player_.onFrame = [this] { watchFrame(); };
+    }
+
+    RunRecord play(const ProgressReport& progress) {
+        auto began = std::chrono::steady_clock::now();
+        game_.start();
+        double end = options_.minutes * 60, nextTurn = 0, nextProgress = kProgressSeconds;
+        sample();
+        while (player_.clock() < end - 1e-9 && !gaveUp_ && game_.scene()) {
+            if (player_.clock() >= nextTurn) {
+                takeTurn();
+                nextTurn = player_.clock() + kTurnSeconds;
+            }
+            player_.frame();
+            if (progress && player_.clock() >= nextProgress) {
+                progress(record_, player_.clock() / 60);
+                nextProgress += kProgressSeconds;
+            }
+        }
+        sample();
+        record_.minutesPlayed = player_.clock() / 60;
+        record_.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        if (game_.scene()) game_.quit();
+        return std::move(record_);
+    }
+
+private:
+    double minute() const { return player_.clock() / 60; }
+
+    void note(std::string text) { record_.notes.push_back("minute " + minuteText(minute()) + ": " + std::move(text)); }
+
+    void takeTurn() {
+        std::string scene = player_.scene();
+        if (scene == "MainScene") {
+            bool pressed = leaveIdleHub();
+            for (int guard = 0; guard < 8 && claimShowing(turn_); ++guard) pressed = true;
+            if (!player_.gameStopped() && player_.clock() >= nextMissionLook_) {
+                turn_.claimMissions();
+                nextMissionLook_ = player_.clock() + kMissionLookSeconds;
+            }
+            if (!player_.gameStopped() && player_.inMainScene()) {
+                policy_.play(turn_);
+                turn_.defeatedSinceLastTurn = false;
+                standstillSince_ = -1;
+                if (!player_.gameStopped() && player_.inMainScene()) enterFight();
+            } else if (!pressed) {
+                watchStandstill("the game stood still in the main scene with no button the player knows");
+            }
+        } else if (scene != "Loader") {
+            bool fight = scene == "Battle" || scene == "Raid";
+            if (fight ? claimFight(scene) : turn_.pressAny(kSceneExits)) standstillSince_ = -1;
+            else if (fight) sendUnits(scene);
+            if (player_.clock() - enteredScene_ > kLongestAway) {
+                note("no way back to the main scene from " + scene);
+                gaveUp_ = true;
+            }
+        }
+    }
+
+    /// The plain claim of a fight's result window; the fight's outcome goes in the record.
+    bool claimFight(const std::string& scene) {
+        for (const char* outcome : {"won", "lost"}) {
+            if (!turn_.press(outcome == std::string("won") ? "AdsRaid.WinClaim" : "AdsRaid.LoseClaim", "fights")) continue;
+            ++record_.fights[scene + " " + outcome];
+            return true;
+        }
+        return false;
+    }
+
+    /// With energy for a fight, now and then (the campaign is the game; fights are what a
+    /// player turns to between its levels), the player opens the battle hub and enters the
+    /// next fight, a battle and a raid in turn. The hub's loading panel counts down and loads it.
+    void enterFight() {
+        if (player_.clock() < nextFight_ || turn_.energy() < PvPManager::kEntryCost) return;
+        if (!turn_.press("PopUpOpen.OpenMenu", "", "BattleHubButton")) return;
+        if (turn_.press(raidNext_ ? "PvPManager.RaidLoading" : "PvPManager.BattleLoading", "fights")) {
+            raidNext_ = !raidNext_;
+            enteringFightSince_ = player_.clock();
+            nextFight_ = player_.clock() + kSecondsBetweenFights;
+        }
+    }
+
+    /// A hub left open without a fight on its way (no connection, not enough energy) is closed.
+    bool leaveIdleHub() {
+        static const Binding closeMenu("PopUpOpen.CloseMenu");
+        bool pressed = turn_.pressAny(kHubNotices);
+        if (turn_.press(closeMenu, "", "BattleHubClose")) {
+            enteringFightSince_ = -1;
+            pressed = true;
+        }
+        return pressed;
+    }
+
+    /// In a fight the player sends units whenever the battle energy buys one, the dearest first.
+    void sendUnits(const std::string& scene) {
+        const std::string buttons = scene == "Battle" ? "SpawnArmyBattle.SpawnArmy" : "SpawnArmy.SpawnArmy";
+        int sent = 0;
+        for (int type = battle::kUnitTypes; type >= 1 && sent < kUnitsPerTurn;)
+            if (turn_.press(buttons + std::to_string(type), "fights")) ++sent;
+            else --type;
+    }
+
+    void watchStandstill(const std::string& what) {
+        if (standstillSince_ < 0) standstillSince_ = player_.clock();
+        if (player_.clock() - standstillSince_ > kLongestStandstill) {
+            note(what);
+            gaveUp_ = true;
+        }
+    }
+
+    void watchFrame() {
+        watchScene();
+        if (player_.inMainScene()) {
+            watchCampaign();
+            watchBosses();
+        }
+        turn_.settle(frameSource());
+        if (player_.clock() >= nextSample_) sample();
+    }
+
+    /// What a change of the holdings in this frame came from when no press made it: kills in
+    /// the main scene; the fight being entered (its entry fee); the chest or the fight of the
+    /// visit away, both while it lasts and in the first frames back, when the main scene's
+    /// owners read what was granted from the save.
+    std::string frameSource() const {
+        if (currentScene_ != "MainScene") return awaySource_;
+        if (framesInMain_ <= kFramesToSettleIn) return awaySource_;
+        if (enteringFightSince_ >= 0 && player_.clock() - enteringFightSince_ < kLongestFightEntry) return "fights";
+        return "kills";
+    }
+
+    void watchScene() {
+        std::string scene = player_.scene();
+        if (scene != currentScene_) {
+            currentScene_ = scene;
+            enteredScene_ = player_.clock();
+            if (std::find(record_.scenesVisited.begin(), record_.scenesVisited.end(), scene) == record_.scenesVisited.end())
+                record_.scenesVisited.push_back(scene);
+            if (scene == "Chests") awaySource_ = "chests";
+            else if (scene == "Battle" || scene == "Raid") awaySource_ = "fights";
+            else if (scene != "MainScene" && scene != "Loader") awaySource_ = "other";
+            if (scene == "Battle" || scene == "Raid") {
+                enteringFightSince_ = -1;
+                ++record_.fights[scene];
+            }
+            if (scene == "MainScene") framesInMain_ = 0;
+            bosses_.clear();  // a scene change takes the field with it
+            walk_.reset();
+        }
+        if (scene == "MainScene") ++framesInMain_;
+    }
+
+    void watchCampaign() {
+        int level = LevelManagerState::currentLevel;
+        int difficulty = LevelManagerState::levelDifficulty;
+        bool failed = LevelManagerState::levelFailed;
+        // The difficulty rises as a boss wave ends: the boss has fallen.
+        if (lastDifficulty_ > 0 && difficulty > lastDifficulty_) record_.milestones.try_emplace("first boss", minute());
+        lastDifficulty_ = difficulty;
+        for (int milestone : {10, 20, 50}) {
+            if (level < milestone || milestone <= milestoneBooked_) continue;  // asked every frame: booked once
+            record_.milestones.try_emplace("level " + std::to_string(milestone), minute());
+            milestoneBooked_ = milestone;
+        }
+        if (failed && !wasFailed_) {
+            record_.defeats.push_back({minute(), level});
+            turn_.defeatedSinceLastTurn = true;
+            defeatsOnLevel_ = level == defeatLevel_ ? defeatsOnLevel_ + 1 : 1;
+            defeatLevel_ = level;
+            if (defeatsOnLevel_ == kDeadEndDefeats)
+                note("level " + std::to_string(level) + " lost " + std::to_string(kDeadEndDefeats) + " times in a row");
+            for (TrackedBoss& boss : bosses_) {
+                record_.bosses.push_back({minute(), level, 1.0, true, boss.healthLeft});
+                boss.object.reset();
+            }
+        }
+        wasFailed_ = failed;
+    }
+
+    /// Follows each boss from the spawn line towards the wall; its share of the walk is
+    /// booked when it leaves play. While a defeat is handled no boss is looked for: the one
+    /// that got through is still on the field until the wall clears it, and was booked.
+    void watchBosses() {
+        if (player_.clock() >= nextBossSearch_ && !LevelManagerState::levelFailed) {
+            findNewBosses();
+            nextBossSearch_ = player_.clock() + kTurnSeconds;
+        }
+        for (TrackedBoss& boss : bosses_) {
+            auto object = boss.object.lock();
+            if (!object) continue;
+            if (object->activeInHierarchy()) {
+                boss.share = std::max(boss.share, walkShare(*object));
+                boss.healthLeft = healthShare(*object);
+                continue;
+            }
+            record_.bosses.push_back({minute(), LevelManagerState::currentLevel, boss.share, false});
+            boss.object.reset();
+        }
+        std::erase_if(bosses_, [](const TrackedBoss& b) { return b.object.expired(); });
+    }
+
+    /// Bosses are told by their bounty; the scene keeps the list of bounties, far shorter
+    /// than its objects.
+    void findNewBosses() {
+        for (DestroyOnDeath* death : game_.scene()->componentsOfType<DestroyOnDeath>()) {
+            engine::Object& enemy = death->object();
+            if (!death->boss || !enemy.activeInHierarchy() || enemy.tag() != character::kEnemyTag ||
+                enemy.getComponent<DestroyOnDeath>() != death)
+                continue;
+            auto object = enemy.shared_from_this();
+            bool known = std::any_of(bosses_.begin(), bosses_.end(), [&](const TrackedBoss& b) { return b.object.lock() == object; });
+            if (!known) bosses_.push_back({object, walkShare(*object)});
+        }
+    }
+
+    static double healthShare(const engine::Object& boss) {
+        auto* health = boss.getComponent<character::Health>();
+        return health && health->initialHealth > 0 ? std::clamp(double(health->currentHealth) / health->initialHealth, 0.0, 1.0) : 0;
+    }
+
+    double walkShare(const engine::Object& boss) {
+        if (!walk_) {
+            engine::Object* wall = game_.scene()->find("Wall");
+            walk_.emplace(player_.real("WaveSpawner.spawnY", 7.5), wall ? wall->position().y : -1.0);
+        }
+        auto [spawnY, wallY] = *walk_;
+        return spawnY > wallY ? std::clamp((spawnY - boss.position().y) / (spawnY - wallY), 0.0, 1.0) : 0;
+    }
+
+    void sample() {
+        nextSample_ = player_.clock() + options_.sampleSeconds;
+        Sample s;
+        s.minute = minute();
+        s.level = LevelManagerState::currentLevel;
+        s.difficulty = LevelManagerState::levelDifficulty;
+        s.wallet = turn_.wallet();
+        if (player_.inMainScene())
+            for (const auto& cell : player_.board())
+                if (cell) ++s.dice[static_cast<size_t>(std::clamp(*cell, 0, kTopDieLevel))];
+        s.defeats = static_cast<int>(record_.defeats.size());
+        record_.samples.push_back(s);
+    }
+
+    const SimulationOptions& options_;
+    PlayPolicy& policy_;
+    Game& game_;
+    RunRecord record_;
+    SimulatedPlayer player_;
+    Turn turn_;
+
+    std::string currentScene_;
+    std::string awaySource_ = "new game";
+    int framesInMain_ = 0;
+    double enteredScene_ = 0;
+    double standstillSince_ = -1;
+    bool gaveUp_ = false;
+    double nextSample_ = 0;
+    double nextBossSearch_ = 0;
+    double nextMissionLook_ = 0;
+    bool raidNext_ = false;
+    double nextFight_ = kSecondsBetweenFights;
+    double enteringFightSince_ = -1;  ///< when the player pressed a fight's entry; -1: none under way
+    std::vector<TrackedBoss> bosses_;
+    std::optional<std::pair<double, double>> walk_;  ///< the spawn line and the wall, world y
+    int lastDifficulty_ = 0;
+    int milestoneBooked_ = 0;  ///< the highest level milestone booked
+    bool wasFailed_ = false;
+    int defeatLevel_ = -1;
+    int defeatsOnLevel_ = 0;
+};
+
+}  // namespace
+
+RunRecord simulate(const SimulationOptions& options, const ProgressReport& progress) {
+    auto policy = makePolicy(options.policy);
+    if (!policy) throw std::invalid_argument("unknown policy '" + options.policy + "'");
+    std::unique_ptr<ThrowAwayFolder> scratch;
+    GameOptions gameOptions;
+    gameOptions.dataDir = options.dataDir;
+    if (gameOptions.dataDir.empty() && !options.saveInMemory) {
+        scratch = std::make_unique<ThrowAwayFolder>();
+        gameOptions.dataDir = scratch->path();
+    }
+    gameOptions.storeKey = options.storeKey;
+    gameOptions.seed = options.seed;
+    gameOptions.language = "en";
+    makeDeterministic(gameOptions);  // the game's own time server follows the player's clock
+    gameOptions.askOwnServerInProcess = true;
+    // A synced commit per frame would be most of the run, and most seconds of play write
+    // something. Half a minute of play per commit, left in the file cache: a killed run keeps
+    // every group it committed, each whole, and loses at most its last half minute of play
+    // (a few milliseconds of the run).
+    gameOptions.saveDurability = store::Durability::Cached;
+    gameOptions.saveFramesPerCommit = static_cast<int>(std::lround(kSecondsPerSaveCommit / kFrameSeconds));
+    Game game(gameOptions);
+    Run run(options, *policy, game);
+    return run.play(progress);
+}
+
+}  // namespace dw::app

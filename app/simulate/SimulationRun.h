@@ -1,0 +1,31 @@
+#pragma once
+// One simulated run: a fresh game (on a throw-away save on disk unless a data directory
+// is given), a play policy taking a turn every half second of the player's clock, and a
+// watcher that records what happens frame by frame. The player's clock is the real time
+// of the game: a pop-up that stops the game does not stop the clock.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "simulate/RunRecord.h"
+
+namespace dw::app {
+
+struct SimulationOptions {
+    std::string policy = "eager";
+    double minutes = 10;
+    std::uint32_t seed = 1;
+    std::filesystem::path dataDir;  ///< empty: a throw-away save in a temporary folder
+    bool saveInMemory = false;      ///< no file at all (tests); the game's writes cost nothing
+    std::string storeKey;
+    double sampleSeconds = 10;      ///< between two samples of the run's record
+};
+
+/// Told now and then how far the run has come.
+using ProgressReport = std::function<void(const RunRecord& sofar, double minuteNow)>;
+
+/// Plays the run to its end. An unknown policy is a std::invalid_argument.
+RunRecord simulate(const SimulationOptions& options, const ProgressReport& progress = {});
+
+}  // namespace dw::app

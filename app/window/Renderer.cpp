@@ -1,0 +1,272 @@
+#include "window/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+
+#include "window/Paint.h"
+#include "window/PngFile.h"
+#include "campaign/EnemyKinds.h"
+#include "platform/character/Health.h"
+#include "platform/character/HealthBar.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/PopUps.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Widgets.h"
+
+namespace dw::app {
+
+using engine::Color;
+
+namespace {
+constexpr Color kBars{8, 9, 12, 255};
+constexpr Color kBackground{28, 33, 46, 255};
+constexpr Color kBarTrack{24, 26, 34, 220};
+constexpr float kPanelRadius = 12;      ///< canvas pixels
+constexpr float kEnemyBarHeight = 6;    ///< canvas pixels, above an enemy without a bar of its own
+constexpr float kButtonDepth = 4;       ///< canvas pixels of a button's raised edge
+
+constexpr Color kDim{0, 0, 0, 150};     ///< over everything beneath the topmost pop-up
+
+Color faded(Color c, float alpha) { return {c.r, c.g, c.b, static_cast<unsigned char>(std::lround(c.a * std::clamp(alpha, 0.0f, 1.0f)))}; }
+
+bool shown(const engine::Object& object) { return !object.isDestroyed() && object.activeInHierarchy(); }
+
+/// A widget's own text children, whose place a button's label leaves free.
+float labelBottom(const engine::Button& button) {
+    const engine::Rect& r = button.rect;
+    float bottom = r.y + r.h;
+    for (const engine::Object* child : button.object().children()) {
+        if (!child->activeSelf()) continue;
+        auto* text = child->getComponent<engine::Text>();
+        if (text && text->rect.y > r.y + r.h * 0.25f && text->rect.y < bottom) bottom = text->rect.y;
+    }
+    return bottom - r.y >= r.h * 0.4f ? bottom : r.y + r.h;
+}
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer), text_(renderer), pictures_(renderer, text_) {}
+
+SDL_Rect Renderer::clipOf(engine::Rect canvas) const {
+    engine::Rect r = box_.toPixels(canvas);
+    return {static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)), static_cast<int>(std::ceil(r.w)),
+            static_cast<int>(std::ceil(r.h))};
+}
+
+void Renderer::forgetTextures() {
+    text_.forgetTextures();
+    pictures_.forgetTextures();
+}
+
+SDL_FRect Renderer::pixels(engine::Rect canvas) const {
+    engine::Rect r = box_.toPixels(canvas);
+    return {r.x, r.y, r.w, r.h};
+}
+
+SDL_FRect Renderer::worldArea(const engine::Camera& camera, engine::Vec3 centre, engine::Vec2 size) const {
+    engine::Vec2 c = camera.worldToScreen(centre);
+    float w = size.x * camera.pixelsPerUnit(), h = size.y * camera.pixelsPerUnit();
+    return pixels({c.x - w / 2, c.y - h / 2, w, h});
+}
+
+void Renderer::draw(const engine::Scene* scene, const engine::Button* heldButton) {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    box_ = Letterbox::fit(width, height);
+    SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, kBars.a);
+    SDL_RenderClear(renderer_);
+    engine::Rect canvas = box_.canvasRect();
+    paint::rect(renderer_, {canvas.x, canvas.y, canvas.w, canvas.h}, kBackground);
+    if (scene) {
+        SDL_FRect clip{canvas.x, canvas.y, canvas.w, canvas.h};
+        SDL_Rect whole{static_cast<int>(clip.x), static_cast<int>(clip.y), static_cast<int>(std::ceil(clip.w)),
+                       static_cast<int>(std::ceil(clip.h))};
+        effects_.observe(*scene, static_cast<float>(scene->engine().unscaledDeltaTime()));
+        const engine::Camera* camera = scene->mainCamera();
+        float fieldTop = camera ? std::clamp(camera->fieldTop, 0.0f, engine::Camera::kCanvasHeight) : 0;
+        SDL_Rect field = clipOf({0, fieldTop, engine::Camera::kCanvasWidth, engine::Camera::kCanvasHeight - fieldTop});
+        SDL_RenderSetClipRect(renderer_, &field);
+        drawWorld(*scene);
+        drawGhosts();
+        drawSparks();
+        SDL_RenderSetClipRect(renderer_, &whole);
+        drawInterface(*scene, heldButton);
+        drawFlights();
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    text_.endFrame();
+    pictures_.endFrame();
+}
+
+// The pop-ups over everything else, oldest first, with the dim beneath the topmost; as a
+// fading notice on top goes, the dim passes to the pop-up beneath it.
+void Renderer::drawInterface(const engine::Scene& scene, const engine::Button* heldButton) {
+    auto layers = engine::widgetLayers(scene);
+    float topOpacity = layers.size() > 1 ? layers.back().popUp->opacity() : 1;
+    for (size_t i = 0; i < layers.size(); ++i) {
+        const engine::WidgetLayer& layer = layers[i];
+        float alpha = layer.popUp ? layer.popUp->opacity() * effects_.openingOf(layer.popUp->object()) : 1;
+        float dim = i + 1 == layers.size() ? topOpacity : i + 2 == layers.size() ? 1 - topOpacity : 0;
+        if (layer.popUp && dim > 0) {
+            engine::Rect canvas = box_.canvasRect();
+            paint::rect(renderer_, {canvas.x, canvas.y, canvas.w, canvas.h}, faded(kDim, dim));
+        }
+        for (const engine::Widget* widget : layer.widgets) drawWidget(*widget, heldButton, alpha);
+    }
+}
+
+void Renderer::drawWorld(const engine::Scene& scene) {
+    const engine::Camera* camera = scene.mainCamera();
+    if (!camera) return;
+    std::vector<const engine::SpriteRenderer*> sprites;
+    for (const auto& object : scene.objects()) {
+        if (!shown(*object)) continue;
+        for (const auto& component : object->components())
+            if (auto* sprite = dynamic_cast<const engine::SpriteRenderer*>(component.get())) sprites.push_back(sprite);
+    }
+    std::stable_sort(sprites.begin(), sprites.end(), [](auto* a, auto* b) { return a->order < b->order; });
+    for (const engine::SpriteRenderer* sprite : sprites) drawSprite(*camera, *sprite);
+    drawHealthBars(scene, *camera);
+}
+
+void Renderer::drawSprite(const engine::Camera& camera, const engine::SpriteRenderer& sprite) {
+    if (sprite.picture.empty()) return;
+    const engine::Object& object = sprite.object();
+    engine::Vec3 scale = object.lossyScale();
+    engine::Vec2 size{sprite.size.x * std::abs(scale.x), sprite.size.y * std::abs(scale.y)};
+    Effects::Look look = effects_.lookOf(object);
+    if (look.hidden) return;
+    size = size * look.scale;
+    Color tint{static_cast<unsigned char>(sprite.color.r * look.tint.r / 255), static_cast<unsigned char>(sprite.color.g * look.tint.g / 255),
+               static_cast<unsigned char>(sprite.color.b * look.tint.b / 255), sprite.color.a};
+    // The world turns counter-clockwise with y up; the screen's angles run clockwise.
+    pictures_.draw(sprite.picture, worldArea(camera, object.position(), size), -object.rotation(), tint);
+}
+
+void Renderer::drawHealthBars(const engine::Scene& scene, const engine::Camera& camera) {
+    for (const auto& object : scene.objects()) {
+        if (!shown(*object)) continue;
+        if (auto* bar = object->getComponent<character::HealthBar>()) {
+            if (bar->shown) drawBar(worldArea(camera, object->position() + engine::Vec3{bar->offset.x, bar->offset.y, 0}, bar->size),
+                    bar->fraction(), bar->fill);
+            continue;
+        }
+        auto* health = object->getComponent<character::Health>();
+        auto* sprite = object->getComponent<engine::SpriteRenderer>();
+        if (!health || !sprite || !isEnemy(*object) || health->maximumHealth <= 0) continue;
+        SDL_FRect body = worldArea(camera, object->position(),
+                                   {sprite->size.x * std::abs(object->lossyScale().x), sprite->size.y * std::abs(object->lossyScale().y)});
+        float h = kEnemyBarHeight * box_.scale;
+        float fraction = static_cast<float>(health->currentHealth) / static_cast<float>(health->maximumHealth);
+        drawBar({body.x + body.w * 0.1f, body.y - h * 1.6f, body.w * 0.8f, h}, fraction, {220, 60, 60, 255});
+    }
+}
+
+void Renderer::drawBar(SDL_FRect area, float fraction, Color fill, float alpha) {
+    fraction = std::clamp(fraction, 0.0f, 1.0f);
+    float radius = area.h / 2;
+    paint::roundedRect(renderer_, area, radius, faded(kBarTrack, alpha));
+    if (fraction > 0) paint::roundedRect(renderer_, {area.x, area.y, area.w * fraction, area.h}, radius, fill);
+}
+
+void Renderer::drawWidget(const engine::Widget& widget, const engine::Button* heldButton, float alpha) {
+    SDL_FRect area = pixels(widget.rect);
+    if (auto* panel = dynamic_cast<const engine::Panel*>(&widget)) {
+        bool wholeWidth = widget.rect.w >= engine::Camera::kCanvasWidth;
+        paint::roundedRect(renderer_, area, wholeWidth ? 0 : kPanelRadius * box_.scale, faded(panel->color, alpha));
+    } else if (auto* text = dynamic_cast<const engine::Text*>(&widget)) {
+        auto rolling = effects_.shownText(*text);
+        text_.draw(rolling ? *rolling : text->text, area, {text->fontSize * box_.scale, faded(text->color, alpha), text->align, false});
+    } else if (auto* slider = dynamic_cast<const engine::Slider*>(&widget)) {
+        float span = slider->maxValue - slider->minValue;
+        drawBar(area, span > 0 ? (slider->value - slider->minValue) / span : 0, faded(slider->fill, alpha), alpha);
+    } else if (auto* image = dynamic_cast<const engine::Image*>(&widget)) {
+        if (!image->picture.empty()) pictures_.draw(image->picture, area, 0, faded(image->color, alpha));
+    } else if (auto* button = dynamic_cast<const engine::Button*>(&widget)) {
+        drawButton(*button, button == heldButton, alpha);
+    }
+}
+
+void Renderer::drawButton(const engine::Button& button, bool held, float alpha) {
+    bool usable = button.interactable && button.available();
+    Color face = usable ? button.color : paint::shade(Color{120, 120, 128, button.color.a}, 1.0f);
+    if (held) face = paint::shade(face, 0.78f);
+    face = faded(face, alpha);
+    float depth = kButtonDepth * box_.scale;
+    SDL_FRect area = pixels(button.rect);
+    float radius = std::min(area.h * 0.3f, kPanelRadius * 1.5f * box_.scale);
+    SDL_FRect top{area.x, area.y + (held ? depth : 0), area.w, area.h - depth};
+    paint::roundedRect(renderer_, {area.x, area.y + depth, area.w, area.h - depth}, radius, faded(paint::shade(face, 0.6f), alpha));
+    paint::roundedRect(renderer_, top, radius, face);
+    if (button.label.empty()) return;
+    engine::Rect labelRect = button.rect;
+    labelRect.h = labelBottom(button) - labelRect.y - kButtonDepth;
+    SDL_FRect labelArea = pixels(labelRect);
+    labelArea.y += held ? depth : 0;
+    labelArea.x += area.w * 0.05f;
+    labelArea.w -= area.w * 0.1f;
+    float fontSize = std::clamp(button.rect.h * 0.42f, 14.0f, 34.0f) * box_.scale;
+    Color ink = faded(usable ? Color{255, 255, 255, 255} : Color{210, 210, 214, 255}, alpha);
+    text_.draw(button.label, labelArea, {fontSize, ink, engine::Text::Align::Center, true});
+}
+
+void Renderer::drawSparks() {
+    for (const Effects::Spark& spark : effects_.sparks()) {
+        float t = spark.age / spark.life;
+        Color colour = faded(spark.color, 1 - t * t);
+        engine::Vec2 at = box_.toPixels(spark.at);
+        if (!spark.ring) {
+            paint::circle(renderer_, {at.x, at.y}, spark.size * box_.scale * (1 - 0.4f * t), colour);
+            continue;
+        }
+        float radius = spark.size * box_.scale * (0.3f + 0.7f * t);
+        constexpr int kDots = 24;
+        for (int i = 0; i < kDots; ++i) {
+            float angle = static_cast<float>(i) * 2 * 3.14159265f / kDots;
+            paint::circle(renderer_, {at.x + radius * std::cos(angle), at.y + radius * std::sin(angle)}, 2.5f * box_.scale, colour);
+        }
+    }
+}
+
+void Renderer::drawGhosts() {
+    for (const Effects::Ghost& ghost : effects_.ghosts()) {
+        engine::Vec2 at = ghost.now();
+        pictures_.draw(ghost.picture, pixels({at.x - ghost.side / 2, at.y - ghost.side / 2, ghost.side, ghost.side}));
+    }
+}
+
+// Over everything: the amounts fly to the counters in the top bar.
+void Renderer::drawFlights() {
+    constexpr float kIcon = 30;
+    for (const Effects::Flight& flight : effects_.flights()) {
+        float alpha = flight.opacity();
+        if (alpha <= 0) continue;
+        engine::Vec2 at = flight.now();
+        pictures_.draw(flight.picture, pixels({at.x - kIcon / 2, at.y - kIcon / 2, kIcon, kIcon}), 0, faded({255, 255, 255, 255}, alpha));
+        if (flight.text.empty()) continue;
+        text_.draw(flight.text, pixels({at.x + kIcon / 2 + 2, at.y - 18, 120, 36}),
+                   {26 * box_.scale, faded({255, 236, 140, 255}, alpha), engine::Text::Align::Left, true});
+    }
+}
+
+bool Renderer::saveScreenshot(const std::filesystem::path& file, std::ostream& report) {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        report << "dicewall: cannot take a screenshot: " << SDL_GetError() << "\n";
+        return false;
+    }
+    bool saved = false;
+    std::string problem;
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) != 0)
+        report << "dicewall: cannot read the window's pixels: " << SDL_GetError() << "\n";
+    else if (!(saved = writePng(surface, file, problem)))
+        report << "dicewall: cannot write the screenshot " << file.string() << ": " << problem << "\n";
+    SDL_FreeSurface(surface);
+    return saved;
+}
+
+}  // namespace dw::app
