@@ -4,7 +4,11 @@
 #include <array>
 #include <map>
 
+#include "chests/Shop.h"
 #include "core/GameState.h"
+#include "core/SaveKeys.h"
+#include "upgrades/UpgradeArmy.h"
+#include "upgrades/UpgradeTower.h"
 
 namespace dw::app {
 
@@ -45,7 +49,7 @@ const std::vector<std::pair<Binding, std::string>> kNotices{
     {Binding("Tutorial.Step3end"), ""},
 };
 
-constexpr long long kLuckyChestGems = 70;
+constexpr long long kLuckyChestGems = Shop::kLuckyChestPrice;
 
 struct TowerTrack {
     const char* name;     ///< as the run's record names it
@@ -59,19 +63,19 @@ TowerTrack towerTrack(const char* name, const char* upgrade, const char* level, 
 }
 const std::array<TowerTrack, 5> kTowerTracks{{
     towerTrack("damage", "UpgradeTower.DamageUpgrade", "damageLevel", "currentDamageCard", "nextLevelDamageCard",
-               "nextLevelDamageGem", 1000),
+               "nextLevelDamageGem", UpgradeTower::kDamageLimit),
     towerTrack("attack speed", "UpgradeTower.AttackSpeedUpgrade", "attackSpeedLevel", "currentSpeedCard",
-               "nextLevelSpeedCard", "nextLevelSpeedGem", 100),
+               "nextLevelSpeedCard", "nextLevelSpeedGem", UpgradeTower::kAttackSpeedLimit),
     towerTrack("bullets", "UpgradeTower.BulletUpgrade", "bulletLevel", "currentBulletCard", "nextLevelBulletCard",
-               "nextLevelBulletGem", 10),
+               "nextLevelBulletGem", UpgradeTower::kBulletLimit),
     towerTrack("builder", "UpgradeTower.BuilderUpgrade", "builderLevel", "currentBuilderCard", "nextLevelBuilderCard",
-               "nextLevelBuilderGem", 100),
+               "nextLevelBuilderGem", UpgradeTower::kBuilderLimit),
     towerTrack("income", "UpgradeTower.IncomeUpgrade", "incomeLevel", "currentIncomeCard", "nextLevelIncomeCard",
-               "nextLevelIncomeGem", 1000),
+               "nextLevelIncomeGem", UpgradeTower::kIncomeLimit),
 }};
 
-constexpr int kArmyTypes = 4;
-constexpr int kArmyLimit = 1000;
+constexpr int kArmyTypes = keys::armyLevel.count;
+constexpr int kArmyLimit = UpgradeArmy::kLevelLimit;
 
 /// The army type's track, its info button and the record's name of it.
 struct ArmyTrack {

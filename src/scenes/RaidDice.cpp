@@ -7,6 +7,7 @@
 #include "platform/character/Health.h"
 #include "platform/character/HealthBar.h"
 #include "platform/character/ProjectileWeapon.h"
+#include "core/DieLevels.h"
 #include "core/TableAssets.h"
 #include "platform/content/TableLibrary.h"
 #include "platform/engine/Engine.h"
@@ -28,7 +29,7 @@ RaidDie raidDieAt(const engine::Scene& scene, int weapon) {
     if (!library) return die;
     const content::LevelTables& tables = library->tables(kTables);
     int level = std::clamp(weapon, 0, kRaidWeapons - 1) + 1;
-    die.dieLevel = std::clamp(tables.valueInt("dieLevel", level), 0, 11);
+    die.dieLevel = std::clamp(tables.valueInt("dieLevel", level), 0, kTopDieLevel);
     die.health = std::max(tables.valueInt("health", level), 1);
     die.damage = std::max(tables.valueInt("damage", level), 0);
     die.interval = 60.0f / static_cast<float>(std::max(tables.value("shotsPerMinute", level), 1.0));

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "core/SaveKeys.h"
+#include "platform/services/ServiceKeys.h"
 #include "platform/web/TimeText.h"
 
 namespace dw::services {
