@@ -49,6 +49,7 @@ GameOptions gameOptionsFrom(const Settings& settings) {
     options.missionCycleSeconds = settings.missionCycle;
     options.privacySite = settings.privacyUrl;
     options.adverts = services::advertModeNamed(settings.adverts).value_or(services::AdvertMode::Fake);
+    options.strict = settings.strict;
     return options;
 }
 
@@ -141,6 +142,11 @@ void Game::makeEngine() {
     services.dailyPrizes = dailyPrizes_.get();
     engine_ = options_.seed ? std::make_unique<engine::Engine>(services, *options_.seed)
                             : std::make_unique<engine::Engine>(services);
+    if (options_.strict)
+        engine_->setStrictReport([this](const std::string& fault) {
+            report() << "dicewall: strict: " << fault << "\n";
+            strictFaults_.push_back(fault);
+        });
     adverts_->attach(*engine_);
     gameServices_->attach(*engine_);
     storeReview_->attach(*engine_);

@@ -7,6 +7,9 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/content/Localisation.h"
 #include "platform/content/TableLibrary.h"
@@ -55,6 +58,9 @@ struct GameOptions {
     /// Frames of play committed to the save together: every frame for a player; the
     /// simulator commits half a minute of its frames at a time.
     int saveFramesPerCommit = 1;
+    /// Strict mode: a button, pop-up close or message that names nothing is a fault, told to
+    /// `report` as it happens and kept until takeStrictFaults (the console fails its line).
+    bool strict = false;
 };
 
 /// The privacy-policy page on the server named by `site` (scheme and host); `site` as it
@@ -109,6 +115,8 @@ public:
     bool runUntilScene(std::string_view name, int maxFrames = 600);
     void quit();
     void restart();
+    /// The strict mode's faults since the last call, oldest first; none outside strict mode.
+    std::vector<std::string> takeStrictFaults() { return std::exchange(strictFaults_, {}); }
 
 private:
     void openSave();
@@ -135,6 +143,7 @@ private:
     std::unique_ptr<web::WebClient> web_;
     std::unique_ptr<services::DailyPrizes> dailyPrizes_;
     std::unique_ptr<engine::Engine> engine_;
+    std::vector<std::string> strictFaults_;
 };
 
 }  // namespace dw::app

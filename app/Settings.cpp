@@ -90,6 +90,9 @@ bool parseSettings(std::string_view text, const std::filesystem::path& file, Set
         } else if (key == "sound") {
             if (auto flag = parseFlag(value)) read.sound = *flag;
             else problem(line, "sound must be on or off");
+        } else if (key == "strict") {
+            if (auto flag = parseFlag(value)) read.strict = *flag;
+            else problem(line, "strict must be on or off");
         } else if (key == "time_endpoint") read.timeEndpoint = value;
         else if (key == "adverts") {
             if (value != "fake" && value != "none" && value != "instant") problem(line, "adverts must be fake, instant or none");

@@ -23,6 +23,7 @@ struct Settings {
     double webTimeout = 10;          ///< seconds a web request may take in all
     double webConnectTimeout = 5;    ///< seconds to reach a web server
     std::int32_t missionCycle = 86400;  ///< seconds of server time in a mission cycle
+    bool strict = false;             ///< a button or message that names nothing is a reported fault
 };
 
 Settings defaultSettings();

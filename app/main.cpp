@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     std::optional<std::uint32_t> seed;
     std::optional<int> frames;
     std::string screenshot;
-    bool headless = false, mute = false, reminders = false;
+    bool headless = false, mute = false, reminders = false, strict = false;
     cli.add_option("--settings", settingsFile, "settings file (key = value lines)")->capture_default_str();
     cli.add_flag("--headless", headless, "run without a window, driven by --script");
     cli.add_option("--script", script, "console script to run (- reads standard input)");
@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
     cli.add_option("--seed", seed, "seed of the game's random source");
     cli.add_option("--language", language, "en or ru (default: the system's locale)")->check(CLI::IsMember({"en", "ru"}));
     cli.add_flag("--mute", mute, "play no sound");
+    cli.add_flag("--strict", strict, "a button, pop-up close or message that names nothing is an error (exit code 2 headless)");
     cli.add_flag("--reminders", reminders, "list the reminders scheduled and not shown yet, then exit");
     cli.add_option("--time-endpoint", timeEndpoint, "scheme and host of the game's time server");
     cli.add_option("--privacy-url", privacyUrl, "scheme and host of the privacy-policy page (default: the time server's)");
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
     if (!dataDir.empty()) settings.dataDir = dataDir;
     if (!language.empty()) settings.language = language;
     if (mute) settings.sound = false;
+    if (strict) settings.strict = true;
     if (!timeEndpoint.empty()) settings.timeEndpoint = timeEndpoint;
     if (!adverts.empty()) settings.adverts = adverts;
     if (!privacyUrl.empty()) settings.privacyUrl = privacyUrl;

@@ -158,7 +158,13 @@ int Console::runLine(const std::string& text, int lineNumber) {
         out_ << "error: line " << lineNumber << ": " << e.what() << std::endl;
         return LineError;
     }
-    return Ran;
+    return strictOutcome(lineNumber);
+}
+
+int Console::strictOutcome(int lineNumber) {
+    const std::vector<std::string> faults = game_.takeStrictFaults();
+    for (const std::string& fault : faults) out_ << "error: line " << lineNumber << ": " << fault << std::endl;
+    return faults.empty() ? Ran : LineError;
 }
 
 void Console::runFrames(int count) {

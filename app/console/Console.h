@@ -58,7 +58,9 @@ public:
     /// Runs the script's lines in order; a line longer than files::kMaxLineLength ends it
     /// as a LineError. A byte-order mark before the first line is skipped.
     int run(std::istream& script);
-    /// Runs one line; returns the exit code it calls for (Ran to go on).
+    /// Runs one line; returns the exit code it calls for (Ran to go on). In strict mode a
+    /// button, pop-up close or message of the line (or before it) that named nothing makes
+    /// it a LineError naming each.
     int runLine(const std::string& text, int lineNumber);
     /// What one frame of the script's time is; by default a frame of the game. The window
     /// draws each of them and keeps itself alive.
@@ -74,6 +76,8 @@ public:
 
 private:
     void addBuiltInCommands();
+    /// LineError, with a line for each, when the game's strict mode met faults; else Ran.
+    int strictOutcome(int lineNumber);
     engine::Scene& scene();
     engine::Component& component(const std::string& typeName, const std::string& objectName);
     void pointerAtCell(engine::PointerEvent event, const std::string& cell);

@@ -21,6 +21,10 @@ int runHeadless(const Settings& settings, const HeadlessOptions& options) {
     Console console(game, std::cout);
     int code = console.run(*script.lines);
     if (game.scene()) game.quit();
+    for (const std::string& fault : game.takeStrictFaults()) {  // met while the game quit
+        std::cout << "error: after the script: " << fault << std::endl;
+        if (code == Console::Ran) code = Console::LineError;
+    }
     return code;
 }
 

@@ -6,6 +6,11 @@
 
 namespace dw {
 
+namespace {
+/// What a cell tells its own object when its die changes: the cell's saver writes it down.
+constexpr std::string_view kSaveItemMessage = "SaveItemId";
+}  // namespace
+
 void Slot::CreateItem(int level) {
     engine::Object* die = scene().instantiate("Die", &object());
     if (!die) return;
@@ -30,7 +35,7 @@ void Slot::ChangeStateTo(SlotState targetState) {
     }
 }
 
-void Slot::SaveItem() { object().sendMessage("SaveItemId"); }
+void Slot::SaveItem() { object().sendMessage(kSaveItemMessage); }
 
 void Slot::ItemGrabbed() {
     if (currentItem) scene().destroy(currentItem->object());
@@ -49,6 +54,7 @@ void Slot::ReceiveItem(int level) {
 
 void Slot::reflect(engine::Reflection& r) {
     r.field("id", &id);
+    r.sends(std::string(kSaveItemMessage));
     r.operation("SaveItem", [this] { SaveItem(); });
     r.operation("ItemGrabbed", [this] { ItemGrabbed(); });
     r.operationInt("CreateItem", [this](std::int32_t level) { CreateItem(level); });
@@ -65,7 +71,7 @@ void SaveItemSlot::SaveItemId() {
 
 void SaveItemSlot::reflect(engine::Reflection& r) {
     r.field("itemId", &itemId);
-    r.operation("SaveItemId", [this] { SaveItemId(); });
+    r.operation(std::string(kSaveItemMessage), [this] { SaveItemId(); });
 }
 
 }  // namespace dw

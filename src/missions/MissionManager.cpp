@@ -206,6 +206,7 @@ void MissionManager::reflect(engine::Reflection& r) {
     r.operation("NullAllMissions", [this] { NullAllMissions(); });
     r.operation("Open", [this] { Open(); });
     r.operation("Go", [this] { Go(); });
+    r.sends("Save", std::string(ResourcesController::kTypeName));  // a paid reward is saved at once
 }
 
 }  // namespace dw

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "Game.h"
 #include "Settings.h"
 #include "support/TempDir.h"
 
@@ -18,7 +19,7 @@ std::filesystem::path writeFile(const TempDir& dir, const std::string& text) {
 
 TEST(Settings, ReadsEveryKey) {
     TempDir dir;
-    auto file = writeFile(dir, "# mine\ndata_dir = /tmp/save\nlanguage = ru\nsound = off\n\ntime_endpoint = https://example.test\nadverts = none\n");
+    auto file = writeFile(dir, "# mine\ndata_dir = /tmp/save\nlanguage = ru\nsound = off\n\ntime_endpoint = https://example.test\nadverts = none\nstrict = on\n");
     app::Settings s = app::defaultSettings();
     std::ostringstream report;
     EXPECT_EQ(app::SettingsFile::Used, app::readSettingsFile(file, s, report));
@@ -27,17 +28,20 @@ TEST(Settings, ReadsEveryKey) {
     EXPECT_FALSE(s.sound);
     EXPECT_EQ(s.timeEndpoint, "https://example.test");
     EXPECT_EQ(s.adverts, "none");
+    EXPECT_TRUE(s.strict);
+    EXPECT_TRUE(app::gameOptionsFrom(s).strict) << "the game runs strict";
     EXPECT_EQ(report.str(), "");
 }
 
 TEST(Settings, AMalformedFileIsReportedWithItsLineAndTheDefaultsStand) {
     TempDir dir;
-    auto file = writeFile(dir, "language = ru\nsound maybe\nwhatever = 1\n");
+    auto file = writeFile(dir, "language = ru\nsound maybe\nwhatever = 1\nstrict = maybe\n");
     app::Settings s = app::defaultSettings();
     std::ostringstream report;
     EXPECT_EQ(app::SettingsFile::Ignored, app::readSettingsFile(file, s, report));
     EXPECT_NE(report.str().find("settings.conf:2: expected `key = value`"), std::string::npos) << report.str();
     EXPECT_NE(report.str().find("settings.conf:3: unknown setting 'whatever'"), std::string::npos);
+    EXPECT_NE(report.str().find("settings.conf:4: strict must be on or off"), std::string::npos);
     EXPECT_EQ(s.language, "");  // the good line is not taken either
     EXPECT_TRUE(s.sound);
 }

@@ -20,6 +20,7 @@ Harness::Harness(Options options) : options_(std::move(options)) {
     gameOptions.gameServices = options_.gameServices;
     gameOptions.wallClock = [this] { return wallSeconds; };
     gameOptions.timeEndpoint = options_.timeEndpoint;
+    gameOptions.strict = true;
     app::makeDeterministic(gameOptions);
     game_ = std::make_unique<app::Game>(gameOptions);
     console_ = std::make_unique<app::Console>(*game_, out_);
@@ -28,8 +29,20 @@ Harness::Harness(Options options) : options_(std::move(options)) {
     if (options_.startInMainScene) enterMainScene();
 }
 
+Harness::~Harness() { expectNoStrictFaults(); }
+
+void Harness::frames(int count) {
+    console_->runFrames(count);
+    expectNoStrictFaults();
+}
+
+void Harness::expectNoStrictFaults() {
+    for (const std::string& fault : game_->takeStrictFaults()) ADD_FAILURE() << "strict: " << fault;
+}
+
 void Harness::enterMainScene() {
     if (!game_->runUntilScene("MainScene")) throw std::runtime_error("the main scene never loaded");
+    expectNoStrictFaults();
     frames(1);  // its starts have run
 }
 
@@ -67,6 +80,7 @@ int Harness::runExpectingCode(const std::string& script, std::string* printed) {
 
 void Harness::restart() {
     game_->restart();
+    expectNoStrictFaults();
     if (options_.startInMainScene) enterMainScene();
 }
 

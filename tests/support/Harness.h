@@ -1,7 +1,8 @@
 #pragma once
 // Scenario tests drive the whole game: a game on an in-memory save (or a temporary folder),
 // a seeded random source, the fake clock of the console, and the console's own commands
-// for pointer, buttons and reading values.
+// for pointer, buttons and reading values. The game runs in strict mode: a button, pop-up
+// close or message that names nothing fails the test, naming it.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -36,6 +37,7 @@ public:
     };
     Harness();
     explicit Harness(Options options);
+    ~Harness();
     /// Options for a game left in the loader scene, before the main scene has loaded.
     static Options inLoader() {
         Options o;
@@ -82,7 +84,7 @@ public:
     void run(const std::string& script);
     /// The console's printed value of a selector ("ResourcesController.gold", "slot:3").
     std::string read(const std::string& selector);
-    void frames(int count) { console_->runFrames(count); }
+    void frames(int count);
     app::Console& console() { return *console_; }
     /// Runs frames until `seconds` of real time have passed.
     void wait(double seconds);
@@ -101,6 +103,9 @@ public:
     void enterMainScene();
 
 private:
+    /// Fails the test for each fault the strict mode met since the last look.
+    void expectNoStrictFaults();
+
     Options options_;
     std::ostringstream out_;
     std::unique_ptr<app::Game> game_;

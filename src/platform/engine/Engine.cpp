@@ -41,6 +41,18 @@ void Engine::registerScene(std::string name, int buildIndex, SceneBuilder builde
     scenes_.push_back({std::move(name), buildIndex, std::move(builder)});
 }
 
+std::vector<std::string> Engine::sceneNames() const {
+    std::vector<std::string> names;
+    for (const SceneEntry& entry : scenes_) names.push_back(entry.name);
+    return names;
+}
+
+std::vector<std::string> Engine::templateNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, builder] : templates_) names.push_back(name);
+    return names;
+}
+
 void Engine::registerTemplate(std::string name, TemplateBuilder builder) { templates_[std::move(name)] = std::move(builder); }
 
 const TemplateBuilder* Engine::findTemplate(std::string_view name) const {

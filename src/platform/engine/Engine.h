@@ -114,6 +114,9 @@ public:
     void registerTemplate(std::string name, TemplateBuilder builder);
     const TemplateBuilder* findTemplate(std::string_view name) const;
     std::optional<std::string> sceneNameAt(int buildIndex) const;
+    /// Every registered scene and template by name, in the order of registration and by name.
+    std::vector<std::string> sceneNames() const;
+    std::vector<std::string> templateNames() const;
 
     // Scenes. A load replaces the current scene at the end of the frame; when several are
     // asked for, the last one asked wins. Loads asked for by a scene being torn down are dropped.
@@ -161,6 +164,15 @@ public:
     void quit();
     bool hasQuit() const { return quit_; }
 
+    // Strict mode (tests, `dicewall --strict`): a binding pressed or a message sent that
+    // names nothing is told to the strict report, naming it; without a report it fails silently.
+    using StrictReport = std::function<void(const std::string& fault)>;
+    void setStrictReport(StrictReport report) { strictReport_ = std::move(report); }
+    bool strict() const { return static_cast<bool>(strictReport_); }
+    void reportStrictFault(const std::string& fault) const {
+        if (strictReport_) strictReport_(fault);
+    }
+
 private:
     struct SceneEntry {
         std::string name;
@@ -197,6 +209,7 @@ private:
     int busy_ = 0;
     bool quit_ = false;
     bool quitPending_ = false;
+    StrictReport strictReport_;
 };
 
 }  // namespace dw::engine

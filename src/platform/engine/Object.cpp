@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <numbers>
 
+#include "platform/engine/Bindings.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Physics.h"
 #include "platform/engine/PopUps.h"
 #include "platform/engine/Scene.h"
@@ -161,14 +163,11 @@ Vec2 Object::transformDirection(Vec2 local) const {
 }
 
 int Object::sendMessage(std::string_view operation) {
-    int answered = 0;
-    for (size_t i = 0; i < components_.size(); ++i) {
-        const Operation* op = components_[i]->reflection().findOperation(operation);
-        if (!op || op->takes != Operation::Takes::Nothing) continue;
-        op->run({});
-        ++answered;
-    }
-    return answered;
+    const std::vector<Component*> receivers = messageReceivers(*this, operation);
+    if (receivers.empty())
+        scene_->engine().reportStrictFault("message '" + std::string(operation) + "' sent to '" + objectPath(*this) + "': nothing answers it");
+    for (Component* receiver : receivers) receiver->reflection().findOperation(operation)->run({});
+    return static_cast<int>(receivers.size());
 }
 
 }  // namespace dw::engine

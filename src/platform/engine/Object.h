@@ -99,7 +99,7 @@ public:
     Vec2 transformDirection(Vec2 local) const;
 
     /// By-name message dispatch: runs the named operation on every component that answers it.
-    /// Returns how many answered.
+    /// Returns how many answered; none is a fault of strict mode (see Bindings.h).
     int sendMessage(std::string_view operation);
 
 private:

@@ -20,7 +20,7 @@ PopUp& PopUp::fadesAfter(float seconds) {
     return *this;
 }
 
-bool PopUp::close() { return closable() && invokeBinding(scene(), closeBinding, closeTarget); }
+bool PopUp::close() { return closable() && invokeBinding(scene(), closeBinding, closeTarget, {"pop-up close of", &object()}); }
 
 float PopUp::opacity() const {
     if (fadeAfter <= 0) return 1;

@@ -38,6 +38,15 @@ public:
     void operationInt(std::string name, std::function<void(std::int32_t)> run);
     void operationBool(std::string name, std::function<void(bool)> run);
     void operationText(std::string name, std::function<void(const std::string&)> run);
+    /// A message the component sends by name (Object::sendMessage): to its own object, or,
+    /// naming a `receiver` component type, to the object carrying that component. Declared
+    /// so a check of the scene finds a misspelt one before it is sent.
+    struct SentMessage {
+        std::string name;
+        std::string receiver;  ///< empty: the sender's own object
+    };
+    void sends(std::string name, std::string receiver = {}) { sent_.push_back({std::move(name), std::move(receiver)}); }
+    const std::vector<SentMessage>& messagesSent() const { return sent_; }
 
     const FieldRef* findField(std::string_view name) const;
     const Operation* findOperation(std::string_view name) const;
@@ -53,6 +62,7 @@ private:
     };
     std::vector<NamedField> fields_;
     std::vector<NamedOperation> operations_;
+    std::vector<SentMessage> sent_;
 };
 
 /// A field's value as the console prints it: integers in decimal, flags true/false, reals in

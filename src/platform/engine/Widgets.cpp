@@ -1,28 +1,23 @@
 #include "platform/engine/Widgets.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/PopUps.h"
 #include "platform/engine/Scene.h"
 
 namespace dw::engine {
 
-bool invokeBinding(Scene& scene, const std::string& binding, Object* target) {
-    auto dot = binding.find('.');
-    if (dot == std::string::npos) return false;
-    std::string_view type = std::string_view(binding).substr(0, dot);
-    std::string_view operation = std::string_view(binding).substr(dot + 1);
-    Component* component = nullptr;
-    if (target && !scene.holds(target)) return false;  // its object is gone
-    if (target) component = target->findComponent(type);
-    else if (auto found = scene.componentsNamed(type); !found.empty()) component = found.front();
-    if (!component) return false;
-    const Operation* op = component->reflection().findOperation(operation);
-    if (!op || op->takes != Operation::Takes::Nothing) return false;
-    op->run({});
+bool invokeBinding(Scene& scene, const std::string& binding, Object* target, BindingOwner owner) {
+    ResolvedBinding resolved = resolveBinding(scene, binding, target);
+    if (!resolved) {
+        scene.engine().reportStrictFault(describe({nameOwner(owner), binding, resolved.problem}));
+        return false;
+    }
+    resolved.operation->run({});
     return true;
 }
 
-bool Button::press() { return interactable && invokeBinding(scene(), binding, target); }
+bool Button::press() { return interactable && invokeBinding(scene(), binding, target, {"button", &object()}); }
 
 std::vector<Widget*> visibleWidgets(const Scene& scene) {
     std::vector<Widget*> widgets;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Bindings.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 
@@ -90,8 +91,9 @@ public:
 };
 
 /// Invokes "Component.Operation" on the component of that type on `target` (or, without a
-/// target, the first in the scene); false when it names nothing that exists.
-bool invokeBinding(Scene& scene, const std::string& binding, Object* target);
+/// target, the first in the scene); false when it names nothing that exists, which strict
+/// mode reports as a fault of `owner` (see Bindings.h).
+bool invokeBinding(Scene& scene, const std::string& binding, Object* target, BindingOwner owner = {});
 
 /// UI widgets of the scene in drawing order (active objects only): everything outside the
 /// open pop-ups, then each open pop-up's widgets, oldest first (see PopUps.h).

@@ -38,7 +38,7 @@ RunResult runDicewall(const std::string& arguments, const std::string& stdinText
 TEST(HeadlessRunner, HelpListsTheFlags) {
     RunResult run = runDicewall("--help");
     EXPECT_EQ(run.code, 0);
-    for (const char* flag : {"--headless", "--script", "--data-dir", "--seed", "--language", "--mute"})
+    for (const char* flag : {"--headless", "--script", "--data-dir", "--seed", "--language", "--mute", "--strict"})
         EXPECT_NE(run.out.find(flag), std::string::npos) << flag;
 }
 
@@ -59,6 +59,20 @@ TEST(HeadlessRunner, ExitCodesTellAFailedExpectationFromABrokenLine) {
     RunResult broken = runDicewall(flags, "frames 3\nteleport 4\n");
     EXPECT_EQ(broken.code, 2);
     EXPECT_NE(broken.out.find("line 2"), std::string::npos) << broken.out;
+}
+
+// With --strict a pop-up close (or button, or message) that names nothing fails the run
+// with a line naming it; without, the close does nothing, as before.
+TEST(HeadlessRunner, AStrictRunFailsOnACloseThatNamesNothing) {
+    TempDir data;
+    const std::string flags = "--headless --script - --data-dir " + data.path().string();
+    const std::string script = "frames 3\nset PopUp[ChestShop].closeBinding PopUpOpen.CloseMenuu\ncall PopUp[ChestShop].Close\n";
+    EXPECT_EQ(runDicewall(flags, script).code, 0);
+    RunResult strict = runDicewall("--strict " + flags, script);
+    EXPECT_EQ(strict.code, 2);
+    EXPECT_NE(strict.out.find("line 3: pop-up close of 'ChestShop' ('PopUpOpen.CloseMenuu'): 'PopUpOpen' has no operation 'CloseMenuu'"),
+              std::string::npos)
+        << strict.out;
 }
 
 // A script or settings file that is no file, or would never end, is refused at once with
