@@ -8,7 +8,6 @@
 
 #include "core/GameState.h"
 #include "platform/content/Assets.h"
-#include "platform/engine/ClassValues.h"
 #include "platform/web/InProcessWebClient.h"
 #include "scenes/Scenes.h"
 
@@ -19,8 +18,6 @@ std::string privacyPolicyAddress(const std::string& site) {
 }
 
 Game::Game(GameOptions options) : options_(std::move(options)) {
-    registerClassValues();
-    engine::ClassValues::instance().resetAll();
     openSave();
     chooseLanguage();
     startTimeServer();
@@ -86,6 +83,7 @@ std::ostream& Game::report() const { return options_.report ? *options_.report :
 
 Game::~Game() {
     engine_.reset();
+    state_.reset();
     if (desktopPopper_) {
         desktopPopper_->stop();
         desktopPopper_->passOnReports(report());
@@ -119,7 +117,9 @@ void Game::makeServices() {
 
 void Game::makeEngine() {
     makeServices();
+    state_ = std::make_unique<GameState>();
     engine::EngineServices services;
+    services.runState = state_.get();
     services.guardedPrefs = save_.guarded.get();
     services.prefs = save_.prefs.get();
     services.saveFrame = save_.frame.get();
@@ -177,7 +177,6 @@ void Game::restart() {
         save_ = {};
         openSave();
     }
-    engine::ClassValues::instance().resetAll();
     makeEngine();
     start();
 }

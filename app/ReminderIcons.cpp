@@ -35,7 +35,7 @@ bool isIconFile(const std::filesystem::path& file, int size) {
 /// The small icon is the die alone; the large one lays it on a board cell with a coin, as
 /// the reminders speak of income waiting.
 void paintIcon(PictureBook& book, std::string_view name, float size) {
-    std::string die = DiePictures::GetItemVisualById(kIconDieLevel);
+    std::string die = GameResources::builtIn().items.at(kIconDieLevel);
     if (name == "small_icon") {
         book.draw(die, {0, 0, size, size});
         return;

@@ -8,7 +8,6 @@
 #include "board/Item.h"
 #include "board/Slot.h"
 #include "platform/engine/Camera.h"
-#include "platform/engine/ClassValues.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Widgets.h"
 
@@ -109,8 +108,9 @@ bool SimulatedPlayer::tap(engine::Button* button) {
 
 std::vector<std::optional<int>> SimulatedPlayer::board() const {
     std::vector<std::optional<int>> cells;
-    if (!game_.scene() || !GameController::instance) return cells;
-    for (Slot* slot : GameController::instance->slots) {
+    GameController* board = game_.scene() ? GameController::of(*game_.scene()) : nullptr;
+    if (!board) return cells;
+    for (Slot* slot : board->slots) {
         if (slot->id >= static_cast<int>(cells.size())) cells.resize(static_cast<size_t>(slot->id) + 1);
         if (slot->currentItem) cells[static_cast<size_t>(slot->id)] = slot->currentItem->id;
     }
@@ -119,8 +119,9 @@ std::vector<std::optional<int>> SimulatedPlayer::board() const {
 
 std::optional<engine::Vec2> SimulatedPlayer::cellOnCanvas(int cell) const {
     engine::Scene* current = game_.scene();
-    if (!current || !current->mainCamera() || !GameController::instance) return std::nullopt;
-    for (Slot* slot : GameController::instance->slots)
+    GameController* board = current ? GameController::of(*current) : nullptr;
+    if (!board || !current->mainCamera()) return std::nullopt;
+    for (Slot* slot : board->slots)
         if (slot->id == cell) return current->mainCamera()->worldToScreen(slot->object().position());
     return std::nullopt;
 }
@@ -149,8 +150,9 @@ const engine::FieldRef* SimulatedPlayer::fieldOf(const std::string& selector) {
     engine::Scene* current = game_.scene();
     if (!current) return nullptr;
     if (auto it = fields_.find(selector); it != fields_.end() && stillHolds(it->second)) return it->second.field;
-    if (const engine::FieldRef* ref = engine::ClassValues::instance().find(selector)) {
-        fields_[selector] = {serial_, true, nullptr, {}, ref};
+    engine::RunState& run = game_.engine().runState();
+    if (const engine::FieldRef* ref = run.classValues().find(selector)) {
+        fields_[selector] = {serial_, true, &run, nullptr, {}, ref};
         return ref;
     }
     auto dot = selector.find('.');
@@ -158,13 +160,13 @@ const engine::FieldRef* SimulatedPlayer::fieldOf(const std::string& selector) {
     std::vector<engine::Component*> found = current->componentsNamed(std::string_view(selector).substr(0, dot));
     if (found.size() != 1) return nullptr;
     const engine::FieldRef* ref = found.front()->reflection().findField(std::string_view(selector).substr(dot + 1));
-    if (ref) fields_[selector] = {serial_, false, current, found.front()->object().weak_from_this(), ref};
+    if (ref) fields_[selector] = {serial_, false, nullptr, current, found.front()->object().weak_from_this(), ref};
     return ref;
 }
 
 bool SimulatedPlayer::stillHolds(const KnownField& known) const {
     if (!known.field || known.player != serial_) return false;
-    if (known.classWide) return true;  // it lives for the whole run
+    if (known.classWide) return known.run == &game_.engine().runState();  // it lives for the whole run
     auto object = known.object.lock();
     return known.scene == game_.scene() && object && !object->isDestroyed();
 }

@@ -4,6 +4,7 @@
 // acts only as a player can: by pressing a showing button, or by dragging a die with the
 // pointer. Every action runs through the game's own buttons and pointer handling, so the
 // simulated game keeps every rule and timing of the real one.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -22,6 +23,7 @@ namespace dw::app {
 struct KnownField {
     std::uint64_t player = 0;  ///< the player that found it (every game has fields of its own)
     bool classWide = false;
+    const engine::RunState* run = nullptr;  ///< for a class-wide value: the run whose state holds it
     const engine::Scene* scene = nullptr;
     engine::ObjectRef object;  ///< the component's object; empty for a class-wide value
     const engine::FieldRef* field = nullptr;
@@ -112,7 +114,7 @@ private:
     /// The value of the field the selector names, or `fallback`.
     double valueOf(const engine::FieldRef* ref, const std::string& selector, double fallback);
 
-    static inline std::uint64_t playersMade_ = 0;
+    static inline std::atomic<std::uint64_t> playersMade_ = 0;
     const std::uint64_t serial_ = ++playersMade_;  ///< tells its findings from another game's
     Game& game_;
     Console console_;         ///< reads what the screen shows, by the console's selectors

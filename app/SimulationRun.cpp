@@ -255,9 +255,9 @@ private:
     }
 
     void watchCampaign() {
-        int level = LevelManagerState::currentLevel;
-        int difficulty = LevelManagerState::levelDifficulty;
-        bool failed = LevelManagerState::levelFailed;
+        int level = game_.state().LevelManager.currentLevel;
+        int difficulty = game_.state().LevelManager.levelDifficulty;
+        bool failed = game_.state().LevelManager.levelFailed;
         // The difficulty rises as a boss wave ends: the boss has fallen.
         if (lastDifficulty_ > 0 && difficulty > lastDifficulty_) record_.milestones.try_emplace("first boss", minute());
         lastDifficulty_ = difficulty;
@@ -285,7 +285,7 @@ private:
     /// booked when it leaves play. While a defeat is handled no boss is looked for: the one
     /// that got through is still on the field until the wall clears it, and was booked.
     void watchBosses() {
-        if (player_.clock() >= nextBossSearch_ && !LevelManagerState::levelFailed) {
+        if (player_.clock() >= nextBossSearch_ && !game_.state().LevelManager.levelFailed) {
             findNewBosses();
             nextBossSearch_ = player_.clock() + kTurnSeconds;
         }
@@ -297,7 +297,7 @@ private:
                 boss.healthLeft = healthShare(*object);
                 continue;
             }
-            record_.bosses.push_back({minute(), LevelManagerState::currentLevel, boss.share, false});
+            record_.bosses.push_back({minute(), game_.state().LevelManager.currentLevel, boss.share, false});
             boss.object.reset();
         }
         std::erase_if(bosses_, [](const TrackedBoss& b) { return b.object.expired(); });
@@ -335,8 +335,8 @@ private:
         nextSample_ = player_.clock() + options_.sampleSeconds;
         Sample s;
         s.minute = minute();
-        s.level = LevelManagerState::currentLevel;
-        s.difficulty = LevelManagerState::levelDifficulty;
+        s.level = game_.state().LevelManager.currentLevel;
+        s.difficulty = game_.state().LevelManager.levelDifficulty;
         s.wallet = turn_.wallet();
         if (player_.inMainScene())
             for (const auto& cell : player_.board())
