@@ -19,9 +19,10 @@ class NullBuffer : public std::streambuf {
 protected:
     int overflow(int c) override { return c; }
 };
+// One per thread: players on other threads write to their own.
 std::ostream& nowhere() {
-    static NullBuffer buffer;
-    static std::ostream stream(&buffer);
+    thread_local NullBuffer buffer;
+    thread_local std::ostream stream(&buffer);
     return stream;
 }
 

@@ -105,30 +105,41 @@ public:
         player_.onFrame = [this] { watchFrame(); };
     }
 
-    RunRecord play(const ProgressReport& progress) {
-        auto began = std::chrono::steady_clock::now();
-        game_.start();
-        double end = options_.minutes * 60, nextTurn = 0, nextProgress = kProgressSeconds;
-        sample();
-        while (player_.clock() < end - 1e-9 && !gaveUp_ && game_.scene()) {
-            if (player_.clock() >= nextTurn) {
-                takeTurn();
-                nextTurn = player_.clock() + kTurnSeconds;
-            }
-            player_.frame();
-            if (progress && player_.clock() >= nextProgress) {
-                progress(record_, player_.clock() / 60);
-                nextProgress += kProgressSeconds;
-            }
+    /// Plays one frame, with the turn due before it; false once the run is over.
+    bool step(const ProgressReport& progress) {
+        if (!started_) begin();
+        if (!(player_.clock() < end_ - 1e-9 && !gaveUp_ && game_.scene())) return false;
+        if (player_.clock() >= nextTurn_) {
+            takeTurn();
+            nextTurn_ = player_.clock() + kTurnSeconds;
+        }
+        player_.frame();
+        if (progress && player_.clock() >= nextProgress_) {
+            progress(record_, player_.clock() / 60);
+            nextProgress_ += kProgressSeconds;
+        }
+        return true;
+    }
+
+    RunRecord finish(const ProgressReport& progress) {
+        while (step(progress)) {
         }
         sample();
         record_.minutesPlayed = player_.clock() / 60;
-        record_.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        record_.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began_).count();
         if (game_.scene()) game_.quit();
         return std::move(record_);
     }
 
 private:
+    void begin() {
+        started_ = true;
+        began_ = std::chrono::steady_clock::now();
+        game_.start();
+        end_ = options_.minutes * 60;
+        sample();
+    }
+
     double minute() const { return player_.clock() / 60; }
 
     void note(std::string text) { record_.notes.push_back("minute " + minuteText(minute()) + ": " + std::move(text)); }
@@ -358,6 +369,9 @@ private:
     double enteredScene_ = 0;
     double standstillSince_ = -1;
     bool gaveUp_ = false;
+    bool started_ = false;
+    std::chrono::steady_clock::time_point began_{};
+    double end_ = 0, nextTurn_ = 0, nextProgress_ = kProgressSeconds;
     double nextSample_ = 0;
     double nextBossSearch_ = 0;
     double nextMissionLook_ = 0;
@@ -375,16 +389,22 @@ private:
 
 }  // namespace
 
-RunRecord simulate(const SimulationOptions& options, const ProgressReport& progress) {
+namespace {
+
+std::unique_ptr<PlayPolicy> policyOf(const SimulationOptions& options) {
     auto policy = makePolicy(options.policy);
     if (!policy) throw std::invalid_argument("unknown policy '" + options.policy + "'");
-    std::unique_ptr<ThrowAwayFolder> scratch;
+    return policy;
+}
+
+std::unique_ptr<ThrowAwayFolder> scratchFor(const SimulationOptions& options) {
+    if (!options.dataDir.empty() || options.saveInMemory) return nullptr;
+    return std::make_unique<ThrowAwayFolder>();
+}
+
+GameOptions gameOptionsFor(const SimulationOptions& options, const ThrowAwayFolder* scratch) {
     GameOptions gameOptions;
-    gameOptions.dataDir = options.dataDir;
-    if (gameOptions.dataDir.empty() && !options.saveInMemory) {
-        scratch = std::make_unique<ThrowAwayFolder>();
-        gameOptions.dataDir = scratch->path();
-    }
+    gameOptions.dataDir = scratch ? scratch->path() : options.dataDir;
     gameOptions.storeKey = options.storeKey;
     gameOptions.seed = options.seed;
     gameOptions.language = "en";
@@ -396,9 +416,28 @@ RunRecord simulate(const SimulationOptions& options, const ProgressReport& progr
     // (a few milliseconds of the run).
     gameOptions.saveDurability = store::Durability::Cached;
     gameOptions.saveFramesPerCommit = static_cast<int>(std::lround(kSecondsPerSaveCommit / kFrameSeconds));
-    Game game(gameOptions);
-    Run run(options, *policy, game);
-    return run.play(progress);
+    return gameOptions;
+}
+
+}  // namespace
+
+struct SimulatedRun::Parts {
+    explicit Parts(const SimulationOptions& options)
+        : policy(policyOf(options)), scratch(scratchFor(options)), game(gameOptionsFor(options, scratch.get())),
+          run(options, *policy, game) {}
+    std::unique_ptr<PlayPolicy> policy;
+    std::unique_ptr<ThrowAwayFolder> scratch;
+    Game game;
+    Run run;
+};
+
+SimulatedRun::SimulatedRun(const SimulationOptions& options) : parts_(std::make_unique<Parts>(options)) {}
+SimulatedRun::~SimulatedRun() = default;
+bool SimulatedRun::step(const ProgressReport& progress) { return parts_->run.step(progress); }
+RunRecord SimulatedRun::finish(const ProgressReport& progress) { return parts_->run.finish(progress); }
+
+RunRecord simulate(const SimulationOptions& options, const ProgressReport& progress) {
+    return SimulatedRun(options).finish(progress);
 }
 
 }  // namespace dw::app

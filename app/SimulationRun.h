@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "RunRecord.h"
@@ -24,6 +25,25 @@ struct SimulationOptions {
 
 /// Told now and then how far the run has come.
 using ProgressReport = std::function<void(const RunRecord& sofar, double minuteNow)>;
+
+/// A run played a frame at a time, so that several runs can take turns on one thread.
+class SimulatedRun {
+public:
+    /// A fresh game for the run; an unknown policy is a std::invalid_argument.
+    explicit SimulatedRun(const SimulationOptions& options);
+    ~SimulatedRun();
+    SimulatedRun(const SimulatedRun&) = delete;
+    SimulatedRun& operator=(const SimulatedRun&) = delete;
+
+    /// Plays one frame (and the player's turn when one is due); false once the run is over.
+    bool step(const ProgressReport& progress = {});
+    /// Plays what is left of the run and hands over its record.
+    RunRecord finish(const ProgressReport& progress = {});
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
 
 /// Plays the run to its end. An unknown policy is a std::invalid_argument.
 RunRecord simulate(const SimulationOptions& options, const ProgressReport& progress = {});
