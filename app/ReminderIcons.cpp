@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <memory>
+#include <mutex>
 #include <ostream>
 #include <system_error>
 
@@ -70,6 +71,10 @@ Surface drawIcon(const ReminderIcon& icon, std::string& problem) {
 }  // namespace
 
 services::IconFiles cacheReminderIcons(const std::filesystem::path& folder, std::ostream& report) {
+    // SDL's pictures, fonts and image files are not to be used by two threads at once:
+    // games starting together on several threads make their icons in turn.
+    static std::mutex painting;
+    std::lock_guard painter(painting);
     std::error_code error;
     std::filesystem::path absolute = std::filesystem::absolute(folder, error);
     if (error) absolute = folder;

@@ -5,10 +5,6 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
-#include <condition_variable>
-#include <exception>
-#include <functional>
-#include <mutex>
 #include <thread>
 #include <cstdio>
 #include <iomanip>
@@ -82,54 +78,6 @@ private:
     bool shown_;
 };
 
-/// Plays the runs on `jobs` threads, each run on one thread from start to end, the runs
-/// taken up in their order. Each finished run is told in that order, as soon as the runs
-/// before it are done.
-void playRuns(const std::vector<SimulationOptions>& runs, unsigned jobs, const std::function<void(const RunRecord&)>& told,
-              std::vector<RunRecord>& records) {
-    records.assign(runs.size(), {});
-    std::vector<std::exception_ptr> failures(runs.size());
-    std::vector<bool> finished(runs.size(), false);
-    std::mutex lock;
-    std::condition_variable changed;
-    std::atomic<std::size_t> next = 0;
-    std::size_t underWay = 0;
-    ProgressBar bar(runs.size(), arguments.minutes);
-    auto worker = [&] {
-        for (std::size_t i; (i = next++) < runs.size();) {
-            {
-                std::lock_guard held(lock);
-                ++underWay;
-            }
-            try {
-                records[i] = simulate(runs[i], [&bar, i](const RunRecord&, double minute) { bar.played(i, minute); });
-            } catch (...) {
-                failures[i] = std::current_exception();
-            }
-            bar.played(i, arguments.minutes);
-            std::lock_guard held(lock);
-            --underWay;
-            finished[i] = true;
-            changed.notify_all();
-        }
-    };
-    std::vector<std::jthread> threads;
-    for (unsigned t = 0; t < std::min<std::size_t>(jobs, runs.size()); ++t) threads.emplace_back(worker);
-    std::size_t toldSoFar = 0;
-    while (toldSoFar < runs.size()) {
-        std::unique_lock held(lock);
-        changed.wait_for(held, std::chrono::milliseconds(100), [&] { return finished[toldSoFar]; });
-        std::size_t done = static_cast<std::size_t>(std::count(finished.begin(), finished.end(), true));
-        bar.show(done, underWay);
-        while (toldSoFar < runs.size() && finished[toldSoFar]) {
-            bar.done();
-            if (failures[toldSoFar]) std::rethrow_exception(failures[toldSoFar]);
-            told(records[toldSoFar++]);
-        }
-    }
-    bar.done();
-}
-
 }  // namespace
 
 CLI::App& addSimulateCommand(CLI::App& cli) {
@@ -171,8 +119,15 @@ int runSimulateCommand() {
             options.dataDir = arguments.dataDir;
             asked.push_back(options);
         }
-    std::vector<RunRecord> runs;
-    playRuns(asked, arguments.jobs, [](const RunRecord& run) { printSummary(std::cout, run); }, runs);
+    ProgressBar bar(asked.size(), arguments.minutes);
+    RunsProgress progress;
+    progress.played = [&bar](std::size_t run, double minute) { bar.played(run, minute); };
+    progress.standing = [&bar](std::size_t finished, std::size_t underWay) { bar.show(finished, underWay); };
+    std::vector<RunRecord> runs = simulateAll(asked, arguments.jobs, [&bar](const RunRecord& run) {
+        bar.done();
+        printSummary(std::cout, run);
+    }, progress);
+    bar.done();
     int code = 0;
     if (!arguments.json.empty() && !writeJsonReport(arguments.json, runs, std::cerr)) code = 1;
     if (!arguments.report.empty() && !writeHtmlReport(arguments.report, runs, std::cerr)) code = 1;

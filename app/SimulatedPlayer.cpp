@@ -68,11 +68,9 @@ const SimulatedPlayer::Buttons& SimulatedPlayer::buttonsFor(std::string_view bin
 // each stays where it is for the player's whole run.
 const SimulatedPlayer::Buttons& SimulatedPlayer::buttonsFor(const Binding& binding) {
     gatherButtons();
-    if (binding.player_ != serial_) {
-        binding.buttons_ = &buttonsByBinding_[binding.binding_];
-        binding.player_ = serial_;
-    }
-    return *binding.buttons_;
+    auto& entry = boundLists_[&binding];
+    if (!entry || entry->first != binding.binding_) entry = &*buttonsByBinding_.try_emplace(binding.binding_).first;
+    return entry->second;
 }
 
 engine::Button* SimulatedPlayer::showingButton(const Buttons& buttons, std::string_view binding, std::string_view buttonName) {
@@ -189,11 +187,13 @@ double SimulatedPlayer::real(const std::string& selector, double fallback) {
 long long SimulatedPlayer::number(const Reading& reading, long long fallback) {
     const engine::FieldRef* ref = nullptr;
     if (game_.scene()) {  // with no scene the console answers, as for a selector given as text
-        if (!stillHolds(reading.known_)) {
+        auto& [selector, known] = readings_[&reading];
+        if (selector != reading.selector_ || !stillHolds(known)) {
             ref = fieldOf(reading.selector_);
-            reading.known_ = ref ? fields_.at(reading.selector_) : KnownField{};
+            selector = reading.selector_;
+            known = ref ? fields_.at(reading.selector_) : KnownField{};
         }
-        ref = reading.known_.field;
+        ref = known.field;
     }
     return static_cast<long long>(valueOf(ref, reading.selector_, static_cast<double>(fallback)));
 }

@@ -39,11 +39,11 @@ public:
 private:
     friend class SimulatedPlayer;
     std::string selector_;
-    mutable KnownField known_;
 };
 
-/// A button binding the player looks for every turn ("LevelManager.GetRewardLevel"), kept
-/// with the player's list of the scene's buttons bound to it.
+/// A button binding the player looks for every turn ("LevelManager.GetRewardLevel"); each
+/// player keeps its list of the scene's buttons bound to it (bindings are shared by the
+/// players of every thread).
 class Binding {
 public:
     explicit Binding(std::string binding) : binding_(std::move(binding)) {}
@@ -52,8 +52,6 @@ public:
 private:
     friend class SimulatedPlayer;
     std::string binding_;
-    mutable std::uint64_t player_ = 0;  ///< the player whose list it keeps
-    mutable const std::vector<std::pair<engine::ObjectRef, engine::Button*>>* buttons_ = nullptr;
 };
 
 class SimulatedPlayer {
@@ -129,6 +127,11 @@ private:
     std::uint64_t buttonsScene_ = 0;  ///< the serial of the scene they were gathered in
     size_t buttonsObjectCount_ = 0;
     std::unordered_map<std::string, KnownField> fields_;
+    /// A binding's entry of buttonsByBinding_, found once (checked: a binding made for one
+    /// question may be followed by another at the same place).
+    std::unordered_map<const Binding*, const std::pair<const std::string, Buttons>*> boundLists_;
+    /// What a kept reading named last, with its selector (checked as for a binding).
+    std::unordered_map<const Reading*, std::pair<std::string, KnownField>> readings_;
 };
 
 }  // namespace dw::app

@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -439,5 +444,53 @@ RunRecord SimulatedRun::finish(const ProgressReport& progress) { return parts_->
 RunRecord simulate(const SimulationOptions& options, const ProgressReport& progress) {
     return SimulatedRun(options).finish(progress);
 }
+
+// Each run is played by one thread from start to end; the waiting thread tells them in order.
+std::vector<RunRecord> simulateAll(const std::vector<SimulationOptions>& runs, unsigned jobs,
+                                   const std::function<void(const RunRecord&)>& told, const RunsProgress& progress) {
+    std::vector<RunRecord> records(runs.size());
+    std::vector<std::exception_ptr> failures(runs.size());
+    std::vector<bool> finished(runs.size(), false);
+    std::mutex lock;
+    std::condition_variable changed;
+    std::atomic<std::size_t> next = 0;
+    std::size_t underWay = 0;
+    auto worker = [&] {
+        for (std::size_t i; (i = next++) < runs.size();) {
+            {
+                std::lock_guard held(lock);
+                ++underWay;
+            }
+            try {
+                ProgressReport report;
+                if (progress.played) report = [&progress, i](const RunRecord&, double minute) { progress.played(i, minute); };
+                records[i] = simulate(runs[i], report);
+            } catch (...) {
+                failures[i] = std::current_exception();
+            }
+            if (progress.played) progress.played(i, runs[i].minutes);
+            std::lock_guard held(lock);
+            --underWay;
+            finished[i] = true;
+            changed.notify_all();
+        }
+    };
+    std::vector<std::jthread> threads;
+    for (unsigned t = 0; t < std::min<std::size_t>(jobs, runs.size()); ++t) threads.emplace_back(worker);
+    std::size_t toldSoFar = 0;
+    while (toldSoFar < runs.size()) {
+        std::unique_lock held(lock);
+        changed.wait_for(held, std::chrono::milliseconds(100), [&] { return finished[toldSoFar]; });
+        std::size_t done = static_cast<std::size_t>(std::count(finished.begin(), finished.end(), true));
+        if (progress.standing) progress.standing(done, underWay);
+        while (toldSoFar < runs.size() && finished[toldSoFar]) {
+            if (failures[toldSoFar]) std::rethrow_exception(failures[toldSoFar]);
+            if (told) told(records[toldSoFar]);
+            ++toldSoFar;
+        }
+    }
+    return records;
+}
+
 
 }  // namespace dw::app

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "RunRecord.h"
 
@@ -47,5 +48,19 @@ private:
 
 /// Plays the run to its end. An unknown policy is a std::invalid_argument.
 RunRecord simulate(const SimulationOptions& options, const ProgressReport& progress = {});
+
+/// How far runs played together have come: each run's minute, told from the run's own
+/// thread; and about ten times a second, from the waiting thread, the runs finished and
+/// under way.
+struct RunsProgress {
+    std::function<void(std::size_t run, double minuteNow)> played;
+    std::function<void(std::size_t finished, std::size_t underWay)> standing;
+};
+
+/// Plays the runs on `jobs` threads at once, each game on a thread of its own, taken up in
+/// their order; each record is told (on the calling thread) in that order as soon as the
+/// runs before it are done. The records are those of the runs played one at a time.
+std::vector<RunRecord> simulateAll(const std::vector<SimulationOptions>& runs, unsigned jobs,
+                                   const std::function<void(const RunRecord&)>& told = {}, const RunsProgress& progress = {});
 
 }  // namespace dw::app
