@@ -9,7 +9,6 @@
 #include "core/GameState.h"
 #include "core/TableAssets.h"
 #include "platform/content/Assets.h"
-#include "platform/engine/ClassValues.h"
 #include "platform/web/InProcessWebClient.h"
 #include "scenes/Scenes.h"
 
@@ -20,8 +19,6 @@ std::string privacyPolicyAddress(const std::string& site) {
 }
 
 Game::Game(GameOptions options) : options_(std::move(options)) {
-    registerClassValues();
-    engine::ClassValues::instance().resetAll();
     content::requireShippedTables(tables_);
     openSave();
     chooseLanguage();
@@ -89,6 +86,7 @@ std::ostream& Game::report() const { return options_.report ? *options_.report :
 
 Game::~Game() {
     engine_.reset();
+    state_.reset();
     if (desktopPopper_) {
         desktopPopper_->stop();
         desktopPopper_->passOnReports(report());
@@ -122,7 +120,9 @@ void Game::makeServices() {
 
 void Game::makeEngine() {
     makeServices();
+    state_ = std::make_unique<GameState>();
     engine::EngineServices services;
+    services.runState = state_.get();
     services.guardedPrefs = save_.guarded.get();
     services.prefs = save_.prefs.get();
     services.saveFrame = save_.frame.get();
@@ -185,7 +185,6 @@ void Game::restart() {
         save_ = {};
         openSave();
     }
-    engine::ClassValues::instance().resetAll();
     makeEngine();
     start();
 }

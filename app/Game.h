@@ -1,7 +1,7 @@
 #pragma once
 // One run of the game: the save, the engine with the game's scenes, and the services the
-// game reaches through it. A restart is a new run on the same save: class-wide values back
-// to their initial values, the loader scene first.
+// game reaches through it, and the game's state of the run. A restart is a new run on the
+// same save: a new game state, its values at their initial values, the loader scene first.
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
@@ -23,6 +23,10 @@
 #include "platform/store/GuardedPrefs.h"
 #include "platform/web/TimeServer.h"
 #include "platform/web/WebClient.h"
+
+namespace dw {
+class GameState;
+}
 
 namespace dw::app {
 
@@ -88,6 +92,8 @@ public:
     Game& operator=(const Game&) = delete;
 
     engine::Engine& engine() { return *engine_; }
+    /// The shared values of the run under way.
+    GameState& state() { return *state_; }
     store::GuardedPrefs& store() { return *save_.guarded; }
     store::Prefs& prefs() { return *save_.prefs; }
     engine::Scene* scene() { return engine_ ? engine_->currentScene() : nullptr; }
@@ -142,6 +148,7 @@ private:
     double runnerClock_ = 0;
     std::unique_ptr<web::WebClient> web_;
     std::unique_ptr<services::DailyPrizes> dailyPrizes_;
+    std::unique_ptr<GameState> state_;  ///< the run's; made before its engine, gone after it
     std::unique_ptr<engine::Engine> engine_;
     std::vector<std::string> strictFaults_;
 };

@@ -28,10 +28,12 @@ std::unique_ptr<dw::app::Game> defendedWall(int enemies) {
     quiet.levelStartDelay = dw::character::WaveLayout::kLongestWait;
     spawner.useLayout(quiet);
 
-    dw::UpgradeTowerState::bullet = 6;
-    dw::UpgradeTowerState::attackSpeedPercent = 0.25f;
-    dw::UpgradeTowerState::damagePercent = 1.0f;
-    for (int cell = 0; cell < kCells; ++cell) dw::GameController::instance->GetSlotById(cell)->CreateItem(kHighestDie);
+    auto& tower = game->state().UpgradeTower;
+    tower.bullet = 6;
+    tower.attackSpeedPercent = 0.25f;
+    tower.damagePercent = 1.0f;
+    auto* board = dw::GameController::of(scene);
+    for (int cell = 0; cell < kCells; ++cell) board->GetSlotById(cell)->CreateItem(kHighestDie);
 
     // Standing enemies too tough to fall, spread over the field above the wall.
     for (int i = 0; i < enemies; ++i) {

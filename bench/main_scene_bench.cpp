@@ -9,7 +9,7 @@ namespace {
 
 std::unique_ptr<dw::app::Game> mainSceneGame(int dice) {
     auto game = dw::bench::gameInMainScene();
-    auto* board = dw::GameController::instance;
+    auto* board = dw::GameController::of(*game->scene());
     for (int cell = 0; cell < dice && board; ++cell) board->GetSlotById(cell)->CreateItem(cell % 12);
     return game;
 }

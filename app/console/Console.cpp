@@ -14,7 +14,6 @@
 #include "board/Item.h"
 #include "board/Slot.h"
 #include "platform/engine/Camera.h"
-#include "platform/engine/ClassValues.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/PopUps.h"
 #include "platform/files/InputFile.h"
@@ -216,7 +215,7 @@ std::string Console::read(const std::string& selector) {
         throw Error("no cell " + selector.substr(5));
     }
     if (selector.rfind("tag:", 0) == 0) return std::to_string(scene().countActiveWithTag(selector.substr(4)));
-    if (const engine::FieldRef* ref = engine::ClassValues::instance().find(selector)) return engine::formatField(*ref);
+    if (const engine::FieldRef* ref = game_.engine().runState().classValues().find(selector)) return engine::formatField(*ref);
     auto parsed = parseFieldSelector(selector);
     if (!parsed) throw Error("malformed selector '" + selector + "'");
     engine::Component& c = component(parsed->type, parsed->object);
@@ -240,7 +239,7 @@ void Console::write(const std::string& selector, const std::string& value) {
         game_.engine().setTimeScale(toReal(value, "the time scale"));
         return;
     }
-    const engine::FieldRef* ref = engine::ClassValues::instance().find(selector);
+    const engine::FieldRef* ref = game_.engine().runState().classValues().find(selector);
     if (!ref) {
         auto parsed = parseFieldSelector(selector);
         if (!parsed) throw Error("malformed selector '" + selector + "'");

@@ -198,19 +198,20 @@ Wallet Turn::wallet() {
     w.gold = gold();
     w.gems = gems();
     w.energy = energy();
-    using T = UpgradeTowerState;
-    for (const GuardedInt* cards : {&T::currentDamageCard, &T::currentSpeedCard, &T::currentBulletCard,
-                                    &T::currentBuilderCard, &T::currentIncomeCard})
+    const GameState& state = player_.game().state();
+    const auto& t = state.UpgradeTower;
+    for (const GuardedInt* cards : {&t.currentDamageCard, &t.currentSpeedCard, &t.currentBulletCard,
+                                    &t.currentBuilderCard, &t.currentIncomeCard})
         w.towerCards += *cards;
-    using A = UpgradeArmyState;
-    for (const GuardedInt* cards : {&A::currentArmy1Card, &A::currentArmy2Card, &A::currentArmy3Card, &A::currentArmy4Card})
+    const auto& a = state.UpgradeArmy;
+    for (const GuardedInt* cards : {&a.currentArmy1Card, &a.currentArmy2Card, &a.currentArmy3Card, &a.currentArmy4Card})
         w.armyCards += *cards;
     return w;
 }
 
-long long Turn::gold() const { return ResourcesControllerState::gold; }
-long long Turn::gems() const { return ResourcesControllerState::gem; }
-long long Turn::energy() const { return PvPManagerState::energy; }
+long long Turn::gold() const { return player_.game().state().ResourcesController.gold; }
+long long Turn::gems() const { return player_.game().state().ResourcesController.gem; }
+long long Turn::energy() const { return player_.game().state().PvPManager.energy; }
 
 void Turn::settle(const std::string& source) {
     // Every holding is a guarded value: with none written since the last settling, none changed.

@@ -2,7 +2,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <charconv>
+#include <thread>
 #include <cstdio>
 #include <iomanip>
 #include <iostream>
@@ -21,6 +24,7 @@ struct SimulateArguments {
     double minutes = 10;
     std::string seeds = "1";
     std::string report, json, dataDir;
+    unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
 } arguments;
 
 std::uint32_t seedNumber(const std::string& text) {
@@ -44,26 +48,33 @@ std::vector<std::uint32_t> parseSeeds(const std::string& text) {
     return seeds;
 }
 
-/// One line on the terminal, redrawn in place: minutes done, level, defeats.
+/// One line on the terminal, redrawn in place: the minutes played of all the runs together,
+/// the runs finished, and the runs under way.
 class ProgressBar {
 public:
-    explicit ProgressBar(std::string label, double minutes) : label_(std::move(label)), minutes_(minutes), shown_(isatty(STDERR_FILENO)) {}
-    void show(const RunRecord& sofar, double minuteNow) {
+    ProgressBar(std::size_t runs, double minutes) : minutes_(minutes), played_(runs), shown_(isatty(STDERR_FILENO)) {
+        for (auto& m : played_) m = 0;
+    }
+    /// Told by a run's own thread; drawn by the waiting one.
+    void played(std::size_t run, double minuteNow) { played_[run] = minuteNow; }
+    void show(std::size_t finished, std::size_t underWay) {
         if (!shown_) return;
         constexpr int kWidth = 30;
-        int filled = minutes_ > 0 ? static_cast<int>(kWidth * std::min(minuteNow / minutes_, 1.0)) : kWidth;
-        std::cerr << "\r" << label_ << " [" << std::string(static_cast<size_t>(filled), '#')
-                  << std::string(static_cast<size_t>(kWidth - filled), ' ') << "] " << std::fixed << std::setprecision(0)
-                  << minuteNow << "/" << minutes_ << " min, level " << sofar.samples.back().level << ", defeats "
-                  << sofar.defeats.size() << std::defaultfloat << "   " << std::flush;
+        double sum = 0;
+        for (const auto& m : played_) sum += std::min(m.load(), minutes_);
+        double total = minutes_ * static_cast<double>(played_.size());
+        int filled = total > 0 ? static_cast<int>(kWidth * std::min(sum / total, 1.0)) : kWidth;
+        std::cerr << "\r[" << std::string(static_cast<size_t>(filled), '#') << std::string(static_cast<size_t>(kWidth - filled), ' ')
+                  << "] " << std::fixed << std::setprecision(0) << sum << "/" << total << " min, " << finished << "/"
+                  << played_.size() << " runs done, " << underWay << " playing" << std::defaultfloat << "   " << std::flush;
     }
     void done() {
         if (shown_) std::cerr << "\r" << std::string(100, ' ') << "\r" << std::flush;
     }
 
 private:
-    std::string label_;
     double minutes_;
+    std::vector<std::atomic<double>> played_;
     bool shown_;
 };
 
@@ -80,6 +91,9 @@ CLI::App& addSimulateCommand(CLI::App& cli) {
     simulate->add_option("--report", arguments.report, "write an HTML report of the runs");
     simulate->add_option("--json", arguments.json, "write the runs' data as JSON");
     simulate->add_option("--data-dir", arguments.dataDir, "play on this save instead of a throw-away one (one run only)");
+    simulate->add_option("--jobs", arguments.jobs, "runs played at once, each on a thread of its own (default: the cores)")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
     return *simulate;
 }
 
@@ -95,7 +109,7 @@ int runSimulateCommand() {
         std::cerr << "dicewall simulate: --data-dir takes one run (one policy, one seed)\n";
         return 2;
     }
-    std::vector<RunRecord> runs;
+    std::vector<SimulationOptions> asked;
     for (const std::string& policy : arguments.policies)
         for (std::uint32_t seed : seeds) {
             SimulationOptions options;
@@ -103,11 +117,17 @@ int runSimulateCommand() {
             options.seed = seed;
             options.minutes = arguments.minutes;
             options.dataDir = arguments.dataDir;
-            ProgressBar bar(policy + " seed " + std::to_string(seed), arguments.minutes);
-            runs.push_back(simulate(options, [&bar](const RunRecord& sofar, double minute) { bar.show(sofar, minute); }));
-            bar.done();
-            printSummary(std::cout, runs.back());
+            asked.push_back(options);
         }
+    ProgressBar bar(asked.size(), arguments.minutes);
+    RunsProgress progress;
+    progress.played = [&bar](std::size_t run, double minute) { bar.played(run, minute); };
+    progress.standing = [&bar](std::size_t finished, std::size_t underWay) { bar.show(finished, underWay); };
+    std::vector<RunRecord> runs = simulateAll(asked, arguments.jobs, [&bar](const RunRecord& run) {
+        bar.done();
+        printSummary(std::cout, run);
+    }, progress);
+    bar.done();
     int code = 0;
     if (!arguments.json.empty() && !writeJsonReport(arguments.json, runs, std::cerr)) code = 1;
     if (!arguments.report.empty() && !writeHtmlReport(arguments.report, runs, std::cerr)) code = 1;

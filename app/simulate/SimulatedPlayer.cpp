@@ -8,7 +8,6 @@
 #include "board/Item.h"
 #include "board/Slot.h"
 #include "platform/engine/Camera.h"
-#include "platform/engine/ClassValues.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Widgets.h"
 
@@ -20,9 +19,10 @@ class NullBuffer : public std::streambuf {
 protected:
     int overflow(int c) override { return c; }
 };
+// One per thread: players on other threads write to their own.
 std::ostream& nowhere() {
-    static NullBuffer buffer;
-    static std::ostream stream(&buffer);
+    thread_local NullBuffer buffer;
+    thread_local std::ostream stream(&buffer);
     return stream;
 }
 
@@ -68,11 +68,9 @@ const SimulatedPlayer::Buttons& SimulatedPlayer::buttonsFor(std::string_view bin
 // each stays where it is for the player's whole run.
 const SimulatedPlayer::Buttons& SimulatedPlayer::buttonsFor(const Binding& binding) {
     gatherButtons();
-    if (binding.player_ != serial_) {
-        binding.buttons_ = &buttonsByBinding_[binding.binding_];
-        binding.player_ = serial_;
-    }
-    return *binding.buttons_;
+    auto& entry = boundLists_[&binding];
+    if (!entry || entry->first != binding.binding_) entry = &*buttonsByBinding_.try_emplace(binding.binding_).first;
+    return entry->second;
 }
 
 engine::Button* SimulatedPlayer::showingButton(const Buttons& buttons, std::string_view binding, std::string_view buttonName) {
@@ -109,8 +107,9 @@ bool SimulatedPlayer::tap(engine::Button* button) {
 
 std::vector<std::optional<int>> SimulatedPlayer::board() const {
     std::vector<std::optional<int>> cells;
-    if (!game_.scene() || !GameController::instance) return cells;
-    for (Slot* slot : GameController::instance->slots) {
+    GameController* board = game_.scene() ? GameController::of(*game_.scene()) : nullptr;
+    if (!board) return cells;
+    for (Slot* slot : board->slots) {
         if (slot->id >= static_cast<int>(cells.size())) cells.resize(static_cast<size_t>(slot->id) + 1);
         if (slot->currentItem) cells[static_cast<size_t>(slot->id)] = slot->currentItem->id;
     }
@@ -119,8 +118,9 @@ std::vector<std::optional<int>> SimulatedPlayer::board() const {
 
 std::optional<engine::Vec2> SimulatedPlayer::cellOnCanvas(int cell) const {
     engine::Scene* current = game_.scene();
-    if (!current || !current->mainCamera() || !GameController::instance) return std::nullopt;
-    for (Slot* slot : GameController::instance->slots)
+    GameController* board = current ? GameController::of(*current) : nullptr;
+    if (!board || !current->mainCamera()) return std::nullopt;
+    for (Slot* slot : board->slots)
         if (slot->id == cell) return current->mainCamera()->worldToScreen(slot->object().position());
     return std::nullopt;
 }
@@ -149,8 +149,9 @@ const engine::FieldRef* SimulatedPlayer::fieldOf(const std::string& selector) {
     engine::Scene* current = game_.scene();
     if (!current) return nullptr;
     if (auto it = fields_.find(selector); it != fields_.end() && stillHolds(it->second)) return it->second.field;
-    if (const engine::FieldRef* ref = engine::ClassValues::instance().find(selector)) {
-        fields_[selector] = {serial_, true, nullptr, {}, ref};
+    engine::RunState& run = game_.engine().runState();
+    if (const engine::FieldRef* ref = run.classValues().find(selector)) {
+        fields_[selector] = {serial_, true, &run, nullptr, {}, ref};
         return ref;
     }
     auto dot = selector.find('.');
@@ -158,13 +159,13 @@ const engine::FieldRef* SimulatedPlayer::fieldOf(const std::string& selector) {
     std::vector<engine::Component*> found = current->componentsNamed(std::string_view(selector).substr(0, dot));
     if (found.size() != 1) return nullptr;
     const engine::FieldRef* ref = found.front()->reflection().findField(std::string_view(selector).substr(dot + 1));
-    if (ref) fields_[selector] = {serial_, false, current, found.front()->object().weak_from_this(), ref};
+    if (ref) fields_[selector] = {serial_, false, nullptr, current, found.front()->object().weak_from_this(), ref};
     return ref;
 }
 
 bool SimulatedPlayer::stillHolds(const KnownField& known) const {
     if (!known.field || known.player != serial_) return false;
-    if (known.classWide) return true;  // it lives for the whole run
+    if (known.classWide) return known.run == &game_.engine().runState();  // it lives for the whole run
     auto object = known.object.lock();
     return known.scene == game_.scene() && object && !object->isDestroyed();
 }
@@ -186,11 +187,13 @@ double SimulatedPlayer::real(const std::string& selector, double fallback) {
 long long SimulatedPlayer::number(const Reading& reading, long long fallback) {
     const engine::FieldRef* ref = nullptr;
     if (game_.scene()) {  // with no scene the console answers, as for a selector given as text
-        if (!stillHolds(reading.known_)) {
+        auto& [selector, known] = readings_[&reading];
+        if (selector != reading.selector_ || !stillHolds(known)) {
             ref = fieldOf(reading.selector_);
-            reading.known_ = ref ? fields_.at(reading.selector_) : KnownField{};
+            selector = reading.selector_;
+            known = ref ? fields_.at(reading.selector_) : KnownField{};
         }
-        ref = reading.known_.field;
+        ref = known.field;
     }
     return static_cast<long long>(valueOf(ref, reading.selector_, static_cast<double>(fallback)));
 }

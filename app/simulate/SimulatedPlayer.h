@@ -4,6 +4,7 @@
 // acts only as a player can: by pressing a showing button, or by dragging a die with the
 // pointer. Every action runs through the game's own buttons and pointer handling, so the
 // simulated game keeps every rule and timing of the real one.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -22,6 +23,7 @@ namespace dw::app {
 struct KnownField {
     std::uint64_t player = 0;  ///< the player that found it (every game has fields of its own)
     bool classWide = false;
+    const engine::RunState* run = nullptr;  ///< for a class-wide value: the run whose state holds it
     const engine::Scene* scene = nullptr;
     engine::ObjectRef object;  ///< the component's object; empty for a class-wide value
     const engine::FieldRef* field = nullptr;
@@ -37,11 +39,11 @@ public:
 private:
     friend class SimulatedPlayer;
     std::string selector_;
-    mutable KnownField known_;
 };
 
-/// A button binding the player looks for every turn ("LevelManager.GetRewardLevel"), kept
-/// with the player's list of the scene's buttons bound to it.
+/// A button binding the player looks for every turn ("LevelManager.GetRewardLevel"); each
+/// player keeps its list of the scene's buttons bound to it (bindings are shared by the
+/// players of every thread).
 class Binding {
 public:
     explicit Binding(std::string binding) : binding_(std::move(binding)) {}
@@ -50,8 +52,6 @@ public:
 private:
     friend class SimulatedPlayer;
     std::string binding_;
-    mutable std::uint64_t player_ = 0;  ///< the player whose list it keeps
-    mutable const std::vector<std::pair<engine::ObjectRef, engine::Button*>>* buttons_ = nullptr;
 };
 
 class SimulatedPlayer {
@@ -110,7 +110,7 @@ private:
     /// The value of the field the selector names, or `fallback`.
     double valueOf(const engine::FieldRef* ref, const std::string& selector, double fallback);
 
-    static inline std::uint64_t playersMade_ = 0;
+    static inline std::atomic<std::uint64_t> playersMade_ = 0;
     const std::uint64_t serial_ = ++playersMade_;  ///< tells its findings from another game's
     Game& game_;
     Console console_;         ///< reads what the screen shows, by the console's selectors
@@ -125,6 +125,11 @@ private:
     std::uint64_t buttonsScene_ = 0;  ///< the serial of the scene they were gathered in
     size_t buttonsObjectCount_ = 0;
     std::unordered_map<std::string, KnownField> fields_;
+    /// A binding's entry of buttonsByBinding_, found once (checked: a binding made for one
+    /// question may be followed by another at the same place).
+    std::unordered_map<const Binding*, const std::pair<const std::string, Buttons>*> boundLists_;
+    /// What a kept reading named last, with its selector (checked as for a binding).
+    std::unordered_map<const Reading*, std::pair<std::string, KnownField>> readings_;
 };
 
 }  // namespace dw::app

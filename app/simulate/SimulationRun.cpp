@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -105,30 +110,41 @@ public:
         player_.onFrame = [this] { watchFrame(); };
     }
 
-    RunRecord play(const ProgressReport& progress) {
-        auto began = std::chrono::steady_clock::now();
-        game_.start();
-        double end = options_.minutes * 60, nextTurn = 0, nextProgress = kProgressSeconds;
-        sample();
-        while (player_.clock() < end - 1e-9 && !gaveUp_ && game_.scene()) {
-            if (player_.clock() >= nextTurn) {
-                takeTurn();
-                nextTurn = player_.clock() + kTurnSeconds;
-            }
-            player_.frame();
-            if (progress && player_.clock() >= nextProgress) {
-                progress(record_, player_.clock() / 60);
-                nextProgress += kProgressSeconds;
-            }
+    /// Plays one frame, with the turn due before it; false once the run is over.
+    bool step(const ProgressReport& progress) {
+        if (!started_) begin();
+        if (!(player_.clock() < end_ - 1e-9 && !gaveUp_ && game_.scene())) return false;
+        if (player_.clock() >= nextTurn_) {
+            takeTurn();
+            nextTurn_ = player_.clock() + kTurnSeconds;
+        }
+        player_.frame();
+        if (progress && player_.clock() >= nextProgress_) {
+            progress(record_, player_.clock() / 60);
+            nextProgress_ += kProgressSeconds;
+        }
+        return true;
+    }
+
+    RunRecord finish(const ProgressReport& progress) {
+        while (step(progress)) {
         }
         sample();
         record_.minutesPlayed = player_.clock() / 60;
-        record_.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        record_.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began_).count();
         if (game_.scene()) game_.quit();
         return std::move(record_);
     }
 
 private:
+    void begin() {
+        started_ = true;
+        began_ = std::chrono::steady_clock::now();
+        game_.start();
+        end_ = options_.minutes * 60;
+        sample();
+    }
+
     double minute() const { return player_.clock() / 60; }
 
     void note(std::string text) { record_.notes.push_back("minute " + minuteText(minute()) + ": " + std::move(text)); }
@@ -255,9 +271,9 @@ private:
     }
 
     void watchCampaign() {
-        int level = LevelManagerState::currentLevel;
-        int difficulty = LevelManagerState::levelDifficulty;
-        bool failed = LevelManagerState::levelFailed;
+        int level = game_.state().LevelManager.currentLevel;
+        int difficulty = game_.state().LevelManager.levelDifficulty;
+        bool failed = game_.state().LevelManager.levelFailed;
         // The difficulty rises as a boss wave ends: the boss has fallen.
         if (lastDifficulty_ > 0 && difficulty > lastDifficulty_) record_.milestones.try_emplace("first boss", minute());
         lastDifficulty_ = difficulty;
@@ -285,7 +301,7 @@ private:
     /// booked when it leaves play. While a defeat is handled no boss is looked for: the one
     /// that got through is still on the field until the wall clears it, and was booked.
     void watchBosses() {
-        if (player_.clock() >= nextBossSearch_ && !LevelManagerState::levelFailed) {
+        if (player_.clock() >= nextBossSearch_ && !game_.state().LevelManager.levelFailed) {
             findNewBosses();
             nextBossSearch_ = player_.clock() + kTurnSeconds;
         }
@@ -297,7 +313,7 @@ private:
                 boss.healthLeft = healthShare(*object);
                 continue;
             }
-            record_.bosses.push_back({minute(), LevelManagerState::currentLevel, boss.share, false});
+            record_.bosses.push_back({minute(), game_.state().LevelManager.currentLevel, boss.share, false});
             boss.object.reset();
         }
         std::erase_if(bosses_, [](const TrackedBoss& b) { return b.object.expired(); });
@@ -335,8 +351,8 @@ private:
         nextSample_ = player_.clock() + options_.sampleSeconds;
         Sample s;
         s.minute = minute();
-        s.level = LevelManagerState::currentLevel;
-        s.difficulty = LevelManagerState::levelDifficulty;
+        s.level = game_.state().LevelManager.currentLevel;
+        s.difficulty = game_.state().LevelManager.levelDifficulty;
         s.wallet = turn_.wallet();
         if (player_.inMainScene())
             for (const auto& cell : player_.board())
@@ -358,6 +374,9 @@ private:
     double enteredScene_ = 0;
     double standstillSince_ = -1;
     bool gaveUp_ = false;
+    bool started_ = false;
+    std::chrono::steady_clock::time_point began_{};
+    double end_ = 0, nextTurn_ = 0, nextProgress_ = kProgressSeconds;
     double nextSample_ = 0;
     double nextBossSearch_ = 0;
     double nextMissionLook_ = 0;
@@ -375,16 +394,22 @@ private:
 
 }  // namespace
 
-RunRecord simulate(const SimulationOptions& options, const ProgressReport& progress) {
+namespace {
+
+std::unique_ptr<PlayPolicy> policyOf(const SimulationOptions& options) {
     auto policy = makePolicy(options.policy);
     if (!policy) throw std::invalid_argument("unknown policy '" + options.policy + "'");
-    std::unique_ptr<ThrowAwayFolder> scratch;
+    return policy;
+}
+
+std::unique_ptr<ThrowAwayFolder> scratchFor(const SimulationOptions& options) {
+    if (!options.dataDir.empty() || options.saveInMemory) return nullptr;
+    return std::make_unique<ThrowAwayFolder>();
+}
+
+GameOptions gameOptionsFor(const SimulationOptions& options, const ThrowAwayFolder* scratch) {
     GameOptions gameOptions;
-    gameOptions.dataDir = options.dataDir;
-    if (gameOptions.dataDir.empty() && !options.saveInMemory) {
-        scratch = std::make_unique<ThrowAwayFolder>();
-        gameOptions.dataDir = scratch->path();
-    }
+    gameOptions.dataDir = scratch ? scratch->path() : options.dataDir;
     gameOptions.storeKey = options.storeKey;
     gameOptions.seed = options.seed;
     gameOptions.language = "en";
@@ -396,9 +421,76 @@ RunRecord simulate(const SimulationOptions& options, const ProgressReport& progr
     // (a few milliseconds of the run).
     gameOptions.saveDurability = store::Durability::Cached;
     gameOptions.saveFramesPerCommit = static_cast<int>(std::lround(kSecondsPerSaveCommit / kFrameSeconds));
-    Game game(gameOptions);
-    Run run(options, *policy, game);
-    return run.play(progress);
+    return gameOptions;
 }
+
+}  // namespace
+
+struct SimulatedRun::Parts {
+    explicit Parts(const SimulationOptions& options)
+        : policy(policyOf(options)), scratch(scratchFor(options)), game(gameOptionsFor(options, scratch.get())),
+          run(options, *policy, game) {}
+    std::unique_ptr<PlayPolicy> policy;
+    std::unique_ptr<ThrowAwayFolder> scratch;
+    Game game;
+    Run run;
+};
+
+SimulatedRun::SimulatedRun(const SimulationOptions& options) : parts_(std::make_unique<Parts>(options)) {}
+SimulatedRun::~SimulatedRun() = default;
+bool SimulatedRun::step(const ProgressReport& progress) { return parts_->run.step(progress); }
+RunRecord SimulatedRun::finish(const ProgressReport& progress) { return parts_->run.finish(progress); }
+
+RunRecord simulate(const SimulationOptions& options, const ProgressReport& progress) {
+    return SimulatedRun(options).finish(progress);
+}
+
+// Each run is played by one thread from start to end; the waiting thread tells them in order.
+std::vector<RunRecord> simulateAll(const std::vector<SimulationOptions>& runs, unsigned jobs,
+                                   const std::function<void(const RunRecord&)>& told, const RunsProgress& progress) {
+    std::vector<RunRecord> records(runs.size());
+    std::vector<std::exception_ptr> failures(runs.size());
+    std::vector<bool> finished(runs.size(), false);
+    std::mutex lock;
+    std::condition_variable changed;
+    std::atomic<std::size_t> next = 0;
+    std::size_t underWay = 0;
+    auto worker = [&] {
+        for (std::size_t i; (i = next++) < runs.size();) {
+            {
+                std::lock_guard held(lock);
+                ++underWay;
+            }
+            try {
+                ProgressReport report;
+                if (progress.played) report = [&progress, i](const RunRecord&, double minute) { progress.played(i, minute); };
+                records[i] = simulate(runs[i], report);
+            } catch (...) {
+                failures[i] = std::current_exception();
+            }
+            if (progress.played) progress.played(i, runs[i].minutes);
+            std::lock_guard held(lock);
+            --underWay;
+            finished[i] = true;
+            changed.notify_all();
+        }
+    };
+    std::vector<std::jthread> threads;
+    for (unsigned t = 0; t < std::min<std::size_t>(jobs, runs.size()); ++t) threads.emplace_back(worker);
+    std::size_t toldSoFar = 0;
+    while (toldSoFar < runs.size()) {
+        std::unique_lock held(lock);
+        changed.wait_for(held, std::chrono::milliseconds(100), [&] { return finished[toldSoFar]; });
+        std::size_t done = static_cast<std::size_t>(std::count(finished.begin(), finished.end(), true));
+        if (progress.standing) progress.standing(done, underWay);
+        while (toldSoFar < runs.size() && finished[toldSoFar]) {
+            if (failures[toldSoFar]) std::rethrow_exception(failures[toldSoFar]);
+            if (told) told(records[toldSoFar]);
+            ++toldSoFar;
+        }
+    }
+    return records;
+}
+
 
 }  // namespace dw::app

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "simulate/RunRecord.h"
 
@@ -25,7 +27,40 @@ struct SimulationOptions {
 /// Told now and then how far the run has come.
 using ProgressReport = std::function<void(const RunRecord& sofar, double minuteNow)>;
 
+/// A run played a frame at a time, so that several runs can take turns on one thread.
+class SimulatedRun {
+public:
+    /// A fresh game for the run; an unknown policy is a std::invalid_argument.
+    explicit SimulatedRun(const SimulationOptions& options);
+    ~SimulatedRun();
+    SimulatedRun(const SimulatedRun&) = delete;
+    SimulatedRun& operator=(const SimulatedRun&) = delete;
+
+    /// Plays one frame (and the player's turn when one is due); false once the run is over.
+    bool step(const ProgressReport& progress = {});
+    /// Plays what is left of the run and hands over its record.
+    RunRecord finish(const ProgressReport& progress = {});
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
+
 /// Plays the run to its end. An unknown policy is a std::invalid_argument.
 RunRecord simulate(const SimulationOptions& options, const ProgressReport& progress = {});
+
+/// How far runs played together have come: each run's minute, told from the run's own
+/// thread; and about ten times a second, from the waiting thread, the runs finished and
+/// under way.
+struct RunsProgress {
+    std::function<void(std::size_t run, double minuteNow)> played;
+    std::function<void(std::size_t finished, std::size_t underWay)> standing;
+};
+
+/// Plays the runs on `jobs` threads at once, each game on a thread of its own, taken up in
+/// their order; each record is told (on the calling thread) in that order as soon as the
+/// runs before it are done. The records are those of the runs played one at a time.
+std::vector<RunRecord> simulateAll(const std::vector<SimulationOptions>& runs, unsigned jobs,
+                                   const std::function<void(const RunRecord&)>& told = {}, const RunsProgress& progress = {});
 
 }  // namespace dw::app

@@ -305,7 +305,7 @@ void PictureBook::paintDie(int level, SDL_FRect area) {
     Frame f{area};
     Color body = dieColour(level);
     Color mark = brightness(body) > 150 ? Color{34, 34, 44, 255} : Color{250, 250, 250, 255};
-    if (level == DiePictures::highestLevel()) mark = {255, 214, 70, 255};  // the top die in gold
+    if (level == dice_->highestLevel()) mark = {255, 214, 70, 255};  // the top die in gold
     paint::roundedRect(renderer_, f.part(0.03f, 0.07f, 0.94f, 0.92f), f.size(0.2f), paint::shade(body, 0.55f));
     paint::roundedRect(renderer_, f.part(0.03f, 0.02f, 0.94f, 0.9f), f.size(0.2f), body);
     paint::roundedRect(renderer_, f.part(0.11f, 0.08f, 0.78f, 0.74f), f.size(0.15f), paint::shade(body, 1.08f));
@@ -332,8 +332,8 @@ void PictureBook::paintDie(int level, SDL_FRect area) {
 void PictureBook::paint(std::string_view picture, SDL_FRect area) {
     Frame f{area};
     if (paintFightPicture(renderer_, picture, area)) return;
-    if (auto level = DiePictures::levelOfPicture(picture)) paintDie(*level, area);
-    else if (auto shotOf = startsWith(picture, "shot:") ? DiePictures::levelOfPicture(picture.substr(5)) : std::nullopt)
+    if (auto level = dice_->levelOfPicture(picture)) paintDie(*level, area);
+    else if (auto shotOf = startsWith(picture, "shot:") ? dice_->levelOfPicture(picture.substr(5)) : std::nullopt)
         paintProjectile(renderer_, f, dieColour(*shotOf));  // a die's shot glows in the die's colour
     else if (picture == "cell") paintCell(renderer_, f);
     else if (picture == "wall") paintWall(renderer_, f);

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "board/DiePictures.h"
 #include "platform/engine/Math.h"
 
 namespace dw::app {
@@ -29,6 +30,8 @@ public:
 
     /// Draws the picture over `area` (renderer pixels), turned by `degrees` clockwise and tinted.
     void draw(std::string_view picture, SDL_FRect area, float degrees = 0, engine::Color tint = {});
+    /// The die pictures of the game drawn from now on (the built-in ones until told).
+    void showDiceOf(const DiePictures& dice) { dice_ = &dice; }
     /// Lets go of pictures unused for a while; call once a frame.
     void endFrame();
     /// Lets go of every picture (the graphics device was reset and they are lost).
@@ -49,6 +52,8 @@ private:
     void paint(std::string_view picture, SDL_FRect area);
     void paintDie(int level, SDL_FRect area);
 
+    static inline const DiePictures kBuiltInDice{};
+    const DiePictures* dice_ = &kBuiltInDice;
     SDL_Renderer* renderer_;
     TextCache& text_;
     bool canPaintTextures_;

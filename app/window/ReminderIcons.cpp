@@ -2,7 +2,9 @@
 
 #include <SDL_image.h>
 
+#include <map>
 #include <memory>
+#include <mutex>
 #include <ostream>
 #include <system_error>
 
@@ -35,7 +37,7 @@ bool isIconFile(const std::filesystem::path& file, int size) {
 /// The small icon is the die alone; the large one lays it on a board cell with a coin, as
 /// the reminders speak of income waiting.
 void paintIcon(PictureBook& book, std::string_view name, float size) {
-    std::string die = DiePictures::GetItemVisualById(kIconDieLevel);
+    std::string die = GameResources::builtIn().items.at(kIconDieLevel);
     if (name == "small_icon") {
         book.draw(die, {0, 0, size, size});
         return;
@@ -70,6 +72,12 @@ Surface drawIcon(const ReminderIcon& icon, std::string& problem) {
 }  // namespace
 
 services::IconFiles cacheReminderIcons(const std::filesystem::path& folder, std::ostream& report) {
+    // SDL's pictures, fonts and image files are not to be used by two threads at once:
+    // games starting together on several threads make their icons in turn, and an icon
+    // drawn once serves every later game of the process.
+    static std::mutex painting;
+    static std::map<std::string_view, Surface> drawn;
+    std::lock_guard painter(painting);
     std::error_code error;
     std::filesystem::path absolute = std::filesystem::absolute(folder, error);
     if (error) absolute = folder;
@@ -78,7 +86,8 @@ services::IconFiles cacheReminderIcons(const std::filesystem::path& folder, std:
         std::filesystem::path file = absolute / (std::string(icon.name) + ".png");
         if (!isIconFile(file, icon.size)) {
             std::string problem;
-            Surface picture = drawIcon(icon, problem);
+            Surface& picture = drawn[icon.name];
+            if (!picture) picture = drawIcon(icon, problem);
             if (!picture || !writePng(picture.get(), file, problem)) {
                 report << "dicewall: the reminder icon " << file.string() << " cannot be written (" << problem
                        << "); reminders show without it\n";

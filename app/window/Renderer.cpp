@@ -83,6 +83,7 @@ void Renderer::draw(const engine::Scene* scene, const engine::Button* heldButton
         SDL_FRect clip{canvas.x, canvas.y, canvas.w, canvas.h};
         SDL_Rect whole{static_cast<int>(clip.x), static_cast<int>(clip.y), static_cast<int>(std::ceil(clip.w)),
                        static_cast<int>(std::ceil(clip.h))};
+        pictures_.showDiceOf(DiePictures::of(scene->engine()));
         effects_.observe(*scene, static_cast<float>(scene->engine().unscaledDeltaTime()));
         const engine::Camera* camera = scene->mainCamera();
         float fieldTop = camera ? std::clamp(camera->fieldTop, 0.0f, engine::Camera::kCanvasHeight) : 0;

@@ -41,9 +41,9 @@ void AdsRaid::ClaimDefeat(std::int32_t gold, std::int32_t gems) {
         keys::Gem.write(store, totalGem);
     }
     // The hub does not run here: the record is read from the store, raised and written back.
-    PvPManagerState::losing = keys::Losing.read(store);
-    PvPManagerState::losing += 1;
-    keys::Losing.write(store, PvPManagerState::losing);
+    gameState(engine()).PvPManager.losing = keys::Losing.read(store);
+    gameState(engine()).PvPManager.losing += 1;
+    keys::Losing.write(store, gameState(engine()).PvPManager.losing);
     engine().setTimeScale(1);
     engine().loadScene(0);
 }
@@ -54,11 +54,11 @@ void AdsRaid::ClaimVictory(std::int32_t gems, std::int32_t chest) {
     store::GuardedPrefs& store = engine().guardedPrefs();
     totalGem += gems;
     keys::Gem.write(store, totalGem);
-    PvPManagerState::winning = keys::Winning.read(store);
-    PvPManagerState::winning += 1;
-    keys::Winning.write(store, PvPManagerState::winning);
+    gameState(engine()).PvPManager.winning = keys::Winning.read(store);
+    gameState(engine()).PvPManager.winning += 1;
+    keys::Winning.write(store, gameState(engine()).PvPManager.winning);
     engine().setTimeScale(1);
-    LevelManagerState::chest = chest;
+    gameState(engine()).LevelManager.chest = chest;
     engine().loadScene("Chests");
 }
 

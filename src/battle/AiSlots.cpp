@@ -21,8 +21,8 @@ const AiSlots::Preset& AiSlots::presetFor(std::int32_t roll) {
 void AiSlots::awake() { FormulaComplexity(); }
 
 void AiSlots::FormulaComplexity() {
-    complexity = engine().random().range(1, 100);
-    Apply(presetFor(complexity));
+    gameState(engine()).AiSlots.complexity = engine().random().range(1, 100);
+    Apply(presetFor(gameState(engine()).AiSlots.complexity));
 }
 
 void AiSlots::Apply(const Preset& preset) {
@@ -43,7 +43,7 @@ void AiActivation::ActivateWeapon() {
     engine::Object* die = weapons[static_cast<size_t>(id)];
     if (!die) return;
     die->setActive(true);
-    BattleResourcesState::diceSpawn += 1;
+    gameState(engine()).BattleResources.diceSpawn += 1;
 }
 
 void AiActivation::reflect(engine::Reflection& r) {

@@ -15,7 +15,7 @@ namespace dw {
 
 class AiActivation;
 
-class AiSlots : public engine::Component, public AiSlotsState {
+class AiSlots : public engine::Component {
     DW_COMPONENT(AiSlots)
 public:
     struct Preset {

@@ -21,8 +21,8 @@ void showWindow(engine::Engine& engine, engine::Object* window, engine::AudioSou
 
 void BattleResources::start() {
     startWithTheGameRunning(engine());
-    energyBattle = keys::energyBattleInRaid.read(engine().guardedPrefs());
-    if (energyBattleText) energyBattleText->text = std::to_string(energyBattle.get());
+    gameState(engine()).BattleResources.energyBattle = keys::energyBattleInRaid.read(engine().guardedPrefs());
+    if (energyBattleText) energyBattleText->text = std::to_string(gameState(engine()).BattleResources.energyBattle.get());
     startSequence(WinWindow());
     startSequence(RefreshInfo());
 }
@@ -41,10 +41,10 @@ engine::Sequence BattleResources::RefreshInfo() {
     }
 }
 
-void BattleResources::RefreshResources() { refreshBattleEnergy(energyBattle, energyBattleText); }
+void BattleResources::RefreshResources() { refreshBattleEnergy(gameState(engine()).BattleResources.energyBattle, energyBattleText); }
 
 void BattleResources::Win() {
-    if (diceSpawn == diceDeath) showWindow(engine(), winWindow, winSound);
+    if (gameState(engine()).BattleResources.diceSpawn == gameState(engine()).BattleResources.diceDeath) showWindow(engine(), winWindow, winSound);
 }
 
 void BattleResources::CheckDeathArmy() { startSequence(CheckArmy()); }
@@ -53,7 +53,7 @@ engine::Sequence BattleResources::CheckArmy() {
     co_await engine::waitSeconds(kTestSeconds);
     army = scene().findWithTag(character::kArmyTag);
     armyFound_ = static_cast<std::int32_t>(army.size());
-    if (energyBattle == 0 && army.empty()) showWindow(engine(), loseWindow, loseSound);
+    if (gameState(engine()).BattleResources.energyBattle == 0 && army.empty()) showWindow(engine(), loseWindow, loseSound);
 }
 
 void BattleResources::reflect(engine::Reflection& r) {

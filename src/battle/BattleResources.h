@@ -21,7 +21,7 @@ class AudioSource;
 class Text;
 }  // namespace engine
 
-class BattleResources : public engine::Component, public BattleResourcesState {
+class BattleResources : public engine::Component {
     DW_COMPONENT(BattleResources)
 public:
     static constexpr const char* kObjectName = "BattleController";

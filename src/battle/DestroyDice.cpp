@@ -5,8 +5,8 @@
 namespace dw {
 
 void DestroyDice::onDisable() {
-    BattleResourcesState::diceDeath += 1;
-    BattleResourcesState::energyBattle += BattleResources::kEnergyPerDie;
+    gameState(engine()).BattleResources.diceDeath += 1;
+    gameState(engine()).BattleResources.energyBattle += BattleResources::kEnergyPerDie;
 }
 
 }  // namespace dw

@@ -20,26 +20,26 @@ void setShown(engine::Object* panel, bool shown) {
 
 void PvPManager::start() {
     store::GuardedPrefs& store = engine().guardedPrefs();
-    energy = keys::Energy.read(store);
-    winning = keys::Winning.read(store);
-    losing = keys::Losing.read(store);
+    gameState(engine()).PvPManager.energy = keys::Energy.read(store);
+    gameState(engine()).PvPManager.winning = keys::Winning.read(store);
+    gameState(engine()).PvPManager.losing = keys::Losing.read(store);
     RefreshText();
 }
 
 void PvPManager::RefreshText() {
-    show(energyText, std::to_string(energy.get()));
-    show(winningText, std::to_string(winning.get()));
-    show(losingText, std::to_string(losing.get()));
-    if (winning != 0 || losing != 0) {
+    show(energyText, std::to_string(gameState(engine()).PvPManager.energy.get()));
+    show(winningText, std::to_string(gameState(engine()).PvPManager.winning.get()));
+    show(losingText, std::to_string(gameState(engine()).PvPManager.losing.get()));
+    if (gameState(engine()).PvPManager.winning != 0 || gameState(engine()).PvPManager.losing != 0) {
         // Single precision, as the record has always been shown; a sum of 0 (an edited
         // save) keeps the last share rather than dividing by nothing.
-        float fights = static_cast<float>(winning.get()) + static_cast<float>(losing.get());
+        float fights = static_cast<float>(gameState(engine()).PvPManager.winning.get()) + static_cast<float>(gameState(engine()).PvPManager.losing.get());
         if (fights != 0) {
-            float share = static_cast<float>(winning.get()) / fights * 100.0f;
-            if (share > -2147483520.0f && share < 2147483520.0f) winPercent = static_cast<std::int32_t>(share);
+            float share = static_cast<float>(gameState(engine()).PvPManager.winning.get()) / fights * 100.0f;
+            if (share > -2147483520.0f && share < 2147483520.0f) gameState(engine()).PvPManager.winPercent = static_cast<std::int32_t>(share);
         }
     }
-    show(winPercentText, std::to_string(winPercent.get()) + "%");
+    show(winPercentText, std::to_string(gameState(engine()).PvPManager.winPercent.get()) + "%");
 }
 
 void PvPManager::BattleLoading() { Enter(loadingBattle); }
@@ -51,7 +51,7 @@ bool PvPManager::entering() const {
 
 void PvPManager::Enter(engine::Object* loadingPanel) {
     if (entering()) return;
-    if (energy >= kEntryCost) startSequence(CheckInternet(loadingPanel));
+    if (gameState(engine()).PvPManager.energy >= kEntryCost) startSequence(CheckInternet(loadingPanel));
     else OpenNotEnergy();
 }
 
@@ -64,14 +64,14 @@ engine::Sequence PvPManager::CheckInternet(engine::Object* loadingPanel) {
         setShown(errorNetwork, true);
         co_return;
     }
-    energy -= kEntryCost;
-    keys::Energy.write(engine().guardedPrefs(), energy);
+    gameState(engine()).PvPManager.energy -= kEntryCost;
+    keys::Energy.write(engine().guardedPrefs(), gameState(engine()).PvPManager.energy);
     setShown(loadingPanel, true);
 }
 
 void PvPManager::Energy100() {
-    energy += kEnergyGift;
-    keys::Energy.write(engine().guardedPrefs(), energy);
+    gameState(engine()).PvPManager.energy += kEnergyGift;
+    keys::Energy.write(engine().guardedPrefs(), gameState(engine()).PvPManager.energy);
 }
 
 void PvPManager::OpenNotEnergy() { setShown(notEnergy, true); }

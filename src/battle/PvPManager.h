@@ -15,7 +15,7 @@ namespace engine {
 class Text;
 }
 
-class PvPManager : public engine::Component, public PvPManagerState {
+class PvPManager : public engine::Component {
     DW_COMPONENT(PvPManager)
 public:
     static constexpr std::int32_t kEntryCost = 10;

@@ -17,20 +17,20 @@ void startWithTheGameRunning(engine::Engine& engine) { engine.setTimeScale(1); }
 
 void PvpBattle::start() {
     startWithTheGameRunning(engine());
-    energyBattle = keys::energyBattleInBattle.read(engine().guardedPrefs());
-    if (energyBattleText) energyBattleText->text = std::to_string(energyBattle.get());
+    gameState(engine()).PvpBattle.energyBattle = keys::energyBattleInBattle.read(engine().guardedPrefs());
+    if (energyBattleText) energyBattleText->text = std::to_string(gameState(engine()).PvpBattle.energyBattle.get());
     startSequence(AddEnergy());
 }
 
 engine::Sequence PvpBattle::AddEnergy() {
     for (;;) {
         co_await engine::waitSeconds(1);
-        energyBattle += 1;
+        gameState(engine()).PvpBattle.energyBattle += 1;
         RefreshResources();
     }
 }
 
-void PvpBattle::RefreshResources() { refreshBattleEnergy(energyBattle, energyBattleText); }
+void PvpBattle::RefreshResources() { refreshBattleEnergy(gameState(engine()).PvpBattle.energyBattle, energyBattleText); }
 
 void PvpBattle::reflect(engine::Reflection& r) {
     r.field("energyBattleText", &energyBattleText);

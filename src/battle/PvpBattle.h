@@ -11,7 +11,7 @@ namespace engine {
 class Text;
 }
 
-class PvpBattle : public engine::Component, public PvpBattleState {
+class PvpBattle : public engine::Component {
     DW_COMPONENT(PvpBattle)
 public:
     engine::Text* energyBattleText = nullptr;

@@ -4,7 +4,7 @@
 
 namespace dw {
 
-GuardedInt& SpawnArmy::energy() const { return BattleResourcesState::energyBattle; }
+GuardedInt& SpawnArmy::energy() const { return gameState(engine()).BattleResources.energyBattle; }
 void SpawnArmy::refresh() {
     if (battleResources) battleResources->RefreshResources();
 }

@@ -4,7 +4,7 @@
 
 namespace dw {
 
-GuardedInt& SpawnArmyBattle::energy() const { return PvpBattleState::energyBattle; }
+GuardedInt& SpawnArmyBattle::energy() const { return gameState(engine()).PvpBattle.energyBattle; }
 void SpawnArmyBattle::refresh() {
     if (pvpBattle) pvpBattle->RefreshResources();
 }

@@ -7,6 +7,7 @@
 #include "platform/content/Assets.h"
 #include "platform/content/JsonDocument.h"
 #include "platform/content/TableLibrary.h"
+#include "platform/engine/Engine.h"
 
 namespace dw {
 
@@ -33,6 +34,8 @@ std::variant<GameResources, LoadProblem> GameResources::load(const std::filesyst
     return resources;
 }
 
+DiePictures& DiePictures::of(engine::Engine& engine) { return engine.runState().get<DiePictures>(); }
+
 GameResources& DiePictures::InitResources(content::TableLibrary* library) {
     auto loaded = GameResources::load((library ? library->assets() : content::assetsDir()) / "GameResources.json");
     if (auto* problem = std::get_if<LoadProblem>(&loaded)) {
@@ -46,7 +49,7 @@ GameResources& DiePictures::InitResources(content::TableLibrary* library) {
     return gameResources;
 }
 
-std::string DiePictures::GetItemVisualById(int itemId) {
+std::string DiePictures::GetItemVisualById(int itemId) const {
     if (itemId < 0 || itemId > highestLevel()) {
         std::cerr << "dicewall: no die picture for level " << itemId << "\n";
         return {};
@@ -54,7 +57,7 @@ std::string DiePictures::GetItemVisualById(int itemId) {
     return gameResources.items[static_cast<size_t>(itemId)];
 }
 
-std::optional<int> DiePictures::levelOfPicture(std::string_view picture) {
+std::optional<int> DiePictures::levelOfPicture(std::string_view picture) const {
     const auto& items = gameResources.items;
     auto found = std::find(items.begin(), items.end(), picture);
     if (found == items.end()) return std::nullopt;

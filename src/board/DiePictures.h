@@ -15,6 +15,9 @@ namespace dw {
 namespace content {
 class TableLibrary;
 }
+namespace engine {
+class Engine;
+}
 
 struct GameResources {
     std::vector<std::string> items;  ///< picture id per die level, counted from 0
@@ -25,20 +28,24 @@ struct GameResources {
     static GameResources builtIn();
 };
 
+/// The pictures one run of the game shows: the built-in ones until the board loads the asset.
 class DiePictures {
 public:
-    static inline GameResources gameResources = GameResources::builtIn();
+    /// The pictures of the run the engine plays, kept in its run state.
+    static DiePictures& of(engine::Engine& engine);
+
+    GameResources gameResources = GameResources::builtIn();
 
     /// Loads <assets>/GameResources.json into gameResources. A missing or broken asset is
     /// reported to the library's problems (standard error without one) and leaves the
     /// built-in pictures, so the board still works.
-    static GameResources& InitResources(content::TableLibrary* library);
+    GameResources& InitResources(content::TableLibrary* library);
     /// The picture of a die level; a level outside the list is reported and shows no picture.
-    static std::string GetItemVisualById(int itemId);
+    std::string GetItemVisualById(int itemId) const;
     /// The highest die level that has a picture.
-    static int highestLevel() { return static_cast<int>(gameResources.items.size()) - 1; }
+    int highestLevel() const { return static_cast<int>(gameResources.items.size()) - 1; }
     /// The die level a picture shows; none for a picture that is no die's.
-    static std::optional<int> levelOfPicture(std::string_view picture);
+    std::optional<int> levelOfPicture(std::string_view picture) const;
 };
 
 }  // namespace dw

@@ -21,10 +21,13 @@ void play(engine::AudioSource* sound) {
 }
 }  // namespace
 
-void GameController::awake() {
-    instance = this;
-    DiePictures::InitResources(engine().services().tables);
+GameController* GameController::of(const engine::Scene& scene) {
+    for (GameController* board : scene.componentsOfType<GameController>())
+        if (board->hasAwoken()) return board;
+    return nullptr;
 }
+
+void GameController::awake() { DiePictures::of(engine()).InitResources(engine().services().tables); }
 
 void GameController::start() {
     buildGold = keys::buildGold.read(engine().guardedPrefs());
@@ -55,14 +58,14 @@ void GameController::PlaceRandomItem() {
     do {
         picked = slots[static_cast<size_t>(engine().random().range(0, static_cast<int>(slots.size())))];
     } while (!IsFreeForANewDie(*picked));
-    if (ResourcesControllerState::gold < buildGold) {
+    if (gameState(engine()).ResourcesController.gold < buildGold) {
         play(soundNoRessources);
         if (notRes) notRes->setActive(true);
         return;
     }
     play(soundCreateItem);
-    ResourcesControllerState::gold -= buildGold;
-    picked->CreateItem(UpgradeTowerState::builder);
+    gameState(engine()).ResourcesController.gold -= buildGold;
+    picked->CreateItem(gameState(engine()).UpgradeTower.builder);
     if (resourcesController) {
         resourcesController->RefreshResources();
         resourcesController->Save();
@@ -70,10 +73,10 @@ void GameController::PlaceRandomItem() {
     buildGold += kPriceStep;
     keys::buildGold.write(engine().guardedPrefs(), buildGold);
     RefreshText();
-    MissionControllerState::currentValue3 += 1;
+    gameState(engine()).MissionController.currentValue3 += 1;
 }
 
-bool GameController::CanAffordDie() const { return ResourcesControllerState::gold >= buildGold; }
+bool GameController::CanAffordDie() const { return gameState(engine()).ResourcesController.gold >= buildGold; }
 
 void GameController::RefreshText() {
     if (buildGoldText) buildGoldText->text = std::to_string(buildGold.get());
@@ -175,7 +178,7 @@ void GameController::OnItemMergedWithTarget(int targetSlotId) {
     if (target->currentItem) scene().destroy(target->currentItem->object());
     target->currentItem = nullptr;
     target->CreateItem(carryingItem->itemId + 1);
-    MissionControllerState::currentValue4 += 1;
+    gameState(engine()).MissionController.currentValue4 += 1;
     DropCarried();
 }
 
@@ -223,10 +226,6 @@ void GameController::StoreCarriedDieOnItsCell() {
     keys::SaveItemSlot.write(engine().guardedPrefs(), carryingItem->slotId, carryingItem->itemId);
     carryingItem = nullptr;
     ForgetCarriedDie();
-}
-
-void GameController::onDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void GameController::reflect(engine::Reflection& r) {

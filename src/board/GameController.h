@@ -24,7 +24,8 @@ class Slot;
 class GameController : public engine::Component {
     DW_COMPONENT(GameController)
 public:
-    static inline GameController* instance = nullptr;  ///< the current scene's board; none between scenes
+    /// The scene's board once it has woken; none in a scene without one.
+    static GameController* of(const engine::Scene& scene);
 
     static constexpr std::int32_t kFirstDiePrice = keys::buildGold.fallback;
     static constexpr std::int32_t kPriceStep = 2;
@@ -61,7 +62,6 @@ public:
     void onApplicationPause(bool paused) override;
     void onApplicationQuit() override;
     void onDisable() override;
-    void onDestroy() override;
     void reflect(engine::Reflection& r) override;
 
 private:

@@ -11,11 +11,11 @@
 namespace dw {
 
 void Item::Init(int level, Slot* slot) {
-    id = std::max(level, static_cast<int>(UpgradeTowerState::builder));
+    id = std::max(level, static_cast<int>(gameState(engine()).UpgradeTower.builder));
     // A level beyond the last picture (a damaged or hand-edited save) becomes the highest die.
-    id = std::min(id, DiePictures::highestLevel());
+    id = std::min(id, DiePictures::of(engine()).highestLevel());
     parentSlot = slot;
-    if (visualRenderer) visualRenderer->picture = DiePictures::GetItemVisualById(id);
+    if (visualRenderer) visualRenderer->picture = DiePictures::of(engine()).GetItemVisualById(id);
     ActivateWeapon();
 }
 
@@ -32,7 +32,7 @@ void Item::reflect(engine::Reflection& r) {
 void ItemInfo::InitDummy(int originSlot, int level) {
     slotId = originSlot;
     itemId = level;
-    if (visualRenderer) visualRenderer->picture = DiePictures::GetItemVisualById(level);
+    if (visualRenderer) visualRenderer->picture = DiePictures::of(engine()).GetItemVisualById(level);
 }
 
 void ItemInfo::reflect(engine::Reflection& r) {

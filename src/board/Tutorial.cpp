@@ -11,11 +11,11 @@ void setShown(engine::Object* object, bool shown) {
 }
 }  // namespace
 
-void Tutorial::awake() { tutorial = keys::Tutorial.read(engine().guardedPrefs()); }
+void Tutorial::awake() { gameState(engine()).Tutorial.tutorial = keys::Tutorial.read(engine().guardedPrefs()); }
 
 // Runs after the campaign's start, which sets the time scale to 1: step 1 stops it again.
 void Tutorial::start() {
-    switch (tutorial) {
+    switch (gameState(engine()).Tutorial.tutorial) {
         case 1:
             StepsOff();
             setShown(step1, true);
@@ -42,38 +42,38 @@ void Tutorial::StepsOff() {
 
 // Stages only go forwards: a step that has already ended ends no more.
 void Tutorial::Step1end() {
-    if (tutorial > 1) return;
-    tutorial = 2;
+    if (gameState(engine()).Tutorial.tutorial > 1) return;
+    gameState(engine()).Tutorial.tutorial = 2;
     SaveTutorial();
     setShown(step1, false);
     setShown(step2, true);
 }
 
 void Tutorial::Step2end() {
-    if (tutorial > 2) return;
-    tutorial = 3;
+    if (gameState(engine()).Tutorial.tutorial > 2) return;
+    gameState(engine()).Tutorial.tutorial = 3;
     StepsOff();
     SaveTutorial();
     setShown(step3, true);
 }
 
 void Tutorial::Step3end() {
-    if (tutorial > 3) return;
-    tutorial = kFinished;
+    if (gameState(engine()).Tutorial.tutorial > 3) return;
+    gameState(engine()).Tutorial.tutorial = kFinished;
     StepsOff();
     SaveTutorial();
 }
 
-void Tutorial::SaveTutorial() { keys::Tutorial.write(engine().guardedPrefs(), tutorial); }
+void Tutorial::SaveTutorial() { keys::Tutorial.write(engine().guardedPrefs(), gameState(engine()).Tutorial.tutorial); }
 
 void Tutorial::StartPlaying() {
-    if (tutorial > 1) return;
+    if (gameState(engine()).Tutorial.tutorial > 1) return;
     Step1end();
     engine().setTimeScale(1);
 }
 
 void Tutorial::reflect(engine::Reflection& r) {
-    r.field("tutorial", &tutorial);
+    r.field("tutorial", &gameState(engine()).Tutorial.tutorial);
     r.field("step1", &step1);
     r.field("step2", &step2);
     r.field("step3", &step3);

@@ -11,7 +11,7 @@
 
 namespace dw {
 
-class Tutorial : public engine::Component, public TutorialState {
+class Tutorial : public engine::Component {
     DW_COMPONENT(Tutorial)
 public:
     static constexpr std::int32_t kFinished = 4;

@@ -15,7 +15,7 @@ void DestroyOnDeath::awake() {
 void DestroyOnDeath::onDisable() {
     bool diedInPlay = health && health->leftPlayInGame();
     paidGold = 0;
-    if (diedInPlay && !LevelManagerState::levelFailed) {
+    if (diedInPlay && !gameState(engine()).LevelManager.levelFailed) {
         PayBounty();
         paidGold = rewardGold;
     }
@@ -23,11 +23,11 @@ void DestroyOnDeath::onDisable() {
 }
 
 void DestroyOnDeath::PayBounty() {
-    ResourcesControllerState::gold += rewardGold;  // saved with the next save of the balances
-    if (boss) MissionControllerState::currentValue2 += 1;
-    else MissionControllerState::currentValue1 += 1;
-    MissionControllerState::currentValue5 += rewardGold;
-    MissionController::SaveProgress(engine().guardedPrefs());
+    gameState(engine()).ResourcesController.gold += rewardGold;  // saved with the next save of the balances
+    if (boss) gameState(engine()).MissionController.currentValue2 += 1;
+    else gameState(engine()).MissionController.currentValue1 += 1;
+    gameState(engine()).MissionController.currentValue5 += rewardGold;
+    MissionController::SaveProgress(gameState(engine()).MissionController, engine().guardedPrefs());
 }
 
 void DestroyOnDeath::Remove() {

@@ -3,17 +3,9 @@
 #include "campaign/DestroyOnDeath.h"
 #include "platform/character/Health.h"
 #include "platform/content/XPComponent.h"
-#include "platform/engine/ClassValues.h"
 #include "platform/engine/Object.h"
 
 namespace dw {
-
-void EnemyLevel::registerClassValues() {
-    auto& index = engine::ClassValues::instance();
-    if (index.find("EnemyLevel.health")) return;
-    index.add("EnemyLevel.health", &health, [] { health = 0; });
-    index.add("EnemyLevel.gold", &gold, [] { gold = 0; });
-}
 
 void EnemyLevel::awake() {
     if (!healthComponent) healthComponent = object().getComponent<character::Health>();
@@ -22,18 +14,20 @@ void EnemyLevel::awake() {
 }
 
 void EnemyLevel::onEnable() {
-    enemyLevel = LevelManagerState::levelDifficulty;
+    auto& state = gameState(engine());
+    enemyLevel = state.LevelManager.levelDifficulty;
     if (!XPComponent) return;
-    health = XPComponent->GetInt("health", enemyLevel);
-    if (healthComponent) healthComponent->SetHealth(health);
-    gold = XPComponent->GetInt("gold", enemyLevel);
-    if (destroyOnDeath) destroyOnDeath->rewardGold = gold;
+    auto& last = state.EnemyLevel;
+    last.health = XPComponent->GetInt("health", enemyLevel);
+    if (healthComponent) healthComponent->SetHealth(last.health);
+    last.gold = XPComponent->GetInt("gold", enemyLevel);
+    if (destroyOnDeath) destroyOnDeath->rewardGold = last.gold;
 }
 
 void EnemyLevel::reflect(engine::Reflection& r) {
     r.field("enemyLevel", &enemyLevel);
-    r.field("health", &health);
-    r.field("gold", &gold);
+    r.field("health", &gameState(engine()).EnemyLevel.health);
+    r.field("gold", &gameState(engine()).EnemyLevel.gold);
 }
 
 }  // namespace dw

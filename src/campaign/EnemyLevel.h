@@ -15,18 +15,9 @@ class Health;
 }
 class DestroyOnDeath;
 
-/// The health and bounty computed for the enemy that came into play last.
-struct EnemyLevelState {
-    static inline GuardedInt health{0};
-    static inline GuardedInt gold{0};
-};
-
-class EnemyLevel : public engine::Component, public EnemyLevelState {
+class EnemyLevel : public engine::Component {
     DW_COMPONENT(EnemyLevel)
 public:
-    /// Enters EnemyLevel.health and EnemyLevel.gold in the index of class-wide values. Idempotent.
-    static void registerClassValues();
-
     GuardedInt enemyLevel{1};  ///< the difficulty the enemy was made for
     character::Health* healthComponent = nullptr;
     content::XPComponent* XPComponent = nullptr;

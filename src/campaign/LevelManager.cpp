@@ -28,38 +28,38 @@ std::int32_t CampaignReward::goldAt(std::int32_t difficulty) const {
 void LevelManager::start() {
     engine().setTimeScale(1);
     auto& store = engine().guardedPrefs();
-    currentLevel = keys::CurrentLevel.read(store);
-    levelDifficulty = keys::levelDifficulty.read(store);
+    gameState(engine()).LevelManager.currentLevel = keys::CurrentLevel.read(store);
+    gameState(engine()).LevelManager.levelDifficulty = keys::levelDifficulty.read(store);
     RefreshLevel();
-    levelFailed = false;
+    gameState(engine()).LevelManager.levelFailed = false;
 }
 
 void LevelManager::RefreshLevel() {
-    show(levelText, currentLevel);
-    show(levelClearText, currentLevel);
+    show(levelText, gameState(engine()).LevelManager.currentLevel);
+    show(levelClearText, gameState(engine()).LevelManager.currentLevel);
 }
 
 void LevelManager::LevelUp() {
-    currentLevel += 1;
-    keys::CurrentLevel.write(engine().guardedPrefs(), currentLevel);
+    gameState(engine()).LevelManager.currentLevel += 1;
+    keys::CurrentLevel.write(engine().guardedPrefs(), gameState(engine()).LevelManager.currentLevel);
     RefreshLevel();
 }
 
 void LevelManager::OpenPopUpLevelUp() {
-    if (levelFailed) return;
+    if (gameState(engine()).LevelManager.levelFailed) return;
     if (soundWin) soundWin->play();
     RefreshLevel();
-    show(rewardLevelText, kLevelReward.goldAt(levelDifficulty));
+    show(rewardLevelText, kLevelReward.goldAt(gameState(engine()).LevelManager.levelDifficulty));
     show(rewardLevelGemText, kLevelReward.gems);
     setShown(popUp, true);
     engine().setTimeScale(0);
 }
 
 void LevelManager::BossEnd(const std::string&) {
-    if (levelFailed) return;
-    levelDifficulty += 1;
-    keys::levelDifficulty.write(engine().guardedPrefs(), levelDifficulty);
-    show(rewardBossText, kBossReward.goldAt(levelDifficulty));
+    if (gameState(engine()).LevelManager.levelFailed) return;
+    gameState(engine()).LevelManager.levelDifficulty += 1;
+    keys::levelDifficulty.write(engine().guardedPrefs(), gameState(engine()).LevelManager.levelDifficulty);
+    show(rewardBossText, kBossReward.goldAt(gameState(engine()).LevelManager.levelDifficulty));
     show(rewardBossGemText, kBossReward.gems);
     setShown(popUpBoss, true);
     setShown(popUp, false);  // a level pop-up opened by the same wave end gives way
@@ -74,7 +74,7 @@ void LevelManager::GetRewardBossX5() { ClaimBoss(kBossRewardX5); }
 // A claim pays once: only while its pop-up is open (a second press finds it closed).
 void LevelManager::ClaimLevel(const CampaignReward& reward) {
     if (popUp && !popUp->activeSelf()) return;
-    std::int32_t gold = reward.goldAt(levelDifficulty);
+    std::int32_t gold = reward.goldAt(gameState(engine()).LevelManager.levelDifficulty);
     Pay(gold, reward.gems);
     setShown(popUp, false);
     engine().setTimeScale(1);
@@ -84,20 +84,20 @@ void LevelManager::ClaimLevel(const CampaignReward& reward) {
 
 void LevelManager::ClaimBoss(const CampaignReward& reward) {
     if (popUpBoss && !popUpBoss->activeSelf()) return;
-    std::int32_t gold = reward.goldAt(levelDifficulty);
+    std::int32_t gold = reward.goldAt(gameState(engine()).LevelManager.levelDifficulty);
     Pay(gold, reward.gems);
     setShown(popUpBoss, false);
     LevelUp();
     CountEarnings(gold, reward.gems);
     AddEnergy(reward.energy);
     engine().setTimeScale(1);
-    chest = reward.chest;
+    gameState(engine()).LevelManager.chest = reward.chest;
     engine().loadScene("Chests");
 }
 
 void LevelManager::Pay(std::int32_t gold, std::int32_t gems) {
-    ResourcesControllerState::gold += gold;
-    ResourcesControllerState::gem += gems;
+    gameState(engine()).ResourcesController.gold += gold;
+    gameState(engine()).ResourcesController.gem += gems;
     if (resourcesController) {
         resourcesController->RefreshResources();
         resourcesController->Save();
@@ -105,25 +105,25 @@ void LevelManager::Pay(std::int32_t gold, std::int32_t gems) {
 }
 
 void LevelManager::CountEarnings(std::int32_t gold, std::int32_t gems) {
-    MissionControllerState::currentValue5 += gold;
-    MissionControllerState::currentValue6 += gems;
-    MissionController::SaveProgress(engine().guardedPrefs());
+    gameState(engine()).MissionController.currentValue5 += gold;
+    gameState(engine()).MissionController.currentValue6 += gems;
+    MissionController::SaveProgress(gameState(engine()).MissionController, engine().guardedPrefs());
 }
 
 void LevelManager::AddEnergy(std::int32_t energy) {
     auto& store = engine().guardedPrefs();
     // Energy belongs to the battle hub; where it does not run in this scene, the stored
     // value is the balance (the in-memory one was never loaded and would overwrite it).
-    if (scene().componentsNamed("PvPManager").empty()) PvPManagerState::energy = keys::Energy.read(store);
-    PvPManagerState::energy += energy;
-    keys::Energy.write(store, PvPManagerState::energy);
+    if (scene().componentsNamed("PvPManager").empty()) gameState(engine()).PvPManager.energy = keys::Energy.read(store);
+    gameState(engine()).PvPManager.energy += energy;
+    keys::Energy.write(store, gameState(engine()).PvPManager.energy);
 }
 
 void LevelManager::reflect(engine::Reflection& r) {
-    r.field("currentLevel", &currentLevel);
-    r.field("levelDifficulty", &levelDifficulty);
-    r.field("levelFailed", &levelFailed);
-    r.field("chest", &chest);
+    r.field("currentLevel", &gameState(engine()).LevelManager.currentLevel);
+    r.field("levelDifficulty", &gameState(engine()).LevelManager.levelDifficulty);
+    r.field("levelFailed", &gameState(engine()).LevelManager.levelFailed);
+    r.field("chest", &gameState(engine()).LevelManager.chest);
     r.field("levelText", &levelText);
     r.field("levelClearText", &levelClearText);
     r.field("popUp", &popUp);

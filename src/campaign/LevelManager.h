@@ -28,7 +28,7 @@ struct CampaignReward {
     std::int32_t goldAt(std::int32_t difficulty) const;
 };
 
-class LevelManager : public engine::Component, public LevelManagerState {
+class LevelManager : public engine::Component {
     DW_COMPONENT(LevelManager)
 public:
     static constexpr CampaignReward kLevelReward{100, 1, 0, 0};

@@ -29,11 +29,11 @@ void WallDestroy::onTriggerEnter(engine::Collider& other) {
 
 void WallDestroy::LevelFailed() {
     ++defeats_;
-    if (rewardLoseText) rewardLoseText->text = std::to_string(times(kLoseGoldPerDifficulty, LevelManagerState::levelDifficulty));
+    if (rewardLoseText) rewardLoseText->text = std::to_string(times(kLoseGoldPerDifficulty, gameState(engine()).LevelManager.levelDifficulty));
     if (rewardLoseGemText) rewardLoseGemText->text = std::to_string(kLoseGems);
     if (soundLose) soundLose->play();
     if (failedPopUp) failedPopUp->setActive(true);
-    LevelManagerState::levelFailed = true;
+    gameState(engine()).LevelManager.levelFailed = true;
     DestroyAllEnemy();
     if (waveSpawner) waveSpawner->RestartLevel();
     engine().setTimeScale(0);
@@ -56,8 +56,8 @@ void WallDestroy::Close(std::int32_t goldPerDifficulty, std::int32_t gems) {
     if (failedPopUp && !failedPopUp->activeSelf()) return;
     bool paying = goldPerDifficulty > 0 || gems > 0;
     if (paying) {
-        ResourcesControllerState::gold += times(goldPerDifficulty, LevelManagerState::levelDifficulty);
-        ResourcesControllerState::gem += gems;
+        gameState(engine()).ResourcesController.gold += times(goldPerDifficulty, gameState(engine()).LevelManager.levelDifficulty);
+        gameState(engine()).ResourcesController.gem += gems;
         if (resourcesController) {
             resourcesController->RefreshResources();
             resourcesController->Save();
@@ -74,7 +74,7 @@ void WallDestroy::LevelFailedTimer() { startSequence(RecoverAfterDefeat(defeats_
 // own recovery is the one that ends it.
 engine::Sequence WallDestroy::RecoverAfterDefeat(std::int32_t defeat) {
     co_await engine::waitSeconds(kRecoverySeconds);
-    if (defeat == defeats_) LevelManagerState::levelFailed = false;
+    if (defeat == defeats_) gameState(engine()).LevelManager.levelFailed = false;
 }
 
 void WallDestroy::reflect(engine::Reflection& r) {

@@ -9,9 +9,9 @@
 namespace dw {
 
 void CardArmy::onEnable() {
-    using Army = UpgradeArmyState;
-    const std::array<GuardedInt*, 4> counters{&Army::currentArmy1Card, &Army::currentArmy2Card,
-                                              &Army::currentArmy3Card, &Army::currentArmy4Card};
+    auto& army = gameState(engine()).UpgradeArmy;
+    const std::array<GuardedInt*, 4> counters{&army.currentArmy1Card, &army.currentArmy2Card,
+                                              &army.currentArmy3Card, &army.currentArmy4Card};
     const std::array<const GuardedInt*, 4> amounts{&army1, &army2, &army3, &army4};
     for (size_t i = 0; i < counters.size(); ++i) *counters[i] = addInFull(*counters[i], *amounts[i]);
 

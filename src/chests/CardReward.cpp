@@ -11,19 +11,19 @@ void add(GuardedInt& counter, const GuardedInt& amount) { counter = addInFull(co
 }  // namespace
 
 void CardReward::onEnable() {
-    using Tower = UpgradeTowerState;
-    add(Tower::currentBuilderCard, builder);
-    add(Tower::currentDamageCard, damage);
-    add(Tower::currentSpeedCard, attackSpeed);
-    add(Tower::currentIncomeCard, income);
-    add(Tower::currentBulletCard, bullet);
+    auto& tower = gameState(engine()).UpgradeTower;
+    add(tower.currentBuilderCard, builder);
+    add(tower.currentDamageCard, damage);
+    add(tower.currentSpeedCard, attackSpeed);
+    add(tower.currentIncomeCard, income);
+    add(tower.currentBulletCard, bullet);
 
     auto& store = engine().guardedPrefs();
-    keys::currentDamageCard.write(store, Tower::currentDamageCard);
-    keys::currentSpeedCard.write(store, Tower::currentSpeedCard);
-    keys::currentBulletCard.write(store, Tower::currentBulletCard);
-    keys::currentBuilderCard.write(store, Tower::currentBuilderCard);
-    keys::currentIncomeCard.write(store, Tower::currentIncomeCard);
+    keys::currentDamageCard.write(store, tower.currentDamageCard);
+    keys::currentSpeedCard.write(store, tower.currentSpeedCard);
+    keys::currentBulletCard.write(store, tower.currentBulletCard);
+    keys::currentBuilderCard.write(store, tower.currentBuilderCard);
+    keys::currentIncomeCard.write(store, tower.currentIncomeCard);
 }
 
 void CardReward::reflect(engine::Reflection& r) {

@@ -14,7 +14,7 @@ void ChestCreate::start() {
 engine::Sequence ChestCreate::Wait() {
     co_await engine::waitRealSeconds(kShowChestSeconds);
     const std::array<engine::Object*, 4> chests{chest1, chest2, chest3, chest4};
-    const std::int32_t number = LevelManagerState::chest;
+    const std::int32_t number = gameState(engine()).LevelManager.chest;
     if (number >= 1 && number <= 4 && chests[static_cast<size_t>(number - 1)]) {
         chests[static_cast<size_t>(number - 1)]->setActive(true);
     } else if (continueButton) {

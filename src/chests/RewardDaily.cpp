@@ -20,8 +20,8 @@ void RewardDaily::OnClaimPrizeDailyRewards(std::int32_t day) {
     if (!prize) return;
     std::clog << "Daily prize: " << prize->unit << std::endl;
     std::clog << "Daily prize amount: " << prize->amount << std::endl;
-    PvPManagerState::energy += prize->amount;
-    keys::Energy.write(engine().guardedPrefs(), PvPManagerState::energy);
+    gameState(engine()).PvPManager.energy += prize->amount;
+    keys::Energy.write(engine().guardedPrefs(), gameState(engine()).PvPManager.energy);
 }
 
 void RewardDaily::onEnable() {

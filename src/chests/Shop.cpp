@@ -43,13 +43,13 @@ void Shop::BuyMagicChest() { Buy(4, magicChest); }
 // (a double tap) would pay a second time for the one chest that opens.
 void Shop::Buy(std::int32_t chestNumber, std::int32_t price) {
     if (bought_) return;
-    if (ResourcesControllerState::gem >= price) {
+    if (gameState(engine()).ResourcesController.gem >= price) {
         bought_ = true;
         play(buyOk);
         engine().setTimeScale(1);
-        ResourcesControllerState::gem -= price;
-        keys::Gem.write(engine().guardedPrefs(), ResourcesControllerState::gem);
-        LevelManagerState::chest = chestNumber;
+        gameState(engine()).ResourcesController.gem -= price;
+        keys::Gem.write(engine().guardedPrefs(), gameState(engine()).ResourcesController.gem);
+        gameState(engine()).LevelManager.chest = chestNumber;
         engine().loadScene("Chests");
     } else {
         setShown(errorPopUp, true);

@@ -8,7 +8,7 @@ namespace dw {
 
 inline void grantChest(engine::Engine& engine, std::int32_t chest) {
     engine.setTimeScale(1);
-    LevelManagerState::chest = chest;
+    gameState(engine).LevelManager.chest = chest;
     engine.loadScene("Chests");
 }
 

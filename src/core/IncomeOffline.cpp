@@ -36,22 +36,22 @@ engine::Sequence IncomeOffline::PollLoop() {
             if (!request->failed()) answer = timeIn(request->body());
         }
         if (answer) {
-            realTime = *answer;
-            errorRT = false;
+            gameState(engine()).IncomeOffline.realTime = *answer;
+            gameState(engine()).IncomeOffline.errorRT = false;
             answeredThisStay_ = true;
         } else {
-            errorRT = true;
+            gameState(engine()).IncomeOffline.errorRT = true;
         }
         co_await engine::waitRealSeconds(kPollSeconds);
     }
 }
 
 bool IncomeOffline::DeltaTime() {
-    if (!realTime || exitTime.empty()) return false;
-    auto seconds = web::secondsBetween(exitTime, *realTime);
+    if (!gameState(engine()).IncomeOffline.realTime || exitTime.empty()) return false;
+    auto seconds = web::secondsBetween(exitTime, *gameState(engine()).IncomeOffline.realTime);
     if (!seconds) return false;
     dt = *seconds;
-    income = static_cast<std::int32_t>(std::clamp<std::int64_t>(dt, 0, kMostIncome));
+    gameState(engine()).IncomeOffline.income = static_cast<std::int32_t>(std::clamp<std::int64_t>(dt, 0, kMostIncome));
     return true;
 }
 
@@ -59,9 +59,9 @@ bool IncomeOffline::DeltaTime() {
 // was last left would make the time away look like nothing.
 engine::Sequence IncomeOffline::IncomeCheck() {
     do co_await engine::waitSeconds(kCheckSeconds);
-    while (errorRT || !answeredThisStay_ || exitTime.empty());
-    if (!DeltaTime() || income < kLeastIncome) co_return;
-    if (offlineIncomeText) offlineIncomeText->text = std::to_string(income);
+    while (gameState(engine()).IncomeOffline.errorRT || !answeredThisStay_ || exitTime.empty());
+    if (!DeltaTime() || gameState(engine()).IncomeOffline.income < kLeastIncome) co_return;
+    if (offlineIncomeText) offlineIncomeText->text = std::to_string(gameState(engine()).IncomeOffline.income);
     if (popUpIncome) popUpIncome->setActive(true);
     offered_ = true;
     engine().setTimeScale(0);
@@ -77,8 +77,8 @@ void IncomeOffline::closeOffer() {
 // Only a server time answered during this stay is an exit time; without one the stored
 // exit time stays as it was, so the time away still counts from the last good one.
 void IncomeOffline::storeExitTime() {
-    if (!answeredThisStay_ || !realTime) return;
-    exitTime = *realTime;
+    if (!answeredThisStay_ || !gameState(engine()).IncomeOffline.realTime) return;
+    exitTime = *gameState(engine()).IncomeOffline.realTime;
     keys::ExitTime.write(engine().prefs(), exitTime);
 }
 

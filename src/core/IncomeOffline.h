@@ -18,7 +18,7 @@ namespace engine {
 class Text;
 }
 
-class IncomeOffline : public engine::Component, public IncomeOfflineState {
+class IncomeOffline : public engine::Component {
     DW_COMPONENT(IncomeOffline)
 public:
     static constexpr std::int32_t kLeastIncome = 600;       ///< gold (seconds away) worth a pop-up

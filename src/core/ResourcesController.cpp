@@ -18,26 +18,26 @@ void show(engine::Text* text, std::int32_t value) {
 
 void ResourcesController::Load() {
     auto& store = engine().guardedPrefs();
-    gold = keys::Gold.read(store);
-    gem = keys::Gem.read(store);
+    gameState(engine()).ResourcesController.gold = keys::Gold.read(store);
+    gameState(engine()).ResourcesController.gem = keys::Gem.read(store);
     loaded_ = true;
 }
 
 void ResourcesController::Save() {
     auto& store = engine().guardedPrefs();
-    keys::Gold.write(store, gold);
-    keys::Gem.write(store, gem);
+    keys::Gold.write(store, gameState(engine()).ResourcesController.gold);
+    keys::Gem.write(store, gameState(engine()).ResourcesController.gem);
 }
 
 void ResourcesController::RefreshResources() {
-    show(goldText, gold);
-    show(gemText, gem);
-    show(gemUpgradeText, gem);
-    show(goldShopText, gold);
-    show(gemShopText, gem);
+    show(goldText, gameState(engine()).ResourcesController.gold);
+    show(gemText, gameState(engine()).ResourcesController.gem);
+    show(gemUpgradeText, gameState(engine()).ResourcesController.gem);
+    show(goldShopText, gameState(engine()).ResourcesController.gold);
+    show(gemShopText, gameState(engine()).ResourcesController.gem);
     // The counters show a negative balance once before it is repaired.
-    if (gold < 0) gold = 0;
-    if (gem < 0) gem = 0;
+    if (gameState(engine()).ResourcesController.gold < 0) gameState(engine()).ResourcesController.gold = 0;
+    if (gameState(engine()).ResourcesController.gem < 0) gameState(engine()).ResourcesController.gem = 0;
 }
 
 void ResourcesController::ClaimIncome() { PayIncome(1); }
@@ -50,8 +50,8 @@ bool ResourcesController::PayIncome(std::int32_t multiple) {
         if (soundError) soundError->play();
         return false;
     }
-    gold += multiple * IncomeOffline::income;
-    gem += multiple;
+    gameState(engine()).ResourcesController.gold += multiple * gameState(engine()).IncomeOffline.income;
+    gameState(engine()).ResourcesController.gem += multiple;
     RefreshResources();
     Save();
     incomeOffline->closeOffer();

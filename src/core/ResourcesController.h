@@ -13,7 +13,7 @@ class AudioSource;
 }
 class IncomeOffline;
 
-class ResourcesController : public engine::Component, public ResourcesControllerState {
+class ResourcesController : public engine::Component {
     DW_COMPONENT(ResourcesController)
 public:
     engine::Text* goldText = nullptr;

@@ -11,12 +11,12 @@ namespace store {
 class GuardedPrefs;
 }
 
-class MissionController : public engine::Component, public MissionControllerState {
+class MissionController : public engine::Component {
     DW_COMPONENT(MissionController)
 public:
-    static void LoadProgress(store::GuardedPrefs& store);
-    static void SaveProgress(store::GuardedPrefs& store);
-    static void NullAllProgress(store::GuardedPrefs& store);
+    static void LoadProgress(MissionControllerState& progress, store::GuardedPrefs& store);
+    static void SaveProgress(MissionControllerState& progress, store::GuardedPrefs& store);
+    static void NullAllProgress(MissionControllerState& progress, store::GuardedPrefs& store);
 
     void awake() override;
     void onApplicationPause(bool paused) override;

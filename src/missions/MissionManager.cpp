@@ -49,9 +49,9 @@ void setShown(engine::Object* object, bool shown) {
 }  // namespace
 
 store::GuardedInt& MissionManager::counterOf(int n) {
-    using M = MissionControllerState;
-    static const std::array<store::GuardedInt*, kMissions> counters{&M::currentValue1, &M::currentValue2, &M::currentValue3,
-                                                                    &M::currentValue4, &M::currentValue5, &M::currentValue6};
+    auto& m = gameState(engine()).MissionController;
+    const std::array<store::GuardedInt*, kMissions> counters{&m.currentValue1, &m.currentValue2, &m.currentValue3,
+                                                             &m.currentValue4, &m.currentValue5, &m.currentValue6};
     return *counters[static_cast<std::size_t>(std::clamp(n, 1, kMissions) - 1)];
 }
 
@@ -146,14 +146,14 @@ void MissionManager::MissionCompleted(int n) {
 void MissionManager::pay(int n, Mission& mission) {
     auto& store = engine().guardedPrefs();
     const Pays pays = paysOf(n);
-    if (pays == Pays::Gems) ResourcesControllerState::gem += mission.reward.get();
-    if (pays == Pays::Gold) ResourcesControllerState::gold += mission.reward.get();
+    if (pays == Pays::Gems) gameState(engine()).ResourcesController.gem += mission.reward.get();
+    if (pays == Pays::Gold) gameState(engine()).ResourcesController.gold += mission.reward.get();
     if (pays == Pays::Gems || pays == Pays::Gold) {
         if (resourcesController) resourcesController->object().sendMessage("Save");
     }
     if (pays == Pays::Energy) {
-        PvPManagerState::energy += mission.reward.get();
-        keys::Energy.write(store, PvPManagerState::energy);
+        gameState(engine()).PvPManager.energy += mission.reward.get();
+        keys::Energy.write(store, gameState(engine()).PvPManager.energy);
     }
     mission.completed = true;
     keys::MissionCompleted.write(store, n, true);

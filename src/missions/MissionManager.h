@@ -67,7 +67,7 @@ public:
     void Go();
 
     /// The counter mission n (1 to 6) follows.
-    static store::GuardedInt& counterOf(int n);
+    store::GuardedInt& counterOf(int n);
     static Pays paysOf(int n);
 
     void awake() override;

@@ -31,21 +31,21 @@ void MissionStars::AllStars() {
 
 void MissionStars::RefreshStars() {
     AllStars();
-    if (sliderReward) sliderReward->value = static_cast<float>(stars.get());
-    if (stars >= kFirstRewardStars) setPressable(reward1, !rewardOpen1);
-    if (stars == kSecondRewardStars) setPressable(reward2, !rewardOpen2);
+    if (sliderReward) sliderReward->value = static_cast<float>(gameState(engine()).MissionStars.stars.get());
+    if (gameState(engine()).MissionStars.stars >= kFirstRewardStars) setPressable(reward1, !rewardOpen1);
+    if (gameState(engine()).MissionStars.stars == kSecondRewardStars) setPressable(reward2, !rewardOpen2);
 }
 
 void MissionStars::AddStar() {
-    ++stars;
-    keys::MissionStars.write(engine().guardedPrefs(), stars);
+    ++gameState(engine()).MissionStars.stars;
+    keys::MissionStars.write(engine().guardedPrefs(), gameState(engine()).MissionStars.stars);
     RefreshStars();
 }
 
 // Each star chest opens once per cycle, and only with its stars: a press that is not
 // offered opens nothing.
 void MissionStars::OpenReward1() {
-    if (stars < kFirstRewardStars || rewardOpen1) return;
+    if (gameState(engine()).MissionStars.stars < kFirstRewardStars || rewardOpen1) return;
     rewardOpen1 = true;
     keys::rewardOpen.write(engine().guardedPrefs(), 1, true);
     setPressable(reward1, false);
@@ -53,7 +53,7 @@ void MissionStars::OpenReward1() {
 }
 
 void MissionStars::OpenReward2() {
-    if (stars != kSecondRewardStars || rewardOpen2) return;
+    if (gameState(engine()).MissionStars.stars != kSecondRewardStars || rewardOpen2) return;
     rewardOpen2 = true;
     keys::rewardOpen.write(engine().guardedPrefs(), 2, true);
     setPressable(reward2, false);
@@ -79,7 +79,7 @@ void MissionStars::showNoInternet() {
 }
 
 void MissionStars::Timer() {
-    if (IncomeOfflineState::errorRT) showNoInternet();
+    if (gameState(engine()).IncomeOffline.errorRT) showNoInternet();
     auto now = web::parseTimeText(realTime);
     if (!now) return;  // not a time: this tick is skipped
     // A stored start that is not a time counts as the new game's: the cycle is long over.
@@ -108,15 +108,16 @@ void MissionStars::dailyReset() {
     StartTime();
     if (MissionManager* manager = missions()) manager->AddXp();
     auto& store = engine().guardedPrefs();
-    stars = 0;
-    keys::MissionStars.write(store, stars);
+    auto& state = gameState(engine());
+    state.MissionStars.stars = 0;
+    keys::MissionStars.write(store, state.MissionStars.stars);
     RefreshStars();
     CloseAllReward();
-    MissionController::NullAllProgress(store);
+    MissionController::NullAllProgress(state.MissionController, store);
     if (MissionManager* manager = missions()) manager->RefreshMissions();
-    MissionController::SaveProgress(store);
-    MobileAdsState::adsEnergy = 0;
-    keys::adsEnergy.write(store, MobileAdsState::adsEnergy);
+    MissionController::SaveProgress(state.MissionController, store);
+    state.MobileAds.adsEnergy = 0;
+    keys::adsEnergy.write(store, state.MobileAds.adsEnergy);
 }
 
 void MissionStars::RealTime() { startSequence(TickLoop()); }
@@ -124,8 +125,8 @@ void MissionStars::RealTime() { startSequence(TickLoop()); }
 engine::Sequence MissionStars::TickLoop() {
     for (;;) {
         co_await engine::waitRealSeconds(kTickSeconds);
-        realTime = IncomeOfflineState::realTime.value_or("");
-        if (IncomeOfflineState::errorRT) {
+        realTime = gameState(engine()).IncomeOffline.realTime.value_or("");
+        if (gameState(engine()).IncomeOffline.errorRT) {
             showNoInternet();
             continue;
         }
@@ -138,8 +139,8 @@ void MissionStars::StartTime() { startSequence(StartNextFrame()); }
 
 engine::Sequence MissionStars::StartNextFrame() {
     co_await engine::waitNextFrame();
-    if (!IncomeOfflineState::realTime) co_return;
-    startTime = *IncomeOfflineState::realTime;
+    if (!gameState(engine()).IncomeOffline.realTime) co_return;
+    startTime = *gameState(engine()).IncomeOffline.realTime;
     keys::StartTimeMissions.write(engine().prefs(), startTime);
 }
 
@@ -147,7 +148,7 @@ void MissionStars::awake() { coolDown = engine().services().missionCycleSeconds;
 
 void MissionStars::start() {
     auto& store = engine().guardedPrefs();
-    stars = keys::MissionStars.read(store);
+    gameState(engine()).MissionStars.stars = keys::MissionStars.read(store);
     rewardOpen1 = keys::rewardOpen.read(store, 1);
     rewardOpen2 = keys::rewardOpen.read(store, 2);
     startTime = keys::StartTimeMissions.read(engine().prefs());

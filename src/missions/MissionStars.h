@@ -22,7 +22,7 @@ class Text;
 }  // namespace engine
 class MissionManager;
 
-class MissionStars : public engine::Component, public MissionStarsState {
+class MissionStars : public engine::Component {
     DW_COMPONENT(MissionStars)
 public:
     static constexpr std::int32_t kFirstRewardStars = 3;

@@ -62,7 +62,7 @@ engine::Object& buildProjectile(engine::Scene& scene, engine::Object* parent, in
     engine::Collider::circle(shot, 0.12f, true);
     auto& sprite = shot.addComponent<engine::SpriteRenderer>();
     // In its die's colour, and larger the stronger the die.
-    sprite.picture = "shot:" + DiePictures::GetItemVisualById(dieLevel);
+    sprite.picture = "shot:" + DiePictures::of(scene.engine()).GetItemVisualById(dieLevel);
     float side = 0.2f + 0.025f * static_cast<float>(dieLevel);
     sprite.size = {side, side};
     sprite.order = 3;

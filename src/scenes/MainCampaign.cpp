@@ -79,7 +79,7 @@ character::WaveSpawner& buildSpawner(Scene& scene, LevelManager& levels, charact
     spawner.enemyTemplate = kEnemyTemplate;
     spawner.bossTemplate = kBossTemplate;
     spawner.pool = &pool;
-    spawner.levelNumber = [] { return static_cast<int>(LevelManagerState::currentLevel); };
+    spawner.levelNumber = [&level = gameState(scene.engine()).LevelManager] { return static_cast<int>(level.currentLevel); };
     spawner.onLevelEnd = [&levels] { levels.OpenPopUpLevelUp(); };
     spawner.onBossWaveEnd = [&levels](const std::string& msg) { levels.BossEnd(msg); };
     return spawner;
@@ -114,7 +114,6 @@ void buildWaveDisplay(Scene& scene, MainSceneParts& parts, character::WaveSpawne
 }
 
 void buildCampaign(Scene& scene, MainSceneParts& parts) {
-    EnemyLevel::registerClassValues();
     character::keepProjectilesToTheirTargets(scene.physics());
     auto& pool = scene.createObject("Pool").addComponent<character::ObjectPool>();
 

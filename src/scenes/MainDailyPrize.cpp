@@ -35,8 +35,8 @@ void buildDailyPrize(Scene& scene, MainSceneParts& parts) {
     calendar.claimedText = label(scene, "PrizeClaimed");
     calendar.todayText = label(scene, "PrizeToday");
     calendar.comingText = label(scene, "PrizeLocked");
-    calendar.serverTime = [] {
-        return IncomeOfflineState::errorRT ? std::optional<std::string>{} : IncomeOfflineState::realTime;
+    calendar.serverTime = [&offline = gameState(scene.engine()).IncomeOffline] {
+        return offline.errorRT ? std::optional<std::string>{} : offline.realTime;
     };
     if (const services::DailyPrizes* prizes = scene.engine().services().dailyPrizes)
         for (std::size_t i = 0; i < prizes->prizes().size() && i < 7; ++i) {

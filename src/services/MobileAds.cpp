@@ -19,7 +19,7 @@ void setShown(engine::Object* object, bool shown) {
 }  // namespace
 
 void MobileAds::start() {
-    adsEnergy = keys::adsEnergy.read(engine().guardedPrefs());
+    gameState(engine()).MobileAds.adsEnergy = keys::adsEnergy.read(engine().guardedPrefs());
     RefreshEnergyVideos();
     services::AdvertService* ads = engine().services().adverts;
     if (ads && ads->consentRecorded()) {
@@ -35,7 +35,7 @@ void MobileAds::start() {
 // The daily reset clears the energy videos from elsewhere: the count follows.
 void MobileAds::update() {
     if (standingOffer_ && offeredBy_ && !Shown(offeredBy_)) standingOffer_ = 0;
-    if (adsEnergy != energyVideosShown_) RefreshEnergyVideos();
+    if (gameState(engine()).MobileAds.adsEnergy != energyVideosShown_) RefreshEnergyVideos();
     privacyPage.tellLateFailure(engine());
 }
 
@@ -49,7 +49,7 @@ void MobileAds::RewardedVideoFailed() { Offer(&MobileAds::VideoCompleteFailed, w
 void MobileAds::RewardedVideoIncome() { Offer(&MobileAds::VideoCompleteIncome, popUpIncome); }
 
 void MobileAds::EnergyVideo() {
-    if (adsEnergy >= kEnergyVideosPerCycle) {
+    if (gameState(engine()).MobileAds.adsEnergy >= kEnergyVideosPerCycle) {
         ShowNotice();
         return;
     }
@@ -110,19 +110,19 @@ void MobileAds::VideoCompleteIncome(bool completed) {
 
 void MobileAds::EnergyVideoComplete(bool completed) {
     if (!completed) return;
-    adsEnergy += 1;
+    gameState(engine()).MobileAds.adsEnergy += 1;
     RefreshEnergyVideos();
-    keys::adsEnergy.write(engine().guardedPrefs(), adsEnergy);
+    keys::adsEnergy.write(engine().guardedPrefs(), gameState(engine()).MobileAds.adsEnergy);
     if (levelManager) levelManager->AddEnergy(kEnergyPerVideo);  // no upper limit
 }
 
 void MobileAds::RefreshEnergyVideos() {
-    energyVideosShown_ = adsEnergy;
-    if (adsEnergyText) adsEnergyText->text = std::to_string(static_cast<std::int32_t>(adsEnergy)) + "/5";
+    energyVideosShown_ = gameState(engine()).MobileAds.adsEnergy;
+    if (adsEnergyText) adsEnergyText->text = std::to_string(static_cast<std::int32_t>(gameState(engine()).MobileAds.adsEnergy)) + "/5";
 }
 
 void MobileAds::reflect(engine::Reflection& r) {
-    r.field("adsEnergy", &adsEnergy);
+    r.field("adsEnergy", &gameState(engine()).MobileAds.adsEnergy);
     r.field("adsEnergyText", &adsEnergyText);
     r.field("notAds", &notAds);
     r.field("GDPRPopup", &GDPRPopup);

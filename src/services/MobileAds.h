@@ -21,7 +21,7 @@ class LevelManager;
 class ResourcesController;
 class WallDestroy;
 
-class MobileAds : public engine::Component, public MobileAdsState {
+class MobileAds : public engine::Component {
     DW_COMPONENT(MobileAds)
 public:
     static constexpr std::int32_t kEnergyVideosPerCycle = 5;

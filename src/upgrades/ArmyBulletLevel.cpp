@@ -11,7 +11,7 @@ void ArmyBulletLevel::awake() {
 }
 
 void ArmyBulletLevel::onEnable() {
-    const GuardedInt* damage = UpgradeArmy::damageOf(armyId);
+    const GuardedInt* damage = UpgradeArmy::damageOf(gameState(engine()).UpgradeArmy, armyId);
     if (damageOnTouch && damage) damageOnTouch->damageCaused = *damage;
 }
 

@@ -11,7 +11,7 @@ void ArmyHealthLevel::awake() {
 }
 
 void ArmyHealthLevel::onEnable() {
-    const GuardedInt* hitPoints = UpgradeArmy::hitPointsOf(armyId);
+    const GuardedInt* hitPoints = UpgradeArmy::hitPointsOf(gameState(engine()).UpgradeArmy, armyId);
     if (!health || !hitPoints) return;
     health->initialHealth = *hitPoints;
     health->maximumHealth = *hitPoints;

@@ -5,10 +5,10 @@
 namespace dw {
 
 void ArmyLevel::onEnable() {
-    upgrades::showNumber(army1LevelText, UpgradeArmyState::army1Level);
-    upgrades::showNumber(army2LevelText, UpgradeArmyState::army2Level);
-    upgrades::showNumber(army3LevelText, UpgradeArmyState::army3Level);
-    upgrades::showNumber(army4LevelText, UpgradeArmyState::army4Level);
+    upgrades::showNumber(army1LevelText, gameState(engine()).UpgradeArmy.army1Level);
+    upgrades::showNumber(army2LevelText, gameState(engine()).UpgradeArmy.army2Level);
+    upgrades::showNumber(army3LevelText, gameState(engine()).UpgradeArmy.army3Level);
+    upgrades::showNumber(army4LevelText, gameState(engine()).UpgradeArmy.army4Level);
 }
 
 void ArmyLevel::reflect(engine::Reflection& r) {

@@ -23,7 +23,7 @@ void BulletLevel::awake() {
 }
 
 void BulletLevel::onEnable() {
-    if (damageOnTouch) damageOnTouch->damageCaused = damageOf(UpgradeTowerState::damagePercent, damage1Level);
+    if (damageOnTouch) damageOnTouch->damageCaused = damageOf(gameState(engine()).UpgradeTower.damagePercent, damage1Level);
 }
 
 void BulletLevel::reflect(engine::Reflection& r) { r.field("damage1Level", &damage1Level); }

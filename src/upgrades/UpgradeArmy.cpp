@@ -16,19 +16,19 @@ using namespace upgrades;
 UpgradeArmy::ArmyType UpgradeArmy::type(int number) {
     switch (number) {
         case 1:
-            return {1, WordIDs::Tiger, "0.85", army1Level, army1XP, currentArmy1Card, army1Hp, army1Damage,
+            return {1, WordIDs::Tiger, "0.85", gameState(engine()).UpgradeArmy.army1Level, army1XP, gameState(engine()).UpgradeArmy.currentArmy1Card, gameState(engine()).UpgradeArmy.army1Hp, gameState(engine()).UpgradeArmy.army1Damage,
                     nextLevelArmy1Card, nextLevelArmy1Gem, XPComponentArmy1, army1Fill, army1LevelText,
                     army1CardText, imageArmy1, iconArmy1};
         case 2:
-            return {2, WordIDs::Serenity, "0.95", army2Level, army2XP, currentArmy2Card, army2Hp, army2Damage,
+            return {2, WordIDs::Serenity, "0.95", gameState(engine()).UpgradeArmy.army2Level, army2XP, gameState(engine()).UpgradeArmy.currentArmy2Card, gameState(engine()).UpgradeArmy.army2Hp, gameState(engine()).UpgradeArmy.army2Damage,
                     nextLevelArmy2Card, nextLevelArmy2Gem, XPComponentArmy2, army2Fill, army2LevelText,
                     army2CardText, imageArmy2, iconArmy2};
         case 3:
-            return {3, WordIDs::Falcon, "1", army3Level, army3XP, currentArmy3Card, army3Hp, army3Damage,
+            return {3, WordIDs::Falcon, "1", gameState(engine()).UpgradeArmy.army3Level, army3XP, gameState(engine()).UpgradeArmy.currentArmy3Card, gameState(engine()).UpgradeArmy.army3Hp, gameState(engine()).UpgradeArmy.army3Damage,
                     nextLevelArmy3Card, nextLevelArmy3Gem, XPComponentArmy3, army3Fill, army3LevelText,
                     army3CardText, imageArmy3, iconArmy3};
         default:
-            return {4, WordIDs::Prometheus, "0.9", army4Level, army4XP, currentArmy4Card, army4Hp, army4Damage,
+            return {4, WordIDs::Prometheus, "0.9", gameState(engine()).UpgradeArmy.army4Level, army4XP, gameState(engine()).UpgradeArmy.currentArmy4Card, gameState(engine()).UpgradeArmy.army4Hp, gameState(engine()).UpgradeArmy.army4Damage,
                     nextLevelArmy4Card, nextLevelArmy4Gem, XPComponentArmy4, army4Fill, army4LevelText,
                     army4CardText, imageArmy4, iconArmy4};
     }
@@ -84,9 +84,9 @@ void UpgradeArmy::CheckArmy4Level() { checkLevel(4); }
 // --- Upgrades ------------------------------------------------------------------------
 
 // A type whose prices could not be read (a broken asset) is never sold: its prices read 0.
-bool UpgradeArmy::canUpgrade(const ArmyType& chosen) {
+bool UpgradeArmy::canUpgrade(const ArmyType& chosen) const {
     return pricesKnown(chosen.tables, "nextLevelArmyCard", "nextLevelArmyGem") && chosen.level < kLevelLimit && chosen.cards >= chosen.cardPrice &&
-           ResourcesControllerState::gem >= chosen.gemPrice;
+           gameState(engine()).ResourcesController.gem >= chosen.gemPrice;
 }
 
 void UpgradeArmy::upgrade(int number) {
@@ -94,10 +94,10 @@ void UpgradeArmy::upgrade(int number) {
     if (!canUpgrade(chosen)) return refuse(chosen);
     play(upgradeSound);
     chosen.cards -= chosen.cardPrice;
-    ResourcesControllerState::gem -= chosen.gemPrice;
+    gameState(engine()).ResourcesController.gem -= chosen.gemPrice;
     auto& store = engine().guardedPrefs();
     keys::currentArmyCard.write(store, number, chosen.cards);
-    keys::Gem.write(store, ResourcesControllerState::gem);
+    keys::Gem.write(store, gameState(engine()).ResourcesController.gem);
     chosen.experience += 1;
     refresh(number);
     RefreshFill();
@@ -186,22 +186,22 @@ void UpgradeArmy::InfoClose() {
 
 // --- What the fights read ------------------------------------------------------------
 
-const GuardedInt* UpgradeArmy::hitPointsOf(std::int32_t armyType) {
+const GuardedInt* UpgradeArmy::hitPointsOf(const UpgradeArmyState& army, std::int32_t armyType) {
     switch (armyType) {
-        case 1: return &army1Hp;
-        case 2: return &army2Hp;
-        case 3: return &army3Hp;
-        case 4: return &army4Hp;
+        case 1: return &army.army1Hp;
+        case 2: return &army.army2Hp;
+        case 3: return &army.army3Hp;
+        case 4: return &army.army4Hp;
         default: return nullptr;
     }
 }
 
-const GuardedInt* UpgradeArmy::damageOf(std::int32_t armyType) {
+const GuardedInt* UpgradeArmy::damageOf(const UpgradeArmyState& army, std::int32_t armyType) {
     switch (armyType) {
-        case 1: return &army1Damage;
-        case 2: return &army2Damage;
-        case 3: return &army3Damage;
-        case 4: return &army4Damage;
+        case 1: return &army.army1Damage;
+        case 2: return &army.army2Damage;
+        case 3: return &army.army3Damage;
+        case 4: return &army.army4Damage;
         default: return nullptr;
     }
 }

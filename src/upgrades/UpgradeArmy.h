@@ -28,7 +28,7 @@ namespace content {
 class XPComponent;
 }
 
-class UpgradeArmy : public engine::Component, public UpgradeArmyState {
+class UpgradeArmy : public engine::Component {
     DW_COMPONENT(UpgradeArmy)
 public:
     static constexpr int kTypes = 4;
@@ -93,9 +93,9 @@ public:
     void reflect(engine::Reflection& r) override;
 
     /// Hit points of a unit of `armyType` at the type's level; none outside types 1 to 4.
-    static const GuardedInt* hitPointsOf(std::int32_t armyType);
+    static const GuardedInt* hitPointsOf(const UpgradeArmyState& army, std::int32_t armyType);
     /// Damage per hit of a unit of `armyType` at the type's level; none outside types 1 to 4.
-    static const GuardedInt* damageOf(std::int32_t armyType);
+    static const GuardedInt* damageOf(const UpgradeArmyState& army, std::int32_t armyType);
 
     /// True when the selected type's upgrade can be bought now; false with no type selected.
     bool CanUpgradeSelected() {
@@ -130,7 +130,7 @@ private:
     void upgrade(int number);
     void refuse(const ArmyType& chosen);
     void showInfo(int number);
-    static bool canUpgrade(const ArmyType& chosen);
+    bool canUpgrade(const ArmyType& chosen) const;
     void CheckArmy1Level();
     void CheckArmy2Level();
     void CheckArmy3Level();

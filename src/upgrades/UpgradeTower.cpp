@@ -19,28 +19,28 @@ const std::array<T::TrackRecord, 5>& UpgradeTower::trackRecords() {
     static const std::array<TrackRecord, 5> records{{
         {TrackId::Damage, "Damage", "damage", WordIDs::Damage, "damage", content::towerDamageTables, kDamageLimit,
          keys::damageLevel, keys::currentDamageCard, "nextLevelDamageCard", "nextLevelDamageGem", &T::damageLevel,
-         &T::currentDamageCard, &T::nextLevelDamageCard, &T::nextLevelDamageGem, &T::XPComponentDamage,
+         &UpgradeTowerState::currentDamageCard, &T::nextLevelDamageCard, &T::nextLevelDamageGem, &T::XPComponentDamage,
          &T::damageLevelText, &T::damageCardText, &T::damageFill, &T::damageGemText, &T::damageText, &T::errorDamage,
          &T::iconDamage, &T::DamageRefresh, &T::DamageUpgrade, &T::DamagePopUpClose},
         {TrackId::AttackSpeed, "AttackSpeed", "speed", WordIDs::AttackSpeed, "speed", content::towerAttackSpeedTables,
          kAttackSpeedLimit, keys::attackSpeedLevel, keys::currentSpeedCard, "nextLevelSpeedCard", "nextLevelSpeedGem",
-         &T::attackSpeedLevel, &T::currentSpeedCard, &T::nextLevelSpeedCard, &T::nextLevelSpeedGem,
+         &T::attackSpeedLevel, &UpgradeTowerState::currentSpeedCard, &T::nextLevelSpeedCard, &T::nextLevelSpeedGem,
          &T::XPComponentAttackSpeed, &T::speedLevelText, &T::speedCardText, &T::speedFill, &T::speedGemText,
          &T::speedText, &T::errorAttackSpeed, &T::iconAttackSpeed, &T::AttackSpeedRefresh, &T::AttackSpeedUpgrade,
          &T::AttackSpeedPopUpClose},
         {TrackId::Bullet, "Bullet", "bullet", WordIDs::Bulletpershot, "bullets", content::towerBulletTables, kBulletLimit,
          keys::bulletLevel, keys::currentBulletCard, "nextLevelBulletCard", "nextLevelBulletGem", &T::bulletLevel,
-         &T::currentBulletCard, &T::nextLevelBulletCard, &T::nextLevelBulletGem, &T::XPComponentBullet,
+         &UpgradeTowerState::currentBulletCard, &T::nextLevelBulletCard, &T::nextLevelBulletGem, &T::XPComponentBullet,
          &T::bulletLevelText, &T::bulletCardText, &T::bulletFill, &T::bulletGemText, &T::bulletText, &T::errorBullet,
          &T::iconBullet, &T::BulletRefresh, &T::BulletUpgrade, &T::BulletPopUpClose},
         {TrackId::Builder, "Builder", "builder", WordIDs::BuilderLevel, "die0", content::towerBuilderTables, kBuilderLimit,
          keys::builderLevel, keys::currentBuilderCard, "nextLevelBuilderCard", "nextLevelBuilderGem", &T::builderLevel,
-         &T::currentBuilderCard, &T::nextLevelBuilderCard, &T::nextLevelBuilderGem, &T::XPComponentBuilder,
+         &UpgradeTowerState::currentBuilderCard, &T::nextLevelBuilderCard, &T::nextLevelBuilderGem, &T::XPComponentBuilder,
          &T::builderLevelText, &T::builderCardText, &T::builderFill, &T::builderGemText, &T::builderText,
          &T::errorBuilder, &T::iconBuilder, &T::BuilderRefresh, &T::BuilderUpgrade, &T::BuilderPopUpClose},
         {TrackId::Income, "Income", "income", WordIDs::OfflineEarnings, "income", content::towerIncomeTables, kIncomeLimit,
          keys::incomeLevel, keys::currentIncomeCard, "nextLevelIncomeCard", "nextLevelIncomeGem", &T::incomeLevel,
-         &T::currentIncomeCard, &T::nextLevelIncomeCard, &T::nextLevelIncomeGem, &T::XPComponentIncome,
+         &UpgradeTowerState::currentIncomeCard, &T::nextLevelIncomeCard, &T::nextLevelIncomeGem, &T::XPComponentIncome,
          &T::incomeLevelText, &T::incomeCardText, &T::incomeFill, &T::incomeGemText, &T::incomeText, &T::errorIncome,
          &T::iconIncome, &T::IncomeRefresh, &T::IncomeUpgrade, &T::IncomePopUpClose},
     }};
@@ -48,7 +48,7 @@ const std::array<T::TrackRecord, 5>& UpgradeTower::trackRecords() {
 }
 
 UpgradeTower::Track UpgradeTower::track(const TrackRecord& record) {
-    return {record, this->*record.level, *record.cards, this->*record.cardPrice, this->*record.gemPrice, this->*record.tables};
+    return {record, this->*record.level, gameState(engine()).UpgradeTower.*record.cards, this->*record.cardPrice, this->*record.gemPrice, this->*record.tables};
 }
 
 UpgradeTower::Track UpgradeTower::track(TrackId id) { return track(trackRecords()[static_cast<size_t>(id)]); }
@@ -80,14 +80,14 @@ void UpgradeTower::load() {
 
 void UpgradeTower::DamageRefresh() {
     damage = lookUp(XPComponentDamage, "damage", damageLevel);
-    damagePercent = static_cast<float>(damage.get()) * 5.0f / 100.0f + 1.0f;
+    gameState(engine()).UpgradeTower.damagePercent = static_cast<float>(damage.get()) * 5.0f / 100.0f + 1.0f;
     nextLevelDamageCard = lookUp(XPComponentDamage, "nextLevelDamageCard", damageLevel);
     nextLevelDamageGem = lookUp(XPComponentDamage, "nextLevelDamageGem", damageLevel);
 }
 
 void UpgradeTower::AttackSpeedRefresh() {
     attackSpeed = lookUp(XPComponentAttackSpeed, "attackSpeed", attackSpeedLevel);
-    attackSpeedPercent = static_cast<float>(attackSpeed.get()) / -100.0f + 1.0f;
+    gameState(engine()).UpgradeTower.attackSpeedPercent = static_cast<float>(attackSpeed.get()) / -100.0f + 1.0f;
     nextLevelSpeedCard = lookUp(XPComponentAttackSpeed, "nextLevelSpeedCard", attackSpeedLevel);
     nextLevelSpeedGem = lookUp(XPComponentAttackSpeed, "nextLevelSpeedGem", attackSpeedLevel);
 }
@@ -95,14 +95,14 @@ void UpgradeTower::AttackSpeedRefresh() {
 // Without its table (a broken asset) the track would read 0 bullets and every turret would
 // fall silent: it fires its one projectile instead.
 void UpgradeTower::BulletRefresh() {
-    bullet = hasTable(XPComponentBullet, "bullet") ? lookUp(XPComponentBullet, "bullet", bulletLevel) : 1;
+    gameState(engine()).UpgradeTower.bullet = hasTable(XPComponentBullet, "bullet") ? lookUp(XPComponentBullet, "bullet", bulletLevel) : 1;
     nextLevelBulletCard = lookUp(XPComponentBullet, "nextLevelBulletCard", bulletLevel);
     nextLevelBulletGem = lookUp(XPComponentBullet, "nextLevelBulletGem", bulletLevel);
 }
 
 void UpgradeTower::BuilderRefresh() {
     CheckBuilderLevel();
-    builder = lookUp(XPComponentBuilder, "builder", builderLevel);
+    gameState(engine()).UpgradeTower.builder = lookUp(XPComponentBuilder, "builder", builderLevel);
     nextLevelBuilderCard = lookUp(XPComponentBuilder, "nextLevelBuilderCard", builderLevel);
     nextLevelBuilderGem = lookUp(XPComponentBuilder, "nextLevelBuilderGem", builderLevel);
 }
@@ -128,9 +128,9 @@ void UpgradeTower::BuilderUpgrade() { upgrade(TrackId::Builder); }
 void UpgradeTower::IncomeUpgrade() { upgrade(TrackId::Income); }
 
 // A track whose prices could not be read (a broken asset) is never sold: its prices read 0.
-bool UpgradeTower::canUpgrade(const Track& track) {
+bool UpgradeTower::canUpgrade(const Track& track) const {
     return pricesKnown(track.tables, track.record.cardTable, track.record.gemTable) && track.level < track.record.limit &&
-           track.cards >= track.cardPrice && ResourcesControllerState::gem >= track.gemPrice;
+           track.cards >= track.cardPrice && gameState(engine()).ResourcesController.gem >= track.gemPrice;
 }
 
 void UpgradeTower::upgrade(TrackId id) {
@@ -138,10 +138,10 @@ void UpgradeTower::upgrade(TrackId id) {
     if (!canUpgrade(chosen)) return refuse(chosen);
     play(upgradeSound);
     chosen.cards -= chosen.cardPrice;
-    ResourcesControllerState::gem -= chosen.gemPrice;
+    gameState(engine()).ResourcesController.gem -= chosen.gemPrice;
     auto& store = engine().guardedPrefs();
     chosen.record.cardsKey.write(store, chosen.cards);
-    keys::Gem.write(store, ResourcesControllerState::gem);
+    keys::Gem.write(store, gameState(engine()).ResourcesController.gem);
     if (id == TrackId::Builder)
         gainBuilderExperience();
     else
@@ -186,10 +186,10 @@ void UpgradeTower::refuse(const Track& chosen) {
 std::string UpgradeTower::valueText(TrackId id) const {
     switch (id) {
         case TrackId::Damage: return "+" + std::to_string(static_cast<long long>(damage.get()) * 5) + "%";
-        case TrackId::AttackSpeed: return labelWith(engine(), "ValueSeconds", engine::formatReal(attackSpeedPercent));
-        case TrackId::Bullet: return labelWith(engine(), "ValueBullets", std::to_string(bullet.get()));
+        case TrackId::AttackSpeed: return labelWith(engine(), "ValueSeconds", engine::formatReal(gameState(engine()).UpgradeTower.attackSpeedPercent));
+        case TrackId::Bullet: return labelWith(engine(), "ValueBullets", std::to_string(gameState(engine()).UpgradeTower.bullet.get()));
         case TrackId::Builder:
-            return labelWith(engine(), "ValueBuilder", std::to_string(static_cast<long long>(builder.get()) + 1));
+            return labelWith(engine(), "ValueBuilder", std::to_string(static_cast<long long>(gameState(engine()).UpgradeTower.builder.get()) + 1));
         case TrackId::Income: break;
     }
     return "+" + std::to_string(static_cast<long long>(income.get()) * 10) + "%";
@@ -231,15 +231,16 @@ void UpgradeTower::IncomePopUpClose() { setShown(errorIncome, false); }
 void UpgradeTower::reflect(engine::Reflection& r) {
     for (const TrackRecord& t : trackRecords()) r.field(std::string(t.levelKey.name), &(this->*t.level));
     r.field("builderXP", &builderXP);
-    for (const TrackRecord& t : trackRecords()) r.field(std::string(t.cardsKey.name), t.cards);
+    auto& tower = gameState(engine()).UpgradeTower;
+    for (const TrackRecord& t : trackRecords()) r.field(std::string(t.cardsKey.name), &(tower.*t.cards));
 
     r.field("damage", &damage);
     r.field("attackSpeed", &attackSpeed);
-    r.field("bullet", &bullet);
-    r.field("builder", &builder);
+    r.field("bullet", &gameState(engine()).UpgradeTower.bullet);
+    r.field("builder", &gameState(engine()).UpgradeTower.builder);
     r.field("income", &income);
-    r.field("damagePercent", &damagePercent);
-    r.field("attackSpeedPercent", &attackSpeedPercent);
+    r.field("damagePercent", &gameState(engine()).UpgradeTower.damagePercent);
+    r.field("attackSpeedPercent", &gameState(engine()).UpgradeTower.attackSpeedPercent);
 
     for (const TrackRecord& t : trackRecords()) {
         r.field(t.cardTable, &(this->*t.cardPrice));

@@ -29,7 +29,7 @@ namespace content {
 class XPComponent;
 }
 
-class UpgradeTower : public engine::Component, public UpgradeTowerState {
+class UpgradeTower : public engine::Component {
     DW_COMPONENT(UpgradeTower)
 public:
     // A track may be upgraded while its level is below its limit.
@@ -133,7 +133,7 @@ public:
         const char* gemTable;   ///< the gem price's table, also the price's field name
 
         GuardedInt UpgradeTower::*level;
-        GuardedInt* cards;  ///< class-wide, so chests can grant cards
+        GuardedInt UpgradeTowerState::*cards;  ///< in the game state, so chests can grant cards
         GuardedInt UpgradeTower::*cardPrice;
         GuardedInt UpgradeTower::*gemPrice;
         content::XPComponent* UpgradeTower::*tables;
@@ -175,7 +175,7 @@ private:
     void announce(const Track& track);
     void refreshTexts(const Track& track);
     std::string valueText(TrackId id) const;
-    static bool canUpgrade(const Track& track);
+    bool canUpgrade(const Track& track) const;
     void CheckBuilderLevel();
 };
 

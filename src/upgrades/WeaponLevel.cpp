@@ -12,10 +12,10 @@ void WeaponLevel::awake() {
 
 void WeaponLevel::onEnable() {
     if (!projectileWeapon) return;
-    std::int32_t bullets = UpgradeTowerState::bullet;
+    std::int32_t bullets = gameState(engine()).UpgradeTower.bullet;
     projectileWeapon->projectilesPerShot = bullets;
     projectileWeapon->spread = {0, 0, static_cast<float>(bullets)};
-    projectileWeapon->timeBetweenShots = UpgradeTowerState::attackSpeedPercent;
+    projectileWeapon->timeBetweenShots = gameState(engine()).UpgradeTower.attackSpeedPercent;
 }
 
 }  // namespace dw

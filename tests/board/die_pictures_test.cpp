@@ -12,23 +12,22 @@ namespace {
 
 class DiePicturesTest : public ::testing::Test {
 protected:
-    void TearDown() override { DiePictures::gameResources = GameResources::builtIn(); }
-
     void writeAsset(const std::string& text) { std::ofstream(assets.path() / "GameResources.json") << text; }
 
     test::TempDir assets;
     content::TableLibrary library{assets.path()};
+    DiePictures pictures;
 };
 
 TEST_F(DiePicturesTest, TheAssetsPicturesNameTheDiceAndTheirLevels) {
     writeAsset(R"({"items": ["pebble", "stone", "boulder"]})");
-    DiePictures::InitResources(&library);
+    pictures.InitResources(&library);
     EXPECT_TRUE(library.problems().empty());
-    EXPECT_EQ(DiePictures::GetItemVisualById(1), "stone");
-    EXPECT_EQ(DiePictures::highestLevel(), 2);
-    EXPECT_EQ(DiePictures::levelOfPicture("boulder"), 2);
-    EXPECT_EQ(DiePictures::levelOfPicture("die1"), std::nullopt) << "a name the asset does not list is no die";
-    EXPECT_EQ(DiePictures::levelOfPicture("cell"), std::nullopt);
+    EXPECT_EQ(pictures.GetItemVisualById(1), "stone");
+    EXPECT_EQ(pictures.highestLevel(), 2);
+    EXPECT_EQ(pictures.levelOfPicture("boulder"), 2);
+    EXPECT_EQ(pictures.levelOfPicture("die1"), std::nullopt) << "a name the asset does not list is no die";
+    EXPECT_EQ(pictures.levelOfPicture("cell"), std::nullopt);
 }
 
 struct BrokenAsset {
@@ -41,14 +40,14 @@ class DiePicturesBroken : public DiePicturesTest, public ::testing::WithParamInt
 
 TEST_P(DiePicturesBroken, IsReportedWithItsFileAndLeavesTheBuiltInDice) {
     if (GetParam().text) writeAsset(GetParam().text);
-    DiePictures::InitResources(&library);
+    pictures.InitResources(&library);
     ASSERT_EQ(library.problems().size(), 1u);
     const std::string told = content::describe(library.problems().front());
     EXPECT_NE(told.find("GameResources.json"), std::string::npos) << told;
     EXPECT_NE(told.find(GetParam().says), std::string::npos) << told;
     EXPECT_NE(told.find("the built-in die pictures are shown"), std::string::npos) << told;
-    EXPECT_EQ(DiePictures::highestLevel(), kTopDieLevel);
-    EXPECT_EQ(DiePictures::levelOfPicture("die5"), 5);
+    EXPECT_EQ(pictures.highestLevel(), kTopDieLevel);
+    EXPECT_EQ(pictures.levelOfPicture("die5"), 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(

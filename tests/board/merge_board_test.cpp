@@ -156,7 +156,7 @@ TEST_P(RestoreTest, SavedCellIsRestoredAsTheRulesSay) {
     h.restart();
     // The builder level only matters from the moment it is set; restore again with it.
     if (c.builder > 0) {
-        UpgradeTowerState::builder = c.builder;
+        h.state().UpgradeTower.builder = c.builder;
         h.component<GameController>().GetSlotById(5)->ItemGrabbed();
         h.store().setInt("SaveItemSlot5", c.stored);
         h.component<GameController>().CreateSaveItem();

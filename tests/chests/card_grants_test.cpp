@@ -41,15 +41,15 @@ TEST_P(BalanceCards, AddToTheStoredBalanceOnly) {
     const BalanceCase& c = GetParam();
     if (std::string(c.stored) != "none") h.run(std::string("set store:") + c.key + " " + c.stored);
     const std::string key = c.key;
-    const int goldBefore = ResourcesControllerState::gold, gemBefore = ResourcesControllerState::gem;
-    const int energyBefore = PvPManagerState::energy;
+    const int goldBefore = h.state().ResourcesController.gold, gemBefore = h.state().ResourcesController.gem;
+    const int energyBefore = h.state().PvPManager.energy;
     if (key == "Gold") show<CardRewardGold>([&](auto& card) { card.amount = c.amount; });
     if (key == "Gem") show<CardRewardGem>([&](auto& card) { card.amount = c.amount; });
     if (key == "Energy") show<CardRewardEnergy>([&](auto& card) { card.amount = c.amount; });
     EXPECT_EQ(h.read("store:" + key), c.after);
-    EXPECT_EQ(ResourcesControllerState::gold, goldBefore);
-    EXPECT_EQ(ResourcesControllerState::gem, gemBefore);
-    EXPECT_EQ(PvPManagerState::energy, energyBefore);
+    EXPECT_EQ(h.state().ResourcesController.gold, goldBefore);
+    EXPECT_EQ(h.state().ResourcesController.gem, gemBefore);
+    EXPECT_EQ(h.state().PvPManager.energy, energyBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -65,8 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(CardGrants, ABundleOfTowerCardsRaisesItsCountersAndStoresAllFive) {
-    UpgradeTowerState::currentDamageCard = 4;
-    UpgradeTowerState::currentIncomeCard = 2;
+    h.state().UpgradeTower.currentDamageCard = 4;
+    h.state().UpgradeTower.currentIncomeCard = 2;
     show<CardReward>([](CardReward& card) { card.damage = 3; });
     h.run(R"(expect UpgradeTower.currentDamageCard 7
 expect store:currentDamageCard 7
@@ -90,7 +90,7 @@ expect UpgradeTower.currentBuilderCard 1)");
 }
 
 TEST_F(CardGrants, AnArmyCardRaisesItsTypesCounterAndStoresAllFour) {
-    UpgradeArmyState::currentArmy3Card = 6;
+    h.state().UpgradeArmy.currentArmy3Card = 6;
     show<CardArmy>([](CardArmy& card) { card.army2 = 4; });
     h.run(R"(expect UpgradeArmy.currentArmy2Card 4
 expect store:currentArmy1Card 0

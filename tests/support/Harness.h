@@ -11,6 +11,7 @@
 
 #include "console/Console.h"
 #include "Game.h"
+#include "core/GameState.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
 
@@ -75,6 +76,8 @@ public:
 
     app::Game& game() { return *game_; }
     engine::Engine& engine() { return game_->engine(); }
+    /// The shared values of the run under way.
+    GameState& state() { return game_->state(); }
     engine::Scene& scene() { return *game_->scene(); }
     store::GuardedPrefs& store() { return game_->store(); }
     store::Prefs& prefs() { return game_->prefs(); }

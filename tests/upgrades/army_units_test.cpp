@@ -39,11 +39,12 @@ Unit spawnUnit(Harness& h, std::int32_t armyId, bool levelsFirst = false) {
 }
 
 /// Distinct values per type, so a unit that read another type's values shows it.
-void giveEachTypeItsOwnValues() {
-    UpgradeArmyState::army1Hp = 110, UpgradeArmyState::army2Hp = 220;
-    UpgradeArmyState::army3Hp = 330, UpgradeArmyState::army4Hp = 440;
-    UpgradeArmyState::army1Damage = 11, UpgradeArmyState::army2Damage = 22;
-    UpgradeArmyState::army3Damage = 33, UpgradeArmyState::army4Damage = 44;
+void giveEachTypeItsOwnValues(Harness& h) {
+    auto& army = h.state().UpgradeArmy;
+    army.army1Hp = 110, army.army2Hp = 220;
+    army.army3Hp = 330, army.army4Hp = 440;
+    army.army1Damage = 11, army.army2Damage = 22;
+    army.army3Damage = 33, army.army4Damage = 44;
 }
 
 class UnitTest : public ::testing::TestWithParam<int> {};
@@ -53,7 +54,7 @@ TEST_P(UnitTest, AUnitEntersPlayWithItsTypesHitPointsAndDamage) {
     for (bool levelsFirst : {false, true}) {
         SCOPED_TRACE(levelsFirst ? "upgrade components first" : "health first");
         Harness h;
-        giveEachTypeItsOwnValues();
+        giveEachTypeItsOwnValues(h);
         Unit unit = spawnUnit(h, type, levelsFirst);
         EXPECT_EQ(unit.health->initialHealth, 110 * type);
         EXPECT_EQ(unit.health->maximumHealth, 110 * type);
@@ -69,7 +70,7 @@ TEST(ArmyUnits, AUnitOfNoArmyTypeKeepsItsTemplateValues) {
     for (int type : {0, 5, -1}) {
         SCOPED_TRACE(type);
         Harness h;
-        giveEachTypeItsOwnValues();
+        giveEachTypeItsOwnValues(h);
         Unit unit = spawnUnit(h, type);
         EXPECT_EQ(unit.health->initialHealth, kTemplateHealth);
         EXPECT_EQ(unit.health->maximumHealth, kTemplateHealth);

@@ -44,10 +44,10 @@ TEST(Turrets, ASavedDieFiresWithTheUpgradedBulletsAndIntervalFromTheFirstFrame) 
     ASSERT_NE(weapon, nullptr);
     auto& tower = h.component<UpgradeTower>();
     EXPECT_EQ(tower.bulletLevel, 5);
-    EXPECT_EQ(weapon->projectilesPerShot, UpgradeTowerState::bullet);
+    EXPECT_EQ(weapon->projectilesPerShot, h.state().UpgradeTower.bullet);
     EXPECT_EQ(weapon->projectilesPerShot, tower.XPComponentBullet->GetInt("bullet", 5));
     EXPECT_EQ(weapon->spread.z, static_cast<float>(weapon->projectilesPerShot));
-    EXPECT_FLOAT_EQ(weapon->timeBetweenShots, UpgradeTowerState::attackSpeedPercent);
+    EXPECT_FLOAT_EQ(weapon->timeBetweenShots, h.state().UpgradeTower.attackSpeedPercent);
     EXPECT_LT(weapon->timeBetweenShots, 1.0f);
 }
 

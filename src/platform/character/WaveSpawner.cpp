@@ -18,7 +18,7 @@ void WaveSpawner::awake() {
 
 namespace {
 // The main scene loads its layout each time it starts, which is after every chest and fight:
-// the file is read again only when it has changed since it was last read.
+// the file is read again only when it has changed since this thread last read it.
 std::variant<WaveLayout, content::LoadProblem> layoutIn(const std::filesystem::path& file) {
     struct Read {
         std::filesystem::path file;
@@ -26,7 +26,7 @@ std::variant<WaveLayout, content::LoadProblem> layoutIn(const std::filesystem::p
         std::uintmax_t size = 0;
         std::variant<WaveLayout, content::LoadProblem> layout;
     };
-    static std::optional<Read> last;
+    thread_local std::optional<Read> last;
     std::error_code error;
     auto written = std::filesystem::last_write_time(file, error);
     auto size = error ? 0 : std::filesystem::file_size(file, error);

@@ -2,11 +2,6 @@
 
 namespace dw::engine {
 
-ClassValues& ClassValues::instance() {
-    static ClassValues values;
-    return values;
-}
-
 void ClassValues::add(std::string qualifiedName, FieldRef ref, std::function<void()> resetToInitial) {
     resets_[qualifiedName] = std::move(resetToInitial);
     refs_[std::move(qualifiedName)] = ref;

@@ -1,6 +1,6 @@
 #pragma once
-// The index of class-wide values ("ResourcesController.gold"): reachable by name from any
-// scene, and restorable to their values at application start.
+// An index of named values ("ResourcesController.gold"): reachable by name from any scene,
+// and restorable to their initial values. Each run of the game keeps its own.
 #include <functional>
 #include <map>
 #include <string>
@@ -12,7 +12,6 @@ namespace dw::engine {
 
 class ClassValues {
 public:
-    static ClassValues& instance();
     /// Registers a value under "Class.name" with what restores its initial value.
     void add(std::string qualifiedName, FieldRef ref, std::function<void()> resetToInitial);
     const FieldRef* find(std::string_view qualifiedName) const;

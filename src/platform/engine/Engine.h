@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/engine/Input.h"
+#include "platform/engine/RunState.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Sequence.h"
 
@@ -97,6 +98,7 @@ struct EngineServices {
     std::string timeEndpoint{};  ///< scheme, host and port of the time server; empty: none
     std::int32_t missionCycleSeconds = 86400;  ///< length of a mission cycle, server seconds
     services::DailyPrizes* dailyPrizes = nullptr;  ///< the daily-prize calendar; none: no daily prize
+    RunState* runState = nullptr;  ///< the game's state of this run; none: the engine keeps a bare one
 };
 
 class Engine {
@@ -148,6 +150,8 @@ public:
     Input& input() { return input_; }
     Random& random() { return random_; }
     const EngineServices& services() const { return services_; }
+    /// What this run of the game keeps: the game's own state, reached through its base.
+    RunState& runState() const { return *services_.runState; }
     store::GuardedPrefs& guardedPrefs() const { return *services_.guardedPrefs; }
     store::Prefs& prefs() const { return *services_.prefs; }
     /// The web client, or null when the game runs without one.
@@ -194,6 +198,7 @@ private:
     void finishQuit();
     void commitSave();
 
+    std::unique_ptr<RunState> bareRunState_;  ///< stands in when the services bring no run state
     EngineServices services_;
     Random random_;
     Input input_;

@@ -100,11 +100,17 @@ void pressKey(Engine& engine, Key key) {
     if (key == Key::Escape) top->close();
 }
 
-// Asked for on every press and every drawn frame; the scene's tree version is unique across
-// scenes, so a layout kept from another scene is never taken for this one's.
+namespace {
+struct KeptLayers {
+    std::vector<WidgetLayer> layers;
+    std::uint64_t of = 0;  ///< the tree version they were worked out for
+};
+}  // namespace
+
+// Asked for on every press and every drawn frame: each scene keeps its own, worked out again
+// when its tree changed.
 const std::vector<WidgetLayer>& widgetLayers(const Scene& scene) {
-    static std::vector<WidgetLayer> layers;
-    static std::uint64_t layersOf = 0;
+    auto& [layers, layersOf] = scene.kept<KeptLayers>();
     if (layersOf == scene.treeVersion() && !layers.empty()) return layers;
     layers.assign(1, {});
     for (auto& o : scene.objects())

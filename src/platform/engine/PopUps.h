@@ -13,6 +13,7 @@
 // real time (fading out over its last moment), through the same operation.
 // The stack is layout: it never changes the game's time or calls anything but the close
 // operation it was given; the console still reaches every operation directly.
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,7 @@ public:
     bool isUi() const override { return true; }
 
 private:
-    static inline long long opened_ = 0;
+    static inline std::atomic<long long> opened_ = 0;  ///< across every game of the process
     long long openedAt_ = 0;
     double shownFor_ = 0;  ///< real seconds since it opened
 };

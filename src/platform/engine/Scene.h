@@ -2,6 +2,7 @@
 // A loaded scene: its objects, the sequences they own, and its physics world. Objects are
 // created during the scene's build (or a template's instantiation) and woken together once
 // the build is complete, so references between them are set before any awake runs.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -75,6 +76,14 @@ public:
     /// it tells one load of a scene from another.
     std::uint64_t serial() const { return serial_; }
     void treeChanged() { treeVersion_ = ++treeChanges_; }
+    /// The scene's one T, made at the first question: what a subsystem works out from the
+    /// scene and keeps while the scene lives.
+    template <class T>
+    T& kept() const {
+        std::shared_ptr<void>& slot = kept_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
 
 private:
     // The frame's inside: only the engine, objects and components drive it.
@@ -162,8 +171,11 @@ private:
     };
     std::vector<PendingDestroy> destroys_;
     std::uint64_t structure_ = 1;
-    static inline std::uint64_t treeChanges_ = 0;
-    static inline std::uint64_t scenesMade_ = 0;
+    // Counted across every game of the process (on any thread), so versions and serials
+    // are unique.
+    static inline std::atomic<std::uint64_t> treeChanges_ = 0;
+    static inline std::atomic<std::uint64_t> scenesMade_ = 0;
+    mutable std::unordered_map<std::type_index, std::shared_ptr<void>> kept_;
     const std::uint64_t serial_ = ++scenesMade_;
     std::uint64_t treeVersion_ = ++treeChanges_;
     Walk fixedWalk_{&Component::skipsFixedUpdate_}, updateWalk_{&Component::skipsUpdate_};

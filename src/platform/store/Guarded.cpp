@@ -7,7 +7,9 @@
 namespace dw::store {
 namespace {
 std::atomic<int> detections{0};
-std::atomic<std::uint64_t> stores{0};
+// Per thread: a game's values are written on its own thread, and games playing on several
+// threads do not contend for one counter.
+thread_local std::uint64_t stores = 0;
 
 std::uint64_t seedFromDevice() {
     std::random_device device;
@@ -30,7 +32,7 @@ std::uint64_t nextRandom() {
 
 int tamperDetections() { return detections.load(std::memory_order_relaxed); }
 void reportTamper() { detections.fetch_add(1, std::memory_order_relaxed); }
-std::uint64_t guardedStores() { return stores.load(std::memory_order_relaxed); }
+std::uint64_t guardedStores() { return stores; }
 
 namespace detail {
 std::uint32_t secretFromDevice() { return static_cast<std::uint32_t>(seedFromDevice()); }
@@ -39,7 +41,7 @@ std::uint32_t freshMask() { return static_cast<std::uint32_t>(nextRandom() >> 32
 void GuardedWord::store(std::uint32_t bits) { seal(bits); }
 
 void GuardedWord::seal(std::uint32_t bits) const {
-    stores.fetch_add(1, std::memory_order_relaxed);
+    ++stores;
     mask_ = freshMask();
     masked_ = bits ^ mask_;
     check_ = checkOf(masked_, mask_);

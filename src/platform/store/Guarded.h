@@ -11,8 +11,9 @@ namespace dw::store {
 /// How many tampered in-memory values were detected since the application started.
 int tamperDetections();
 void reportTamper();
-/// Counts every store into a guarded value (the reset of a tampered one too): a reader that
-/// watches many of them every frame can tell that none was written since it last looked.
+/// Counts every store into a guarded value (the reset of a tampered one too) made on this
+/// thread: a reader that watches many of them every frame, on the thread that plays them,
+/// can tell that none was written since it last looked.
 std::uint64_t guardedStores();
 
 namespace detail {

@@ -58,7 +58,7 @@ protected:
     void steps(int count) {
         for (int i = 0; i < count; ++i) step();
     }
-    int gold() { return ResourcesControllerState::gold; }
+    int gold() { return game->state().ResourcesController.gold; }
     Vec2 buyButton() {
         engine::Rect r = game->scene()->find("BuyButton")->getComponent<engine::Button>()->rect;
         return window->windowPoint({r.x + r.w / 2, r.y + r.h / 2});
@@ -93,7 +93,8 @@ protected:
         e.window.event = static_cast<Uint8>(what);
         push(e);
     }
-    bool carrying() { return GameController::instance && GameController::instance->carryingItem; }
+    GameController* board() { return GameController::of(*game->scene()); }
+    bool carrying() { return board() && board()->carryingItem; }
 
     std::unique_ptr<Game> game;
     std::unique_ptr<Window> window;
@@ -108,7 +109,7 @@ TEST_F(WindowEvents, AClickOnBuyBuysADie) {
 }
 
 TEST_F(WindowEvents, APressAndAReleaseInOneFrameStillReachTheBoardInFramesOfTheirOwn) {
-    auto* controller = GameController::instance;
+    auto* controller = board();
     ASSERT_NE(controller, nullptr);
     controller->slots[0]->CreateItem(0);
     mouse(SDL_MOUSEBUTTONDOWN, cell(0));
@@ -159,14 +160,14 @@ TEST_F(WindowEvents, FocusAndMinimisingBecomeTheGamesApplicationEvents) {
 }
 
 TEST_F(WindowEvents, MinimisingMidDragPutsTheDieBack) {
-    GameController::instance->slots[0]->CreateItem(0);
+    board()->slots[0]->CreateItem(0);
     mouse(SDL_MOUSEBUTTONDOWN, cell(0));
     step();
     ASSERT_TRUE(carrying());
     windowEvent(SDL_WINDOWEVENT_MINIMIZED);
     step();
     EXPECT_FALSE(carrying());
-    EXPECT_EQ(GameController::instance->slots[0]->state, SlotState::Full);
+    EXPECT_EQ(board()->slots[0]->state, SlotState::Full);
 }
 
 TEST_F(WindowEvents, ALongStallCountsAsAQuarterOfASecond) {

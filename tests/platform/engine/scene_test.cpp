@@ -143,33 +143,45 @@ TEST_F(SceneTest, BuildingASceneWakesNothingUntilTheWholeSceneIsBuilt) {
     EXPECT_EQ(log.take(), (Lines{"Die.awake", "Die.enable", "Board.awake", "Board.enable"}));
 }
 
-/// A component with one class-wide value, as the game's owners of shared state have.
-class Treasury : public Component {
-    DW_COMPONENT(Treasury)
-public:
-    static inline std::int32_t gold = 500;
-    static void registerValues() {
-        ClassValues::instance().add("Treasury.gold", &gold, [] { gold = 500; });
-    }
+/// A subsystem's value of one run, kept in the run state's slot for its type, as the game
+/// keeps its shared values in its own run state.
+struct Treasury {
+    std::int32_t gold = 500;
 };
 
-TEST_F(SceneTest, ClassWideValuesSurviveASceneChangeAndResetToTheirInitialValues) {
-    Treasury::registerValues();
-    engine.registerScene("Shop", 1, [](Scene& s) { s.createObject("Till").addComponent<Treasury>(); });
-    open([](Scene& s) { s.createObject("Till").addComponent<Treasury>(); });
-    const FieldRef* gold = ClassValues::instance().find("Treasury.gold");
+TEST_F(SceneTest, RunValuesSurviveASceneChangeAndResetToTheirInitialValues) {
+    Treasury& treasury = engine.runState().get<Treasury>();
+    ClassValues& values = engine.runState().classValues();
+    values.add("Treasury.gold", &treasury.gold, [&treasury] { treasury.gold = 500; });
+    engine.registerScene("Shop", 1, [](Scene& s) { s.createObject("Till"); });
+    open([](Scene& s) { s.createObject("Till"); });
+    const FieldRef* gold = values.find("Treasury.gold");
     ASSERT_NE(gold, nullptr);
     ASSERT_TRUE(parseIntoField(*gold, "1234"));
 
     engine.loadScene("Shop");
     frames(1);
     EXPECT_EQ(scene().name(), "Shop");
-    EXPECT_EQ(Treasury::gold, 1234);
-    EXPECT_EQ(formatField(*ClassValues::instance().find("Treasury.gold")), "1234");
+    EXPECT_EQ(&engine.runState().get<Treasury>(), &treasury) << "one slot per type for the whole run";
+    EXPECT_EQ(treasury.gold, 1234);
+    EXPECT_EQ(formatField(*values.find("Treasury.gold")), "1234");
 
-    ClassValues::instance().resetAll();
-    EXPECT_EQ(Treasury::gold, 500);
-    EXPECT_EQ(ClassValues::instance().find("Treasury.silver"), nullptr);
+    values.resetAll();
+    EXPECT_EQ(treasury.gold, 500);
+    EXPECT_EQ(values.find("Treasury.silver"), nullptr);
+}
+
+TEST_F(SceneTest, EachEngineWithoutARunStateOfItsOwnKeepsABareOne) {
+    Engine other{EngineServices{}};
+    other.runState().get<Treasury>().gold = 7;
+    EXPECT_EQ(engine.runState().get<Treasury>().gold, 500);
+    EXPECT_NE(&other.runState(), &engine.runState());
+
+    RunState given;
+    EngineServices services;
+    services.runState = &given;
+    Engine playing{services};
+    EXPECT_EQ(&playing.runState(), &given);
 }
 
 TEST_F(SceneTest, PauseFocusAndQuitReachEveryActiveComponent) {
