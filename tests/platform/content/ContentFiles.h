@@ -32,7 +32,7 @@ private:
 /// Sets an environment variable for the life of the object, then puts the old value back.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
+    ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         apply(value);
     }
