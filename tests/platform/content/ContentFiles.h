@@ -18,7 +18,7 @@ public:
 
     /// Writes `text` to `name` inside the folder (making its folders) and returns its path.
     std::filesystem::path write(const std::filesystem::path& name, std::string_view text) const {
-        const auto file = path() / name;
+        auto file = path() / name;  // not const: returned, it moves
         std::filesystem::create_directories(file.parent_path());
         std::ofstream out(file, std::ios::binary);
         out << text;
