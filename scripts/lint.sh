@@ -126,7 +126,8 @@ for out in "$outputs"/*; do
   if [ -n "$failed" ] && ! grep -qE ': (warning|error): ' "$out"; then
     echo "$failed:1:1: error: ${out##*.} failed on this file: $(grep -v '^FAILED ' "$out" | head -1)"
   fi
-done | sort -t: -k1,1 -k2,2n -k3,3n | uniq >"$findings"
+done | sort -t: -k1,1 -k2,2n -k3,3n | uniq |
+  awk -F: '!/clang-format-violations/ || !seen[$1 ":" $2]++' >"$findings"  # layout: once a line
 cat "$findings"
 count=$(wc -l <"$findings")
 echo "lint: ${#files[@]} files, ${#units[@]} tidied: $count findings" >&2
