@@ -10,6 +10,7 @@
 #include "window/Window.h"
 #include "platform/content/Assets.h"
 
+// NOLINTNEXTLINE(bugprone-exception-escape): an exception nothing handles ends the program through std::terminate, which names it
 int main(int argc, char** argv) {
     using namespace dw::app;
     CLI::App cli{"dicewall: a merge-dice tower-defence game"};

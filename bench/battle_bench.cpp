@@ -26,7 +26,8 @@ std::unique_ptr<dw::app::Game> battleWithUnits(bool ranged) {
                                                {opponent->army1, ranged ? opponent->army3 : opponent->army2}};
     for (int i = 0; i < kUnits; ++i) {
         dw::engine::Object* unit = sides[i % 2][(i / 2) % 2]->Spawn();
-        unit->setPosition({static_cast<float>(i % 10) * 0.8f - 3.6f, (i % 2 ? 0.6f : -0.6f) + static_cast<float>(i / 20) * 0.2f, 0});
+        const int column = i % 10, row = i / 20;
+        unit->setPosition({static_cast<float>(column) * 0.8f - 3.6f, (i % 2 ? 0.6f : -0.6f) + static_cast<float>(row) * 0.2f, 0});
         unit->getComponent<dw::character::Health>()->SetHealth(1'000'000'000);
     }
     for (const char* base : {"PlayerBase", "OpponentBase"}) scene.find(base)->getComponent<dw::character::Health>()->SetHealth(1'000'000'000);

@@ -38,8 +38,9 @@ std::unique_ptr<dw::app::Game> defendedWall(int enemies) {
     // Standing enemies too tough to fall, spread over the field above the wall.
     for (int i = 0; i < enemies; ++i) {
         dw::engine::Object* enemy = spawner.SpawnEnemy(false);
-        float x = -4.0f + 8.0f * static_cast<float>(i % 20) / 19.0f;
-        float y = 0.5f + 7.0f * static_cast<float>(i / 20) / 14.0f;
+        const int column = i % 20, row = i / 20;
+        float x = -4.0f + 8.0f * static_cast<float>(column) / 19.0f;
+        float y = 0.5f + 7.0f * static_cast<float>(row) / 14.0f;
         enemy->setPosition({x, y, 0});
         enemy->getComponent<dw::MovementEnemy>()->speed = 0;
         enemy->getComponent<dw::character::Health>()->SetHealth(1 << 30);

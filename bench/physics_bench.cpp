@@ -82,7 +82,8 @@ void buildField(Scene& scene, int enemies) {
     Object& board = scene.createObject("Board");
     for (int cell = 0; cell < 15; ++cell) {
         Object& o = scene.createObject("Cell" + std::to_string(cell), &board);
-        o.setPosition({static_cast<float>(cell % 5) * 1.6f - 3.2f, static_cast<float>(cell / 5) * 1.6f - 4.5f, 0});
+        const int column = cell % 5, row = cell / 5;
+        o.setPosition({static_cast<float>(column) * 1.6f - 3.2f, static_cast<float>(row) * 1.6f - 4.5f, 0});
         Collider::box(o, {1.5f, 1.5f});
         Object& weapon = scene.createObject("Weapon", &o);
         auto& gun = weapon.addComponent<character::ProjectileWeapon>();
@@ -131,7 +132,8 @@ void BM_CircleQueries(benchmark::State& state) {
         for (int i = 0; i < asked + others; ++i) {
             Object& o = s.createObject("Body" + std::to_string(i));
             o.setLayer(i < asked ? kEnemyLayer : kProjectileLayer);
-            o.setPosition({static_cast<float>(i % 9) - 4, static_cast<float>(i / 9) - 4, 0});
+            const int column = i % 9, row = i / 9;
+            o.setPosition({static_cast<float>(column) - 4, static_cast<float>(row) - 4, 0});
             Collider::box(o, {0.8f, 0.8f});
             moving.push_back(&o);
         }

@@ -21,6 +21,7 @@ bool readFile(const std::string& path, std::string& text) {
 }
 }  // namespace
 
+// NOLINTNEXTLINE(bugprone-exception-escape): an exception nothing handles ends the program through std::terminate, which names it
 int main(int argc, char** argv) {
     CLI::App cli{"dicewall-timeserver: the time server of dicewall"};
     dw::web::TimeServerOptions options;

@@ -85,7 +85,7 @@ private:
     /// but its commits cost no disk syncs, which the run would wait on for nothing.
     static std::filesystem::path base() {
         std::error_code ignored;
-        const std::filesystem::path shared = "/dev/shm";
+        std::filesystem::path shared = "/dev/shm";  // not const: returned, it moves
         if (std::filesystem::is_directory(shared, ignored) && access(shared.c_str(), W_OK) == 0) return shared;
         return std::filesystem::temp_directory_path();
     }

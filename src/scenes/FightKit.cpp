@@ -30,7 +30,7 @@ std::string pays(Scene& scene, std::string_view name, std::int32_t first, std::o
 }
 
 /// A claim button with a line of what it pays beneath its label.
-engine::Button& claimButton(Scene& scene, Object& window, std::string name, Rect rect, std::string label,
+engine::Button& claimButton(Scene& scene, Object& window, const std::string& name, Rect rect, std::string label,
                             std::string pays, std::string binding, Object& target, Color color) {
     auto& button = makeButton(scene, &window, name, rect, std::move(label), std::move(binding), &target);
     button.color = color;
@@ -38,7 +38,7 @@ engine::Button& claimButton(Scene& scene, Object& window, std::string name, Rect
     return button;
 }
 
-Object& buildWindow(Scene& scene, std::string name, std::string title, std::string line, Color titleColor) {
+Object& buildWindow(Scene& scene, const std::string& name, std::string title, std::string line, Color titleColor) {
     Object& window = makePanel(scene, nullptr, name, {40, 250, 460, 470}, kPopUpColor).object();
     auto& heading = makeText(scene, &window, name + "Title", {40, 276, 460, 60}, std::move(title), 46);
     heading.color = titleColor;

@@ -22,14 +22,14 @@ std::string withCost(Scene& scene, std::string_view name) {
 }
 
 /// One figure of the record: a caption above a number; returns the number's text.
-engine::Text& figure(Scene& scene, Object& hub, std::string name, Rect rect, std::string caption) {
+engine::Text& figure(Scene& scene, Object& hub, const std::string& name, Rect rect, std::string caption) {
     makePanel(scene, &hub, name + "Box", rect, kRowColor);
     makeText(scene, &hub, name + "Caption", {rect.x, rect.y + 10, rect.w, 30}, std::move(caption), 22);
     return makeText(scene, &hub, name + "Text", {rect.x, rect.y + 44, rect.w, 50}, "0", 40);
 }
 
 /// A pop-up box with a title; hidden.
-Object& modal(Scene& scene, std::string name, Rect box, std::string title) {
+Object& modal(Scene& scene, const std::string& name, Rect box, std::string title) {
     Object& panel = makePanel(scene, nullptr, name, box, kPopUpColor).object();
     makeText(scene, &panel, name + "Title", {box.x, box.y + 18, box.w, 44}, std::move(title), 32);
     panel.setActive(false);
@@ -38,7 +38,7 @@ Object& modal(Scene& scene, std::string name, Rect box, std::string title) {
 
 /// A loading panel whose countdown (LoadingBattle or LoadingTimer) runs while it is shown.
 template <class Countdown>
-Object& loadingPanel(Scene& scene, std::string name, std::string title) {
+Object& loadingPanel(Scene& scene, const std::string& name, std::string title) {
     Object& panel = modal(scene, name, {70, 330, 400, 300}, std::move(title));
     makeText(scene, &panel, name + "Line", {70, 400, 400, 34}, label(scene, "LookingForOpponent"), 24);
     panel.addComponent<Countdown>().timerText = &makeText(scene, &panel, name + "Timer", {70, 450, 400, 110}, "10", 90);
@@ -46,7 +46,7 @@ Object& loadingPanel(Scene& scene, std::string name, std::string title) {
     return panel;
 }
 
-Object& notice(Scene& scene, std::string name, std::string title, std::string line, std::string close, Object& owner) {
+Object& notice(Scene& scene, const std::string& name, std::string title, std::string line, const std::string& close, Object& owner) {
     Object& panel = modal(scene, name, {70, 360, 400, 250}, std::move(title));
     makeText(scene, &panel, name + "Line", {80, 430, 380, 70}, std::move(line), 24);
     joinPopUps(panel, &makeButton(scene, &panel, name + "Close", {190, 526, 160, 60}, label(scene, "OK"), "PvPManager." + close, &owner));

@@ -49,7 +49,7 @@ void buildChestOnSale(Scene& scene, Object& screen, Shop& shop, int number, floa
 }
 
 /// A hidden notice on the pop-up stack: a title, a line, maybe a second one, and an OK button bound to `close`.
-Object& buildNotice(Scene& scene, std::string name, const char* title, std::string line, std::string close, Object& screen,
+Object& buildNotice(Scene& scene, const std::string& name, const char* title, std::string line, std::string close, Object& screen,
                     engine::Text** lineText = nullptr, engine::Text** secondLine = nullptr) {
     Object& notice = makePopUp(scene, name, {50, 340, 440, 290}, label(scene, title));
     auto& text = makeText(scene, &notice, name + "Line", {70, 404, 400, 76}, std::move(line), 22);

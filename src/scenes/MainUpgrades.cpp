@@ -56,7 +56,7 @@ void addLine(Scene& scene, Object& modal, std::string name, Rect rect, std::stri
 }
 
 /// A notice of two lines with an OK button bound to `close` on `screen`.
-Object& makeNotice(Scene& scene, std::string name, std::string title, std::string line1, std::string line2,
+Object& makeNotice(Scene& scene, const std::string& name, std::string title, std::string line1, std::string line2,
                    std::string close, Object& screen) {
     Object& notice = makeModal(scene, name, {70, 360, 400, 250}, std::move(title));
     addLine(scene, notice, name + "Line1", {70, 430, 400, 34}, std::move(line1));
@@ -68,7 +68,7 @@ Object& makeNotice(Scene& scene, std::string name, std::string title, std::strin
 
 /// A square HUD button with a picture and a caption whose PopUpOpen opens `screen`; the
 /// screen's close button closes it again.
-Object& makeOpenButton(Scene& scene, MainSceneParts& parts, std::string name, Rect rect, std::string caption,
+Object& makeOpenButton(Scene& scene, MainSceneParts& parts, const std::string& name, Rect rect, std::string caption,
                        std::string picture, Object& screen, engine::AudioSource* click) {
     auto& button = makeButton(scene, parts.hud, name, rect, "", "PopUpOpen.OpenMenu");
     Object& opener = button.object();
@@ -186,7 +186,7 @@ void buildArmyCard(Scene& scene, Object& screen, UpgradeArmy& army, int number, 
     army.*card.marker = makeMarker(scene, &face, name + "Marker", {x + 206, y + 6, 28, 28});
 }
 
-void addStat(Scene& scene, Object& panel, std::string name, float y, std::string label, engine::Text*& value) {
+void addStat(Scene& scene, Object& panel, const std::string& name, float y, std::string label, engine::Text*& value) {
     makeText(scene, &panel, name + "Label", {90, y, 200, 34}, std::move(label), kNormal, engine::Text::Align::Left);
     value = &makeText(scene, &panel, name + "Text", {290, y, 160, 34}, "", kNormal, engine::Text::Align::Right);
 }

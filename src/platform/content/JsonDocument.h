@@ -13,6 +13,7 @@
 
 namespace dw::content::detail {
 
+// NOLINTNEXTLINE(bugprone-exception-escape): nlohmann::json's destructor may allocate while it frees nested values
 struct JsonDocument {
     nlohmann::json root;
     std::vector<std::string> topLevelKeys;  ///< in file order, repeats kept (the parser keeps only the last)

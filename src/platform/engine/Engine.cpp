@@ -30,7 +30,7 @@ private:
     Engine& engine_;
 };
 
-Engine::Engine(EngineServices services, std::uint32_t seed) : services_(services), random_(seed) {
+Engine::Engine(EngineServices services, std::uint32_t seed) : services_(std::move(services)), random_(seed) {
     if (services_.runState) return;
     bareRunState_ = std::make_unique<RunState>();
     services_.runState = bareRunState_.get();

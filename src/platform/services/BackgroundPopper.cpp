@@ -38,7 +38,7 @@ void BackgroundPopper::stop() {
     if (worker_.joinable()) worker_.join();
 }
 
-void BackgroundPopper::work(MakePopper make) {
+void BackgroundPopper::work(const MakePopper& make) {
     std::ostringstream said;
     std::unique_ptr<NotificationPopper> popper = make(said);
     std::unique_lock lock(mutex_);

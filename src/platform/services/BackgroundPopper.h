@@ -36,7 +36,7 @@ public:
     void stop();
 
 private:
-    void work(MakePopper make);
+    void work(const MakePopper& make);
 
     std::mutex mutex_;
     std::condition_variable wake_;

@@ -79,9 +79,8 @@ public:
 private:
     bool ready() {
         if (started_ || failed_) return started_;
-        if (!sessionBusPresent()) failed_ = true;
-        else if (!notify_init("dicewall")) failed_ = true;
-        else started_ = true;
+        if (sessionBusPresent() && notify_init("dicewall")) started_ = true;
+        else failed_ = true;
         if (failed_) tellOnce("no desktop notification service; reminders stay scheduled but are not shown");
         return started_;
     }

@@ -83,6 +83,7 @@ Placed placeNewKey(const fs::path& dir, const SealingKey& key, std::string& erro
     Placed placed = Placed::Failed;
     if (written) {
         const fs::path file = dir / keyFileName;
+        // NOLINTNEXTLINE(bugprone-branch-clone): placed by a link, or by the rename further down
         if (::link(temp.c_str(), file.c_str()) == 0) placed = Placed::Yes;
         else if (errno == EEXIST) placed = Placed::AlreadyThere;
         else if (::rename(temp.c_str(), file.c_str()) == 0) placed = Placed::Yes;  // no hard links here

@@ -46,7 +46,7 @@ struct Received {
 /// A desktop notification service on the bus at `address`, answering on a thread of its own.
 class TestDesktop {
 public:
-    explicit TestDesktop(std::string address) : thread_([this, address] { serve(address); }) { ready_.get_future().wait(); }
+    explicit TestDesktop(const std::string& address) : thread_([this, address] { serve(address); }) { ready_.get_future().wait(); }
     ~TestDesktop() {
         g_main_loop_quit(loop_);
         thread_.join();

@@ -18,7 +18,7 @@ public:
 
     /// Writes `text` to `name` inside the folder (making its folders) and returns its path.
     std::filesystem::path write(const std::filesystem::path& name, std::string_view text) const {
-        const auto file = path() / name;
+        auto file = path() / name;  // not const: returned, it moves
         std::filesystem::create_directories(file.parent_path());
         std::ofstream out(file, std::ios::binary);
         out << text;
@@ -32,7 +32,7 @@ private:
 /// Sets an environment variable for the life of the object, then puts the old value back.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
+    ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         apply(value);
     }

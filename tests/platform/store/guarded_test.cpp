@@ -100,7 +100,7 @@ TEST(GuardedFloat, KeepsEveryBitOfTheValue) {
     for (float value : values) {
         SCOPED_TRACE(std::bit_cast<std::uint32_t>(value));
         const GuardedFloat guarded = value;
-        const GuardedFloat copied = guarded;
+        const GuardedFloat copied = guarded;  // NOLINT(performance-unnecessary-copy-initialization): the copy is under test
         EXPECT_EQ(std::bit_cast<std::uint32_t>(guarded.get()), std::bit_cast<std::uint32_t>(value));
         EXPECT_EQ(std::bit_cast<std::uint32_t>(copied.get()), std::bit_cast<std::uint32_t>(value));
     }
@@ -135,7 +135,7 @@ TEST(GuardedInt, MemoryNeverHoldsThePlainValue) {
     for (int sample = 0; sample < 100; ++sample) {
         const GuardedInt value = gold;
         std::uint32_t words[sizeof(GuardedInt) / sizeof(std::uint32_t)];
-        std::memcpy(words, &value, sizeof words);
+        std::memcpy(words, &value, sizeof words);  // NOLINT(bugprone-undefined-memory-manipulation): reads the bytes a memory editor sees
         for (std::uint32_t word : words) ASSERT_NE(word, static_cast<std::uint32_t>(gold));
     }
 }
