@@ -3,8 +3,8 @@
 #include <cmath>
 #include <iostream>
 
-#include "window/ReminderIcons.h"
 #include "Settings.h"
+#include "window/ReminderIcons.h"
 
 #include "core/GameState.h"
 #include "core/TableAssets.h"
@@ -27,7 +27,8 @@ Game::Game(GameOptions options) : options_(std::move(options)) {
         options_.web, [this] { return runnerClock_; },
         [this] { return timeServer_ ? timeServer_->heldRequests() : 0; });
     if (options_.askOwnServerInProcess && timeServer_)
-        web_ = web::makeInProcessWebClient(*timeServer_, options_.web, [this] { return runnerClock_; }, std::move(web_));
+        web_ = web::makeInProcessWebClient(
+            *timeServer_, options_.web, [this] { return runnerClock_; }, std::move(web_));
     std::string problem;
     dailyPrizes_ = std::make_unique<services::DailyPrizes>(
         services::DailyPrizes::fromFile(content::assetsDir() / "daily_prizes.json", &problem));

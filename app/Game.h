@@ -14,12 +14,12 @@
 #include "platform/content/Localisation.h"
 #include "platform/content/TableLibrary.h"
 #include "platform/engine/Engine.h"
-#include "platform/services/SystemBrowser.h"
-#include "platform/services/DesktopAdverts.h"
-#include "platform/services/DesktopGameServices.h"
 #include "platform/services/BackgroundPopper.h"
 #include "platform/services/DailyPrizes.h"
+#include "platform/services/DesktopAdverts.h"
+#include "platform/services/DesktopGameServices.h"
 #include "platform/services/DesktopNotifications.h"
+#include "platform/services/SystemBrowser.h"
 #include "platform/store/GuardedPrefs.h"
 #include "platform/web/TimeServer.h"
 #include "platform/web/WebClient.h"
@@ -35,16 +35,16 @@ struct GameOptions {
     std::string storeKey;               ///< sealing key in hex, or empty for the key file
     std::optional<std::uint32_t> seed;  ///< the random source's seed; none: random
     engine::AudioSink* audio = nullptr;
-    std::ostream* report = nullptr;     ///< where save problems are told; stderr when none
-    std::string language;               ///< "en", "ru", or empty for the system's locale
-    services::SystemBrowser* browser = nullptr;  ///< shows web pages; none: requests are only recorded
-    std::string privacySite;            ///< scheme and host of the privacy-policy page; empty: the time server's
+    std::ostream* report = nullptr;                             ///< where save problems are told; stderr when none
+    std::string language;                                       ///< "en", "ru", or empty for the system's locale
+    services::SystemBrowser* browser = nullptr;                 ///< shows web pages; none: requests are only recorded
+    std::string privacySite;                                    ///< scheme and host of the privacy-policy page; empty: the time server's
     services::AdvertMode adverts = services::AdvertMode::Fake;  ///< how rewarded videos play
-    services::AdvertService* advertService = nullptr;  ///< replaces the desktop's (tests); outlives the game
+    services::AdvertService* advertService = nullptr;           ///< replaces the desktop's (tests); outlives the game
     /// Shows due reminders; none: the desktop's, with the icons painted in `dataDir`/icons.
     services::NotificationPopper* reminderPopper = nullptr;
     services::DesktopNotifications::Clock wallClock;  ///< when reminders fall due; none: the system clock
-    services::GameServices* gameServices = nullptr;  ///< replaces the desktop's (tests); outlives the game
+    services::GameServices* gameServices = nullptr;   ///< replaces the desktop's (tests); outlives the game
     /// The time server: empty starts the game's own on a free loopback port, "none" plays
     /// without one, anything else is the scheme and host (and port) of a remote one.
     std::string timeEndpoint;

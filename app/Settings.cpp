@@ -108,8 +108,7 @@ bool parseSettings(std::string_view text, const std::filesystem::path& file, Set
             if (!seconds || *seconds < 1 || *seconds > 100 * 86400 || *seconds != std::floor(*seconds))
                 problem(line, "mission_cycle must be a whole number of seconds from 1 to 8640000");
             else read.missionCycle = static_cast<std::int32_t>(*seconds);
-        }
-        else problem(line, "unknown setting '" + key + "'");
+        } else problem(line, "unknown setting '" + key + "'");
     }
     if (ok) settings = read;
     else report << file.string() << ": settings ignored, using the defaults\n";

@@ -13,17 +13,17 @@
 namespace dw::app {
 
 struct Settings {
-    std::filesystem::path dataDir;   ///< where the save lives
-    std::string language;            ///< "en", "ru", or empty for the system's locale
+    std::filesystem::path dataDir;  ///< where the save lives
+    std::string language;           ///< "en", "ru", or empty for the system's locale
     bool sound = true;
-    std::string timeEndpoint;        ///< scheme and host of the game's web server
-    std::string adverts = "fake";    ///< how rewarded videos behave on the desktop
-    std::string storeKey;            ///< sealing key of the save in hex; empty: the installation's key file
-    std::string privacyUrl;          ///< scheme and host of the privacy-policy page; empty: the time server's
-    double webTimeout = 10;          ///< seconds a web request may take in all
-    double webConnectTimeout = 5;    ///< seconds to reach a web server
+    std::string timeEndpoint;           ///< scheme and host of the game's web server
+    std::string adverts = "fake";       ///< how rewarded videos behave on the desktop
+    std::string storeKey;               ///< sealing key of the save in hex; empty: the installation's key file
+    std::string privacyUrl;             ///< scheme and host of the privacy-policy page; empty: the time server's
+    double webTimeout = 10;             ///< seconds a web request may take in all
+    double webConnectTimeout = 5;       ///< seconds to reach a web server
     std::int32_t missionCycle = 86400;  ///< seconds of server time in a mission cycle
-    bool strict = false;             ///< a button or message that names nothing is a reported fault
+    bool strict = false;                ///< a button or message that names nothing is a reported fault
 };
 
 Settings defaultSettings();

@@ -3,12 +3,12 @@
 #include <charconv>
 #include <iostream>
 
+#include "Settings.h"
 #include "console/Headless.h"
 #include "console/Reminders.h"
-#include "simulate/SimulateCommand.h"
-#include "Settings.h"
-#include "window/Window.h"
 #include "platform/content/Assets.h"
+#include "simulate/SimulateCommand.h"
+#include "window/Window.h"
 
 // NOLINTNEXTLINE(bugprone-exception-escape): an exception nothing handles ends the program through std::terminate, which names it
 int main(int argc, char** argv) {

@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchGame.h"
-#include "battle/SpawnEnemyBattle.h"
 #include "battle/SpawnArmyBattle.h"
+#include "battle/SpawnEnemyBattle.h"
 #include "platform/character/Health.h"
 #include "platform/character/UnitSpawner.h"
 #include "platform/engine/Scene.h"

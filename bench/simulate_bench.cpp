@@ -14,7 +14,11 @@
 
 namespace {
 
-enum Save { InMemory = 0, ThrowAway = 1, OnDisk = 2 };
+enum Save {
+    InMemory = 0,
+    ThrowAway = 1,
+    OnDisk = 2
+};
 
 const char* const kPolicies[] = {"eager", "saver", "upgrader", "idle"};
 
@@ -33,7 +37,8 @@ void SimulatedMinutes(benchmark::State& state) {
     std::filesystem::remove_all(folder, ignored);
     state.counters["simulated_s_per_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
     state.SetLabel(std::string(options.policy) + ", " +
-                   (save == InMemory ? "save in memory" : save == ThrowAway ? "throw-away save" : "save folder in the temporary folder"));
+                   (save == InMemory ? "save in memory" : save == ThrowAway ? "throw-away save"
+                                                                            : "save folder in the temporary folder"));
 }
 BENCHMARK(SimulatedMinutes)
     ->ArgsProduct({{InMemory, ThrowAway, OnDisk}, {0, 1, 2, 3}})

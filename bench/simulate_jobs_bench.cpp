@@ -5,9 +5,9 @@
 // The goal on a machine of 15 cores is a speed-up of at least 6.
 #include <benchmark/benchmark.h>
 
-#include <nlohmann/json.hpp>
 #include <chrono>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 

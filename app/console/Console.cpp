@@ -7,12 +7,12 @@
 #include <ostream>
 #include <sstream>
 
-#include "console/BrowserControls.h"
-#include "console/ServiceConsole.h"
-#include "console/ServerCommands.h"
 #include "board/GameController.h"
 #include "board/Item.h"
 #include "board/Slot.h"
+#include "console/BrowserControls.h"
+#include "console/ServerCommands.h"
+#include "console/ServiceConsole.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/PopUps.h"
@@ -92,7 +92,11 @@ void Console::addCommand(std::string name, Command command) { commands_[std::mov
 void Console::addSelector(std::string prefix, SelectorReader reader) { selectors_[std::move(prefix)] = std::move(reader); }
 
 namespace {
-enum class LineRead { Line, TooLong, End };
+enum class LineRead {
+    Line,
+    TooLong,
+    End
+};
 
 // One line of at most files::kMaxLineLength bytes: a script of one endless line (standard
 // input from /dev/zero) is refused rather than read into memory without end.

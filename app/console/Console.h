@@ -37,7 +37,11 @@ public:
     using Command = std::function<void(Console&, const Line&)>;
 
     /// What a script or a line comes to, as the exit code of the run.
-    enum Outcome : int { Ran = 0, ExpectFailed = 1, LineError = 2 };
+    enum Outcome : int {
+        Ran = 0,
+        ExpectFailed = 1,
+        LineError = 2
+    };
 
     /// A command that cannot be carried out; the console reports it with its line number.
     struct Error : std::runtime_error {

@@ -2,8 +2,8 @@
 
 #include <iostream>
 
-#include "console/Console.h"
 #include "Game.h"
+#include "console/Console.h"
 
 namespace dw::app {
 

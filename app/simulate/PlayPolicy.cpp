@@ -85,9 +85,11 @@ struct ArmyTrack {
 };
 ArmyTrack armyTrack(int type) {
     const std::string n = std::to_string(type), screen = "UpgradeArmy.";
+    // clang-format off
     return {screen + "InfoArmy" + n, "army " + n,
             {Reading(screen + "army" + n + "Level"), Reading(screen + "currentArmy" + n + "Card"),
              Reading(screen + "nextLevelArmy" + n + "Card"), Reading(screen + "nextLevelArmy" + n + "Gem"), kArmyLimit}};
+    // clang-format on
 }
 const std::array<ArmyTrack, kArmyTypes> kArmyTracks{armyTrack(1), armyTrack(2), armyTrack(3), armyTrack(4)};
 

@@ -109,8 +109,7 @@ nlohmann::json toJson(const RunRecord& run) {
                            {"defeats", s.defeats}});
     json bosses = json::array();
     for (const BossFight& b : run.bosses)
-        bosses.push_back({{"minute", b.minute}, {"level", b.level}, {"walkShare", b.walkShare}, {"reachedWall", b.reachedWall},
-                          {"healthLeft", b.healthLeft}});
+        bosses.push_back({{"minute", b.minute}, {"level", b.level}, {"walkShare", b.walkShare}, {"reachedWall", b.reachedWall}, {"healthLeft", b.healthLeft}});
     json defeats = json::array();
     for (const Defeat& d : run.defeats) defeats.push_back({{"minute", d.minute}, {"level", d.level}});
     return {{"policy", run.policy},

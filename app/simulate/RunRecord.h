@@ -31,7 +31,7 @@ struct Sample {
     int difficulty = 0;  ///< the campaign difficulty D
     Wallet wallet;
     std::array<int, kDieLevels> dice{};  ///< dice on the board per die level
-    int defeats = 0;     ///< defeats so far
+    int defeats = 0;                     ///< defeats so far
 };
 
 struct BossFight {

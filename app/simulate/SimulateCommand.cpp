@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
-#include <thread>
 #include <cstdio>
 #include <iomanip>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include "simulate/PlayPolicy.h"
 #include "simulate/RunReport.h"
@@ -123,10 +123,12 @@ int runSimulateCommand() {
     RunsProgress progress;
     progress.played = [&bar](std::size_t run, double minute) { bar.played(run, minute); };
     progress.standing = [&bar](std::size_t finished, std::size_t underWay) { bar.show(finished, underWay); };
-    std::vector<RunRecord> runs = simulateAll(asked, arguments.jobs, [&bar](const RunRecord& run) {
-        bar.done();
-        printSummary(std::cout, run);
-    }, progress);
+    std::vector<RunRecord> runs = simulateAll(
+        asked, arguments.jobs, [&bar](const RunRecord& run) {
+            bar.done();
+            printSummary(std::cout, run);
+        },
+        progress);
     bar.done();
     int code = 0;
     if (!arguments.json.empty() && !writeJsonReport(arguments.json, runs, std::cerr)) code = 1;

@@ -13,8 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "console/Console.h"
 #include "Game.h"
+#include "console/Console.h"
 #include "window/PointerRouter.h"
 
 namespace dw::app {
@@ -113,8 +113,8 @@ private:
     static inline std::atomic<std::uint64_t> playersMade_ = 0;
     const std::uint64_t serial_ = ++playersMade_;  ///< tells its findings from another game's
     Game& game_;
-    Console console_;         ///< reads what the screen shows, by the console's selectors
-    PointerRouter router_;    ///< the window's own routing of presses to buttons and the board
+    Console console_;       ///< reads what the screen shows, by the console's selectors
+    PointerRouter router_;  ///< the window's own routing of presses to buttons and the board
     double frameSeconds_;
     double clock_ = 0;
     struct TextHash {

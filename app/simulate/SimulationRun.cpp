@@ -5,20 +5,18 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <exception>
-#include <mutex>
-#include <thread>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
+#include <exception>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 
 #include "Game.h"
-#include "simulate/PlayPolicy.h"
-#include "simulate/SimulatedPlayer.h"
 #include "battle/PvPManager.h"
 #include "battle/UnitCosts.h"
 #include "campaign/DestroyOnDeath.h"
@@ -26,6 +24,8 @@
 #include "platform/character/Health.h"
 #include "platform/character/Layers.h"
 #include "platform/engine/Object.h"
+#include "simulate/PlayPolicy.h"
+#include "simulate/SimulatedPlayer.h"
 
 namespace dw::app {
 
@@ -34,16 +34,16 @@ namespace {
 // The player's clock runs in frames of this length: short enough that every wait of the
 // game ends within a frame of its time, as on a phone at 30 frames a second.
 constexpr double kFrameSeconds = 1.0 / 30.0;
-constexpr double kTurnSeconds = 0.5;          ///< between two looks of the player
-constexpr double kSecondsPerSaveCommit = 30;  ///< the player's clock between two commits of the save
-constexpr double kMissionLookSeconds = 30;    ///< between two looks at the mission panel
-constexpr double kProgressSeconds = 60;       ///< between two progress reports
-constexpr double kLongestStandstill = 120;    ///< stopped game and no known button: the run gives up
-constexpr double kLongestAway = 600;          ///< outside the main scene for longer: the run gives up
-constexpr int kDeadEndDefeats = 10;           ///< defeats in a row on one level that look like a dead end
-constexpr int kFramesToSettleIn = 3;          ///< frames of the main scene that still belong to the visit before
+constexpr double kTurnSeconds = 0.5;           ///< between two looks of the player
+constexpr double kSecondsPerSaveCommit = 30;   ///< the player's clock between two commits of the save
+constexpr double kMissionLookSeconds = 30;     ///< between two looks at the mission panel
+constexpr double kProgressSeconds = 60;        ///< between two progress reports
+constexpr double kLongestStandstill = 120;     ///< stopped game and no known button: the run gives up
+constexpr double kLongestAway = 600;           ///< outside the main scene for longer: the run gives up
+constexpr int kDeadEndDefeats = 10;            ///< defeats in a row on one level that look like a dead end
+constexpr int kFramesToSettleIn = 3;           ///< frames of the main scene that still belong to the visit before
 constexpr double kSecondsBetweenFights = 300;  ///< the player's clock from one fight's entry to the next
-constexpr double kLongestFightEntry = 15;     ///< from the entry press to the fight scene: the server check and the countdown
+constexpr double kLongestFightEntry = 15;      ///< from the entry press to the fight scene: the server check and the countdown
 
 /// The buttons that end a stay in another scene (but a fight), in the order a player looks for them.
 const std::vector<std::pair<Binding, std::string>> kSceneExits{
@@ -428,8 +428,7 @@ GameOptions gameOptionsFor(const SimulationOptions& options, const ThrowAwayFold
 
 struct SimulatedRun::Parts {
     explicit Parts(const SimulationOptions& options)
-        : policy(policyOf(options)), scratch(scratchFor(options)), game(gameOptionsFor(options, scratch.get())),
-          run(options, *policy, game) {}
+        : policy(policyOf(options)), scratch(scratchFor(options)), game(gameOptionsFor(options, scratch.get())), run(options, *policy, game) {}
     std::unique_ptr<PlayPolicy> policy;
     std::unique_ptr<ThrowAwayFolder> scratch;
     Game game;
@@ -491,6 +490,5 @@ std::vector<RunRecord> simulateAll(const std::vector<SimulationOptions>& runs, u
     }
     return records;
 }
-
 
 }  // namespace dw::app

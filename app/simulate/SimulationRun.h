@@ -21,7 +21,7 @@ struct SimulationOptions {
     std::filesystem::path dataDir;  ///< empty: a throw-away save in a temporary folder
     bool saveInMemory = false;      ///< no file at all (tests); the game's writes cost nothing
     std::string storeKey;
-    double sampleSeconds = 10;      ///< between two samples of the run's record
+    double sampleSeconds = 10;  ///< between two samples of the run's record
 };
 
 /// Told now and then how far the run has come.

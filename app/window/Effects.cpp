@@ -6,7 +6,6 @@
 #include <numbers>
 #include <random>
 
-#include "window/PictureBook.h"
 #include "board/Item.h"
 #include "board/Slot.h"
 #include "campaign/DestroyOnDeath.h"
@@ -17,6 +16,7 @@
 #include "platform/engine/PopUps.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Widgets.h"
+#include "window/PictureBook.h"
 
 namespace dw::app {
 
@@ -27,10 +27,10 @@ namespace {
 constexpr float kFlashSeconds = 0.12f;
 constexpr float kPopSeconds = 0.3f;
 constexpr float kOpeningSeconds = 0.18f;
-constexpr Vec2 kClaimGold{300, 492};    ///< where the reward pop-ups show their gold
-constexpr Vec2 kClaimGems{440, 492};    ///< and their gems
-constexpr float kClaimSeconds = 1.2f;    ///< a balance rising this soon after a pop-up closed was its claim
-constexpr float kSettlingSeconds = 1;    ///< balances shown in a scene's first second are not news
+constexpr Vec2 kClaimGold{300, 492};   ///< where the reward pop-ups show their gold
+constexpr Vec2 kClaimGems{440, 492};   ///< and their gems
+constexpr float kClaimSeconds = 1.2f;  ///< a balance rising this soon after a pop-up closed was its claim
+constexpr float kSettlingSeconds = 1;  ///< balances shown in a scene's first second are not news
 
 std::mt19937& sparkRandom() {
     static std::mt19937 random(20240611u);  // the effects' own: the game's random source is never touched
@@ -136,15 +136,16 @@ void Effects::burst(Vec2 at, Color color, int count, float speed, float size) {
     for (int i = 0; i < count; ++i) {
         float angle = between(0, 2 * std::numbers::pi_v<float>);
         float v = speed * between(0.5f, 1.0f);
-        sparks_.push_back({at, {std::cos(angle) * v, std::sin(angle) * v}, color, size * between(0.6f, 1.0f), 0,
-                           between(0.3f, 0.5f), 300, false});
+        sparks_.push_back({at, {std::cos(angle) * v, std::sin(angle) * v}, color, size * between(0.6f, 1.0f), 0, between(0.3f, 0.5f), 300, false});
     }
     sparks_.push_back({at, {0, 0}, color, size * 9, 0, 0.3f, 0, true});
 }
 
 void Effects::celebrate(engine::Rect box) {
+    // clang-format off
     static constexpr Color kConfetti[] = {{255, 214, 70, 255}, {84, 190, 92, 255}, {70, 160, 240, 255},
                                           {240, 112, 182, 255}, {242, 152, 48, 255}, {250, 250, 250, 255}};
+    // clang-format on
     for (int i = 0; i < 60; ++i) {
         Vec2 at{box.x + between(0.1f, 0.9f) * box.w, box.y + between(0, 20)};
         Vec2 velocity{between(-220, 220), between(-620, -260)};

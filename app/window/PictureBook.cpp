@@ -8,10 +8,10 @@
 #include <numbers>
 #include <vector>
 
+#include "board/DiePictures.h"
 #include "window/FightPictures.h"
 #include "window/Paint.h"
 #include "window/TextCache.h"
-#include "board/DiePictures.h"
 
 namespace dw::app {
 
@@ -114,8 +114,7 @@ void paintStar(SDL_Renderer* r, const Frame& f) {
 }
 
 void paintEnergy(SDL_Renderer* r, const Frame& f) {
-    paint::triangles(r, {f.at(0.62f, 0.02f), f.at(0.18f, 0.56f), f.at(0.52f, 0.56f), f.at(0.48f, 0.44f),
-                         f.at(0.82f, 0.44f), f.at(0.38f, 0.98f)},
+    paint::triangles(r, {f.at(0.62f, 0.02f), f.at(0.18f, 0.56f), f.at(0.52f, 0.56f), f.at(0.48f, 0.44f), f.at(0.82f, 0.44f), f.at(0.38f, 0.98f)},
                      {255, 200, 40, 255});
 }
 
@@ -205,8 +204,7 @@ void paintCard(SDL_Renderer* r, const Frame& f) {
 void paintCreature(SDL_Renderer* r, const Frame& f, Color body, bool boss) {
     if (boss) {
         Color horn{236, 226, 204, 255};
-        paint::triangles(r, {f.at(0.14f, 0.34f), f.at(0.24f, 0.0f), f.at(0.4f, 0.2f), f.at(0.86f, 0.34f),
-                             f.at(0.76f, 0.0f), f.at(0.6f, 0.2f)},
+        paint::triangles(r, {f.at(0.14f, 0.34f), f.at(0.24f, 0.0f), f.at(0.4f, 0.2f), f.at(0.86f, 0.34f), f.at(0.76f, 0.0f), f.at(0.6f, 0.2f)},
                          horn);
     }
     paint::circle(r, f.at(0.5f, 0.56f), f.size(0.42f), paint::shade(body, 0.7f));
@@ -217,8 +215,7 @@ void paintCreature(SDL_Renderer* r, const Frame& f, Color body, bool boss) {
         paint::circle(r, f.at(u + 0.02f, 0.48f), f.size(0.05f), pupil);
     }
     if (boss)
-        paint::triangles(r, {f.at(0.24f, 0.3f), f.at(0.46f, 0.38f), f.at(0.26f, 0.36f), f.at(0.76f, 0.3f),
-                             f.at(0.54f, 0.38f), f.at(0.74f, 0.36f)},
+        paint::triangles(r, {f.at(0.24f, 0.3f), f.at(0.46f, 0.38f), f.at(0.26f, 0.36f), f.at(0.76f, 0.3f), f.at(0.54f, 0.38f), f.at(0.74f, 0.36f)},
                          pupil);
     paint::roundedRect(r, f.part(0.36f, 0.66f, 0.28f, 0.08f), f.size(0.04f), {60, 20, 30, 255});
 }

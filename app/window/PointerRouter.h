@@ -29,7 +29,12 @@ public:
     bool worldHeld() const { return owner_ == Owner::World; }
 
 private:
-    enum class Owner { None, Button, Interface, World };
+    enum class Owner {
+        None,
+        Button,
+        Interface,
+        World
+    };
     engine::Button* liveButton() const;
 
     Owner owner_ = Owner::None;

@@ -8,10 +8,10 @@
 #include <ostream>
 #include <system_error>
 
+#include "board/DiePictures.h"
 #include "window/PictureBook.h"
 #include "window/PngFile.h"
 #include "window/TextCache.h"
-#include "board/DiePictures.h"
 
 namespace dw::app {
 

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <ostream>
 
-#include "window/Paint.h"
-#include "window/PngFile.h"
 #include "campaign/EnemyKinds.h"
 #include "platform/character/Health.h"
 #include "platform/character/HealthBar.h"
@@ -15,6 +13,8 @@
 #include "platform/engine/PopUps.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Widgets.h"
+#include "window/Paint.h"
+#include "window/PngFile.h"
 
 namespace dw::app {
 
@@ -24,11 +24,11 @@ namespace {
 constexpr Color kBars{8, 9, 12, 255};
 constexpr Color kBackground{28, 33, 46, 255};
 constexpr Color kBarTrack{24, 26, 34, 220};
-constexpr float kPanelRadius = 12;      ///< canvas pixels
-constexpr float kEnemyBarHeight = 6;    ///< canvas pixels, above an enemy without a bar of its own
-constexpr float kButtonDepth = 4;       ///< canvas pixels of a button's raised edge
+constexpr float kPanelRadius = 12;    ///< canvas pixels
+constexpr float kEnemyBarHeight = 6;  ///< canvas pixels, above an enemy without a bar of its own
+constexpr float kButtonDepth = 4;     ///< canvas pixels of a button's raised edge
 
-constexpr Color kDim{0, 0, 0, 150};     ///< over everything beneath the topmost pop-up
+constexpr Color kDim{0, 0, 0, 150};  ///< over everything beneath the topmost pop-up
 
 Color faded(Color c, float alpha) { return {c.r, c.g, c.b, static_cast<unsigned char>(std::lround(c.a * std::clamp(alpha, 0.0f, 1.0f)))}; }
 
@@ -109,7 +109,8 @@ void Renderer::drawInterface(const engine::Scene& scene, const engine::Button* h
     for (size_t i = 0; i < layers.size(); ++i) {
         const engine::WidgetLayer& layer = layers[i];
         float alpha = layer.popUp ? layer.popUp->opacity() * effects_.openingOf(layer.popUp->object()) : 1;
-        float dim = i + 1 == layers.size() ? topOpacity : i + 2 == layers.size() ? 1 - topOpacity : 0;
+        float dim = i + 1 == layers.size() ? topOpacity : i + 2 == layers.size() ? 1 - topOpacity
+                                                                                 : 0;
         if (layer.popUp && dim > 0) {
             engine::Rect canvas = box_.canvasRect();
             paint::rect(renderer_, {canvas.x, canvas.y, canvas.w, canvas.h}, faded(kDim, dim));
@@ -151,7 +152,7 @@ void Renderer::drawHealthBars(const engine::Scene& scene, const engine::Camera& 
         if (!shown(*object)) continue;
         if (auto* bar = object->getComponent<character::HealthBar>()) {
             if (bar->shown) drawBar(worldArea(camera, object->position() + engine::Vec3{bar->offset.x, bar->offset.y, 0}, bar->size),
-                    bar->fraction(), bar->fill);
+                                    bar->fraction(), bar->fill);
             continue;
         }
         auto* health = object->getComponent<character::Health>();

@@ -25,9 +25,9 @@ std::vector<std::uint8_t> wavFile(const std::vector<std::int16_t>& samples, int 
     for (char c : std::string_view("RIFF")) wav.push_back(static_cast<std::uint8_t>(c));
     putLittleEndian(wav, 36 + dataBytes, 4);
     for (char c : std::string_view("WAVEfmt ")) wav.push_back(static_cast<std::uint8_t>(c));
-    putLittleEndian(wav, 16, 4);        // format block size
-    putLittleEndian(wav, 1, 2);         // PCM
-    putLittleEndian(wav, 1, 2);         // mono
+    putLittleEndian(wav, 16, 4);  // format block size
+    putLittleEndian(wav, 1, 2);   // PCM
+    putLittleEndian(wav, 1, 2);   // mono
     putLittleEndian(wav, rate, 4);
     putLittleEndian(wav, rate * 2, 4);  // bytes per second
     putLittleEndian(wav, 2, 2);         // bytes per frame

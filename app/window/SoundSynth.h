@@ -9,7 +9,12 @@
 namespace dw::app {
 
 struct Tone {
-    enum class Wave { Sine, Triangle, Square, Noise };
+    enum class Wave {
+        Sine,
+        Triangle,
+        Square,
+        Noise
+    };
     /// One note: a glide from `fromHz` to `toHz` over `seconds`, with its own envelope.
     struct Note {
         float fromHz = 440;
@@ -18,7 +23,7 @@ struct Tone {
     };
     Wave wave = Wave::Sine;
     std::vector<Note> notes;
-    float volume = 0.5f;         ///< peak, 0 to 1
+    float volume = 0.5f;  ///< peak, 0 to 1
     float attackSeconds = 0.005f;
 };
 

@@ -7,7 +7,7 @@ namespace dw::app {
 
 namespace {
 constexpr int kSmallestPixelSize = 9;
-constexpr std::uint64_t kKeepFrames = 120;   ///< a texture unused this long is let go
+constexpr std::uint64_t kKeepFrames = 120;  ///< a texture unused this long is let go
 constexpr std::uint64_t kSweepEvery = 60;
 
 void requireFont(const std::filesystem::path& file) {

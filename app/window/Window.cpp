@@ -16,13 +16,13 @@
 #include <vector>
 #endif
 
-#include "console/Console.h"
 #include "Game.h"
-#include "window/SoundBoard.h"
+#include "console/Console.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/PopUps.h"
 #include "platform/services/DesktopBrowser.h"
+#include "window/SoundBoard.h"
 
 namespace dw::app {
 
@@ -103,8 +103,8 @@ WindowRun runWindowed(const Settings& settings, const WindowOptions& options) {
 }
 
 std::unique_ptr<Window> Window::open(std::string& whyNot) {
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");         // a touch is handled as a touch, not also as a click
-    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");   // the click that focuses the window counts
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");        // a touch is handled as a touch, not also as a click
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");  // the click that focuses the window counts
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         whyNot = SDL_GetError();
         return nullptr;

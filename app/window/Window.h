@@ -16,20 +16,20 @@
 #include <optional>
 #include <string>
 
+#include "Settings.h"
 #include "window/PointerRouter.h"
 #include "window/Renderer.h"
-#include "Settings.h"
 
 namespace dw::app {
 
 class Game;
 
 struct WindowOptions {
-    std::string script;                     ///< console script run first; "-" reads standard input; empty: none
-    std::optional<std::uint32_t> seed;      ///< the random source's seed
-    std::optional<int> frames;              ///< frames of play after the script, then the window closes
-    std::filesystem::path screenshot;       ///< PNG written when the script or the frames end, and by F12
-    std::filesystem::path screenshotFolder; ///< where F12 writes when no screenshot file is named
+    std::string script;                      ///< console script run first; "-" reads standard input; empty: none
+    std::optional<std::uint32_t> seed;       ///< the random source's seed
+    std::optional<int> frames;               ///< frames of play after the script, then the window closes
+    std::filesystem::path screenshot;        ///< PNG written when the script or the frames end, and by F12
+    std::filesystem::path screenshotFolder;  ///< where F12 writes when no screenshot file is named
 };
 
 /// How a windowed run went: `opened` is false when this machine has no display, which
@@ -55,7 +55,11 @@ public:
     /// the exit code (the console's, when a script did not run through).
     int play(Game& game, const WindowOptions& options);
 
-    enum class Step { Played, Idle, Ended };
+    enum class Step {
+        Played,
+        Idle,
+        Ended
+    };
     /// One frame of play: the window's events, then a frame of `realSeconds` (at most a
     /// quarter of a second) drawn and shown. Idle while minimised (no frame runs); Ended once
     /// the window is closed or the game has quit.

@@ -9,7 +9,7 @@ void AiFlag::start() { ActivateFlag(); }
 
 const std::vector<std::string>& AiFlag::namesOf(int n) const {
     const std::vector<std::string>* lists[kNations] = {&chinaNames, &germanyNames, &rusNames, &ukrNames,
-                                                        &jpnNames,   &korNames,     &engNames};
+                                                       &jpnNames, &korNames, &engNames};
     return *lists[n >= 0 && n < kNations ? n : 0];
 }
 

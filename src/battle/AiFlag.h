@@ -19,7 +19,7 @@ class AiFlag : public engine::Component {
 public:
     static constexpr int kNations = 7;
 
-    std::int32_t flag = 0;  ///< the drawn nation
+    std::int32_t flag = 0;                          ///< the drawn nation
     std::array<engine::Object*, kNations> flags{};  ///< index = nation, all inactive at first
     engine::Text* textName = nullptr;
     std::vector<std::string> chinaNames, germanyNames, rusNames, ukrNames, jpnNames, korNames, engNames;

@@ -6,8 +6,13 @@ namespace dw {
 
 const std::vector<AiSlots::Preset>& AiSlots::presets() {
     static const std::vector<Preset> kPresets = {
-        {"AiVeryEasy", 10, -3, 9},   {"AiEasy", 40, -5, 14},  {"AiNormal", 70, -7, 19},    {"AiNormal2", 80, -10, 24},
-        {"AiNormal3", 90, -13, 29}, {"AiHard", 95, -15, 34}, {"AiVeryHard", 99, -17, 39},
+        {"AiVeryEasy", 10, -3, 9},
+        {"AiEasy", 40, -5, 14},
+        {"AiNormal", 70, -7, 19},
+        {"AiNormal2", 80, -10, 24},
+        {"AiNormal3", 90, -13, 29},
+        {"AiHard", 95, -15, 34},
+        {"AiVeryHard", 99, -17, 39},
     };
     return kPresets;
 }

@@ -20,7 +20,7 @@ class AiSlots : public engine::Component {
 public:
     struct Preset {
         std::string_view name;
-        std::int32_t highestComplexity;  ///< the top of its band
+        std::int32_t highestComplexity;    ///< the top of its band
         std::int32_t lowestId, highestId;  ///< the weapon numbers it draws, both ends included
     };
     /// The seven presets, by band, easiest first.
@@ -44,7 +44,7 @@ public:
 class AiActivation : public engine::Component {
     DW_COMPONENT(AiActivation)
 public:
-    std::int32_t id = -1;                 ///< weapon number, set by AiSlots before the slot starts
+    std::int32_t id = -1;                  ///< weapon number, set by AiSlots before the slot starts
     std::vector<engine::Object*> weapons;  ///< the dice it can show, all inactive at first
 
     void ActivateWeapon();

@@ -20,7 +20,7 @@ public:
     static constexpr std::int32_t kLowestSec = 3;
     static constexpr std::int32_t kHighestSec = 8;
 
-    std::int32_t timer = kStart;  ///< the number shown
+    std::int32_t timer = kStart;    ///< the number shown
     std::int32_t sec = kLowestSec;  ///< the number at which the scene load starts
     engine::Text* timerText = nullptr;
 

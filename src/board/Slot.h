@@ -9,7 +9,10 @@ namespace dw {
 
 class Item;
 
-enum class SlotState : std::int32_t { Empty = 0, Full = 1 };
+enum class SlotState : std::int32_t {
+    Empty = 0,
+    Full = 1
+};
 
 class Slot : public engine::Component {
     DW_COMPONENT(Slot)

@@ -21,7 +21,7 @@ public:
     std::int32_t rewardGold = 0;  ///< set by EnemyLevel
     float time = 0.5f;            ///< seconds of game time from death to removal
     bool boss = false;
-    std::int32_t paidGold = 0;  ///< the bounty its last death paid (0 when a defeat's clearing killed it), for the window
+    std::int32_t paidGold = 0;            ///< the bounty its last death paid (0 when a defeat's clearing killed it), for the window
     character::Health* health = nullptr;  ///< found on the object when not set
 
     void awake() override;

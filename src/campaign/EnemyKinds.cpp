@@ -5,10 +5,10 @@
 #include <iostream>
 #include <optional>
 
+#include "core/TableAssets.h"
 #include "platform/character/Layers.h"
 #include "platform/content/Assets.h"
 #include "platform/content/JsonDocument.h"
-#include "core/TableAssets.h"
 #include "platform/content/TableLibrary.h"
 #include "platform/engine/Object.h"
 

@@ -13,7 +13,7 @@ using content::LoadProblem;
 using nlohmann::json;
 
 constexpr std::array<std::string_view, ChestContent::kChests> kOpeners{"BossChest", "SilverChest", "EpicChest",
-                                                                      "MagicChest"};
+                                                                       "MagicChest"};
 constexpr std::array<int, ChestContent::kChests> kSlots{3, 4, 5, 6};
 
 struct Grant {

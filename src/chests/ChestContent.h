@@ -24,8 +24,8 @@
 namespace dw {
 
 struct CardTemplate {
-    std::string grant;    ///< CardReward, CardArmy, CardRewardGold, CardRewardGem or CardRewardEnergy
-    std::string picture;  ///< what the window draws on the card
+    std::string grant;                                          ///< CardReward, CardArmy, CardRewardGold, CardRewardGem or CardRewardEnergy
+    std::string picture;                                        ///< what the window draws on the card
     std::vector<std::pair<std::string, std::int32_t>> amounts;  ///< the non-zero amounts, in the grant's field order
 
     bool operator==(const CardTemplate&) const = default;

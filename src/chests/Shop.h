@@ -33,9 +33,9 @@ public:
     engine::Text* silverChestText = nullptr;
     engine::Text* epicChestText = nullptr;
     engine::Text* magicChestText = nullptr;
-    engine::Object* errorPopUp = nullptr;    ///< the gems are short
-    engine::Object* goldPopUp = nullptr;     ///< a second notice, hidden by GoldClosePopUp; the shop never shows it
-    PrivacyPage privacyPage;  ///< its notice: no browser could show the privacy policy
+    engine::Object* errorPopUp = nullptr;  ///< the gems are short
+    engine::Object* goldPopUp = nullptr;   ///< a second notice, hidden by GoldClosePopUp; the shop never shows it
+    PrivacyPage privacyPage;               ///< its notice: no browser could show the privacy policy
     engine::AudioSource* buyOk = nullptr;
     engine::AudioSource* errorSound = nullptr;
 

@@ -5,7 +5,7 @@
 
 namespace dw {
 
-inline constexpr int kDieLevels = 12;                 ///< levels 0 to 11
+inline constexpr int kDieLevels = 12;                ///< levels 0 to 11
 inline constexpr int kTopDieLevel = kDieLevels - 1;  ///< the highest level a merge can make
 
 }  // namespace dw

@@ -72,8 +72,8 @@ struct UpgradeTowerState {
     GuardedInt currentBulletCard{0};
     GuardedInt currentBuilderCard{0};
     GuardedInt currentIncomeCard{0};
-    GuardedInt builder{0};  ///< die level of a bought die, counted from 0
-    GuardedInt bullet{0};   ///< projectiles per turret shot
+    GuardedInt builder{0};               ///< die level of a bought die, counted from 0
+    GuardedInt bullet{0};                ///< projectiles per turret shot
     GuardedFloat damagePercent{0};       ///< damage multiplier of every projectile
     GuardedFloat attackSpeedPercent{0};  ///< seconds between two turret shots
     template <class Field>

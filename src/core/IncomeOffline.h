@@ -21,15 +21,15 @@ class Text;
 class IncomeOffline : public engine::Component {
     DW_COMPONENT(IncomeOffline)
 public:
-    static constexpr std::int32_t kLeastIncome = 600;       ///< gold (seconds away) worth a pop-up
-    static constexpr std::int32_t kMostIncome = 500000;     ///< gold at most, about 5.8 days away
-    static constexpr double kPollSeconds = 1;               ///< real time between two server answers
-    static constexpr double kCheckSeconds = 3;              ///< game time between two income checks
+    static constexpr std::int32_t kLeastIncome = 600;    ///< gold (seconds away) worth a pop-up
+    static constexpr std::int32_t kMostIncome = 500000;  ///< gold at most, about 5.8 days away
+    static constexpr double kPollSeconds = 1;            ///< real time between two server answers
+    static constexpr double kCheckSeconds = 3;           ///< game time between two income checks
     static constexpr const char* kTimePath = "/scr/servertime.php";
 
     std::string format{web::kTimeLayout};
-    std::string exitTime;   ///< the server time when the main scene was last left
-    std::int64_t dt = 0;    ///< seconds from the exit time to the server time, last computed
+    std::string exitTime;  ///< the server time when the main scene was last left
+    std::int64_t dt = 0;   ///< seconds from the exit time to the server time, last computed
     engine::Object* popUpIncome = nullptr;
     engine::Text* offlineIncomeText = nullptr;
 

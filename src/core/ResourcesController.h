@@ -10,7 +10,7 @@ namespace dw {
 namespace engine {
 class Text;
 class AudioSource;
-}
+}  // namespace engine
 class IncomeOffline;
 
 class ResourcesController : public engine::Component {
@@ -21,7 +21,7 @@ public:
     engine::Text* gemText = nullptr;
     engine::Text* gemUpgradeText = nullptr;
     engine::Text* gemShopText = nullptr;
-    IncomeOffline* incomeOffline = nullptr;  ///< the scene's offline-income component, when it has one
+    IncomeOffline* incomeOffline = nullptr;     ///< the scene's offline-income component, when it has one
     engine::AudioSource* soundError = nullptr;  ///< a claim with nothing on offer
 
     void Load();

@@ -30,16 +30,22 @@ public:
     static constexpr int kMissions = 6;
 
     /// What a claim pays.
-    enum class Pays { Gems, Energy, SilverChest, Gold, EpicChest };
+    enum class Pays {
+        Gems,
+        Energy,
+        SilverChest,
+        Gold,
+        EpicChest
+    };
 
     /// One mission's row and numbers. Mission n (1 to 6) is missions[n - 1].
     struct Mission {
-        store::GuardedInt reward{0};      ///< gemMission1, goldMission2, chestMission3, gemMission4, goldMission5, chestMission6
-        store::GuardedInt target{0};      ///< targetMission1 … targetMission6
+        store::GuardedInt reward{0};          ///< gemMission1, goldMission2, chestMission3, gemMission4, goldMission5, chestMission6
+        store::GuardedInt target{0};          ///< targetMission1 … targetMission6
         store::GuardedBool completed{false};  ///< mission1 … mission6: claimed in this cycle
         engine::Text* rewardText = nullptr;
         engine::Text* title = nullptr;
-        engine::Slider* bar = nullptr;    ///< 0 to 1
+        engine::Slider* bar = nullptr;       ///< 0 to 1
         engine::Object* goButton = nullptr;  ///< shown while the target is not reached
         engine::Object* row = nullptr;       ///< hidden once claimed
     };
@@ -50,7 +56,7 @@ public:
     content::XPComponent* XPComponent = nullptr;
     ResourcesController* resourcesController = nullptr;
     engine::AudioSource* soundError = nullptr;  ///< a claim that is not offered
-    PopUpOpen* panelOpener = nullptr;          ///< opens and closes the mission panel
+    PopUpOpen* panelOpener = nullptr;           ///< opens and closes the mission panel
 
     void RefreshXP();
     void CheckLevel();

@@ -28,15 +28,15 @@ public:
     static constexpr std::int32_t kFirstRewardStars = 3;
     static constexpr std::int32_t kSecondRewardStars = 6;
     static constexpr std::int32_t kResetCountDown = 86400;
-    static constexpr double kTickSeconds = 1;    ///< real time between two looks at the server time
-    static constexpr double kTimerDelay = 0.1;   ///< real time from that look to the tick
+    static constexpr double kTickSeconds = 1;   ///< real time between two looks at the server time
+    static constexpr double kTimerDelay = 0.1;  ///< real time from that look to the tick
     static constexpr engine::Color kNoInternetColor{230, 60, 60, 255};
     static constexpr engine::Color kTimerColor{255, 255, 255, 255};
 
     store::GuardedBool rewardOpen1{false};
     store::GuardedBool rewardOpen2{false};
-    std::string startTime;      ///< server time at which the cycle began
-    std::string realTime;       ///< the latest server time, copied from IncomeOffline
+    std::string startTime;  ///< server time at which the cycle began
+    std::string realTime;   ///< the latest server time, copied from IncomeOffline
     std::string format{web::kTimeLayout};
     std::int32_t coolDown = 86400;  ///< seconds of server time in a cycle (the mission_cycle setting)
     std::int64_t dt = 0;            ///< seconds from startTime to realTime

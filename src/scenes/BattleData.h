@@ -18,13 +18,13 @@ namespace dw::scenes {
 
 struct UnitKind {
     std::string picture = "unit";
-    float size = 0.8f;           ///< world units
-    float speed = 1;             ///< world units per second
-    float sight = 9;             ///< world units
-    float reach = 0.3f;          ///< world units to an opponent's shape
-    float attackInterval = 1;    ///< seconds of game time
-    float projectileSpeed = 0;   ///< world units per second; 0 for a melee unit
-    std::int32_t health = 100;   ///< the opponent's units only; the player's come from the upgrades
+    float size = 0.8f;          ///< world units
+    float speed = 1;            ///< world units per second
+    float sight = 9;            ///< world units
+    float reach = 0.3f;         ///< world units to an opponent's shape
+    float attackInterval = 1;   ///< seconds of game time
+    float projectileSpeed = 0;  ///< world units per second; 0 for a melee unit
+    std::int32_t health = 100;  ///< the opponent's units only; the player's come from the upgrades
     std::int32_t damage = 10;
     bool ranged() const { return projectileSpeed > 0; }
 };
@@ -40,7 +40,7 @@ struct Nation {
 };
 
 struct BattleData {
-    std::array<UnitKind, 4> player{};    ///< army types 1 to 4
+    std::array<UnitKind, 4> player{};  ///< army types 1 to 4
     std::array<UnitKind, 4> opponent{};
     std::int32_t playerBaseHealth = 1000;
     std::int32_t opponentBaseHealth = 1000;

@@ -4,8 +4,8 @@
 
 #include "battle/PvpBattle.h"
 #include "battle/PvpWinLose.h"
-#include "battle/SpawnEnemyBattle.h"
 #include "battle/SpawnArmyBattle.h"
+#include "battle/SpawnEnemyBattle.h"
 #include "platform/character/Health.h"
 #include "platform/character/HealthBar.h"
 #include "platform/engine/Physics.h"

@@ -15,7 +15,11 @@ inline constexpr int kPlayerSideLayer = character::kArmyLayer;
 inline constexpr int kOpponentSideLayer = character::kEnemyLayer;
 inline constexpr int kFightProjectileLayer = character::kProjectileLayer;
 
-enum class FightSide { Player, RaidPlayer, Opponent };
+enum class FightSide {
+    Player,
+    RaidPlayer,
+    Opponent
+};
 
 /// The template of a unit of army `type` (1 to 4) of `side`.
 std::string unitTemplate(FightSide side, int type);

@@ -2,20 +2,20 @@
 
 #include <algorithm>
 
-#include "core/DieLevels.h"
 #include "board/DiePictures.h"
 #include "board/Turrets.h"
 #include "campaign/DestroyOnDeath.h"
 #include "campaign/EnemyKinds.h"
 #include "campaign/EnemyLevel.h"
 #include "campaign/MovementEnemy.h"
+#include "core/DieLevels.h"
+#include "core/TableAssets.h"
 #include "platform/character/DamageOnTouch.h"
 #include "platform/character/Health.h"
 #include "platform/character/HealthBar.h"
 #include "platform/character/Layers.h"
 #include "platform/character/Projectile.h"
 #include "platform/character/ProjectileWeapon.h"
-#include "core/TableAssets.h"
 #include "platform/content/XPComponent.h"
 #include "platform/engine/Physics.h"
 #include "platform/engine/Widgets.h"

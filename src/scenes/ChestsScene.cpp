@@ -52,11 +52,13 @@ void setAmount(engine::Component& grant, const std::string& field, std::int32_t 
 
 /// What a card's amount is called on its face.
 std::string nameOf(Scene& scene, const std::string& field) {
+    // clang-format off
     static const std::vector<std::pair<std::string_view, WordIDs>> names{
         {"builder", WordIDs::BuilderLevel}, {"damage", WordIDs::Damage},       {"attackSpeed", WordIDs::AttackSpeed},
         {"income", WordIDs::OfflineEarnings}, {"bullet", WordIDs::Bulletpershot}, {"army1", WordIDs::Tiger},
         {"army2", WordIDs::Serenity},       {"army3", WordIDs::Falcon},       {"army4", WordIDs::Prometheus},
         {"gold", WordIDs::Gold},            {"gem", WordIDs::Gems}};
+    // clang-format on
     for (auto& [name, word] : names)
         if (name == field) return wordOf(scene, word);
     return label(scene, "Energy");

@@ -81,7 +81,7 @@ void buildOpponentBar(Scene& scene, const BattleData& data) {
         identity.flags[static_cast<size_t>(n)] = &flag;
     }
     std::vector<std::string>* lists[] = {&identity.chinaNames, &identity.germanyNames, &identity.rusNames, &identity.ukrNames,
-                                         &identity.jpnNames,   &identity.korNames,     &identity.engNames};
+                                         &identity.jpnNames, &identity.korNames, &identity.engNames};
     const content::Localisation* words = scene.engine().services().localisation;
     const std::string language = words ? words->language() : "en";
     for (int n = 0; n < AiFlag::kNations; ++n) *lists[n] = data.nations[static_cast<size_t>(n)].namesIn(language);

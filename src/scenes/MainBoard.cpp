@@ -1,10 +1,10 @@
 #include "board/GameController.h"
 #include "board/Item.h"
 #include "board/Slot.h"
+#include "core/PopUpOpen.h"
 #include "platform/engine/Physics.h"
 #include "scenes/MainScene.h"
 #include "scenes/SceneKit.h"
-#include "core/PopUpOpen.h"
 
 namespace dw::scenes {
 

@@ -3,10 +3,10 @@
 // scenes, with its loading panels and its two notices.
 #include "battle/LoadingBattle.h"
 #include "battle/PvPManager.h"
+#include "core/PopUpOpen.h"
 #include "platform/content/Localisation.h"
 #include "scenes/MainScene.h"
 #include "scenes/SceneKit.h"
-#include "core/PopUpOpen.h"
 
 namespace dw::scenes {
 

@@ -5,14 +5,14 @@
 // itself is opened from the HUD through its PopUpOpen (the game stops while it is open).
 #include <array>
 
+#include "core/PopUpOpen.h"
 #include "core/ResourcesController.h"
+#include "core/TableAssets.h"
 #include "missions/MissionManager.h"
 #include "missions/MissionStars.h"
-#include "core/TableAssets.h"
 #include "platform/content/XPComponent.h"
 #include "scenes/MainScene.h"
 #include "scenes/SceneKit.h"
-#include "core/PopUpOpen.h"
 
 namespace dw::scenes {
 

@@ -48,9 +48,9 @@ void buildChestShop(engine::Scene& scene, MainSceneParts& parts);       ///< the
 void buildIncomePopUp(engine::Scene& scene, MainSceneParts& parts);     ///< offline income and its pop-up
 void buildMissions(engine::Scene& scene, MainSceneParts& parts);        ///< missions, stars, the daily reset
 void buildDailyPrize(engine::Scene& scene, MainSceneParts& parts);      ///< the daily-prize calendar
-void buildTutorial(engine::Scene& scene, MainSceneParts& parts);  ///< the first-run guidance
+void buildTutorial(engine::Scene& scene, MainSceneParts& parts);        ///< the first-run guidance
 void buildBattleHub(engine::Scene& scene, MainSceneParts& parts);       ///< energy, record, the way into fights
-void buildServices(engine::Scene& scene, MainSceneParts& parts);  ///< rewarded videos, consent, reminders, tutorial
+void buildServices(engine::Scene& scene, MainSceneParts& parts);        ///< rewarded videos, consent, reminders, tutorial
 
 /// The world position of cell `id` (row by row from the top left).
 engine::Vec3 cellPosition(int id);

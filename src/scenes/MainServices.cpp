@@ -1,13 +1,13 @@
 #include "campaign/LevelManager.h"
 #include "campaign/WallDestroy.h"
+#include "platform/content/Assets.h"
+#include "platform/content/Localisation.h"
 #include "scenes/MainScene.h"
 #include "scenes/SceneKit.h"
 #include "services/GDPR.h"
 #include "services/GameServicesController.h"
 #include "services/MobileAds.h"
 #include "services/PushNotification.h"
-#include "platform/content/Assets.h"
-#include "platform/content/Localisation.h"
 
 namespace dw::scenes {
 

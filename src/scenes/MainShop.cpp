@@ -6,11 +6,11 @@
 
 #include "chests/ChestContent.h"
 #include "chests/Shop.h"
+#include "core/PopUpOpen.h"
 #include "core/ResourcesController.h"
 #include "scenes/ChestsScene.h"
 #include "scenes/MainScene.h"
 #include "scenes/SceneKit.h"
-#include "core/PopUpOpen.h"
 
 namespace dw::scenes {
 

@@ -6,14 +6,14 @@
 #include <array>
 #include <string>
 
+#include "core/PopUpOpen.h"
 #include "core/ResourcesController.h"
-#include "platform/content/Localisation.h"
 #include "core/TableAssets.h"
+#include "platform/content/Localisation.h"
 #include "platform/content/XPComponent.h"
 #include "platform/engine/Engine.h"
 #include "scenes/MainScene.h"
 #include "scenes/SceneKit.h"
-#include "core/PopUpOpen.h"
 #include "upgrades/ArmyLevel.h"
 #include "upgrades/UpgradeArmy.h"
 #include "upgrades/UpgradeTower.h"

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "battle/DestroyDice.h"
+#include "core/DieLevels.h"
+#include "core/TableAssets.h"
 #include "platform/character/Health.h"
 #include "platform/character/HealthBar.h"
 #include "platform/character/ProjectileWeapon.h"
-#include "core/DieLevels.h"
-#include "core/TableAssets.h"
 #include "platform/content/TableLibrary.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Physics.h"

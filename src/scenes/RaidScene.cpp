@@ -2,8 +2,8 @@
 // at the bottom.
 #include "battle/AiSlots.h"
 #include "battle/BattleResources.h"
-#include "battle/WallRaid.h"
 #include "battle/SpawnArmy.h"
+#include "battle/WallRaid.h"
 #include "platform/engine/Physics.h"
 #include "scenes/BattleTemplates.h"
 #include "scenes/FightKit.h"

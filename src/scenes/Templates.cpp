@@ -1,10 +1,10 @@
 #include "scenes/Templates.h"
 
-#include "core/DieLevels.h"
 #include "board/Item.h"
+#include "core/DieLevels.h"
+#include "platform/engine/Widgets.h"
 #include "scenes/CampaignTemplates.h"
 #include "scenes/MainScene.h"
-#include "platform/engine/Widgets.h"
 
 namespace dw::scenes {
 

@@ -27,7 +27,7 @@ public:
     static constexpr std::int32_t kEnergyVideosPerCycle = 5;
     static constexpr std::int32_t kEnergyPerVideo = 10;
     static constexpr std::int32_t kIncomeVideoTimes = 2;  ///< the offline income and 2 gems
-    static constexpr double kNoticeSeconds = 2;  ///< real time
+    static constexpr double kNoticeSeconds = 2;           ///< real time
 
     engine::Text* adsEnergyText = nullptr;
     engine::Object* notAds = nullptr;
@@ -70,10 +70,10 @@ private:
     bool Shown(const engine::Object* popUp) const;
 
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  ///< reports check it: gone with the scene
-    std::int32_t offers_ = 0;        ///< offers made so far
-    std::int32_t standingOffer_ = 0; ///< the offer a report may pay for; 0: none
+    std::int32_t offers_ = 0;                                     ///< offers made so far
+    std::int32_t standingOffer_ = 0;                              ///< the offer a report may pay for; 0: none
     engine::Object* offeredBy_ = nullptr;
-    std::int32_t notices_ = 0;       ///< notices shown so far; only the latest one hides it
+    std::int32_t notices_ = 0;             ///< notices shown so far; only the latest one hides it
     std::int32_t energyVideosShown_ = -1;  ///< the count adsEnergyText shows
 };
 

@@ -19,9 +19,9 @@ enum class BrowserOutcome;
 
 class PrivacyPage {
 public:
-    engine::Object* notice = nullptr;       ///< hidden; shown when the page cannot be opened
-    engine::Text* reasonText = nullptr;     ///< why the page is not shown
-    engine::Text* addressText = nullptr;    ///< the page's address, for the player to open it themselves
+    engine::Object* notice = nullptr;     ///< hidden; shown when the page cannot be opened
+    engine::Text* reasonText = nullptr;   ///< why the page is not shown
+    engine::Text* addressText = nullptr;  ///< the page's address, for the player to open it themselves
     engine::AudioSource* errorSound = nullptr;
 
     /// Asks the browser for the page; the notice tells at once what went wrong.

@@ -17,7 +17,7 @@ class BulletLevel : public engine::Component {
     DW_COMPONENT(BulletLevel)
 public:
     character::DamageOnTouch* damageOnTouch = nullptr;  ///< found on the object when not set
-    GuardedInt damage1Level{10};  ///< base damage before the tower's damage upgrade
+    GuardedInt damage1Level{10};                        ///< base damage before the tower's damage upgrade
 
     /// The damage a projectile of base damage `base` deals at multiplier `percent`.
     static std::int32_t damageOf(float percent, std::int32_t base);

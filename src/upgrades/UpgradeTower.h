@@ -110,7 +110,13 @@ public:
     void start() override;
     void reflect(engine::Reflection& r) override;
 
-    enum class TrackId { Damage, AttackSpeed, Bullet, Builder, Income };
+    enum class TrackId {
+        Damage,
+        AttackSpeed,
+        Bullet,
+        Builder,
+        Income
+    };
 
     /// One track, described once: the keys, tables and limit of its rule, where its state
     /// and its widgets are, and the names the console, the buttons and the screen know

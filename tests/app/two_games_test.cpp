@@ -2,8 +2,8 @@
 // frame by frame on one thread or run on two threads at once.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <array>
+#include <nlohmann/json.hpp>
 #include <thread>
 
 #include "simulate/RunRecord.h"

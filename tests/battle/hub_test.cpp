@@ -87,20 +87,20 @@ class FailedConnection : public ::testing::TestWithParam<const char*> {};
 TEST_P(FailedConnection, ShowsTheNoticeSpendsNothingAndLetsThePlayerTryAgain) {
     Harness h(Harness::withTimeServer());
     h.run(std::string("server ") + GetParam() + "\n"
-          "call PvPManager.BattleLoading\n"
-          "wait 0.5\n"
-          "expect PvPManager.testPending false\n"
-          "expect PvPManager.errorNetwork true\n"
-          "expect PvPManager.loadingBattle false\n"
-          "expect PvPManager.energy 100\n"
-          "expect store:Energy missing\n"  // nothing spent, nothing written
-          "call PvPManager.CloseErrorNetwork\n"
-          "expect PvPManager.errorNetwork false\n"
-          "server ok\n"
-          "call PvPManager.BattleLoading\n"
-          "wait 0.5\n"
-          "expect PvPManager.loadingBattle true\n"
-          "expect store:Energy 90");
+                                                "call PvPManager.BattleLoading\n"
+                                                "wait 0.5\n"
+                                                "expect PvPManager.testPending false\n"
+                                                "expect PvPManager.errorNetwork true\n"
+                                                "expect PvPManager.loadingBattle false\n"
+                                                "expect PvPManager.energy 100\n"
+                                                "expect store:Energy missing\n"  // nothing spent, nothing written
+                                                "call PvPManager.CloseErrorNetwork\n"
+                                                "expect PvPManager.errorNetwork false\n"
+                                                "server ok\n"
+                                                "call PvPManager.BattleLoading\n"
+                                                "wait 0.5\n"
+                                                "expect PvPManager.loadingBattle true\n"
+                                                "expect store:Energy 90");
 }
 INSTANTIATE_TEST_SUITE_P(Server, FailedConnection, ::testing::Values("fail", "down"));
 

@@ -61,10 +61,12 @@ TEST(Opponent, DrawsEveryTypeEveryTwoSeconds) {
 }
 
 TEST(RaidPresets, AreChosenByTheBandOfTheDifficulty) {
+    // clang-format off
     const std::map<int, std::string_view> bands = {{1, "AiVeryEasy"}, {10, "AiVeryEasy"}, {11, "AiEasy"},     {40, "AiEasy"},
                                                    {41, "AiNormal"},  {70, "AiNormal"},   {71, "AiNormal2"},  {80, "AiNormal2"},
                                                    {81, "AiNormal3"}, {90, "AiNormal3"},  {91, "AiHard"},     {95, "AiHard"},
                                                    {96, "AiVeryHard"}, {99, "AiVeryHard"}};
+    // clang-format on
     for (auto [complexity, name] : bands) EXPECT_EQ(AiSlots::presetFor(complexity).name, name) << complexity;
 }
 

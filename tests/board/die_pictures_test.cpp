@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/DieLevels.h"
 #include "board/DiePictures.h"
+#include "core/DieLevels.h"
 #include "platform/content/TableLibrary.h"
 #include "support/TempDir.h"
 

@@ -87,7 +87,7 @@ struct DropCase {
     const char* name;
     int fromLevel, toLevel;  // levels on cells 2 and 3
     const char* target;      // where the die is released
-    const char* cell2, * cell3;
+    const char *cell2, *cell3;
 };
 
 class DropTest : public ::testing::TestWithParam<DropCase> {};

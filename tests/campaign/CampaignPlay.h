@@ -9,11 +9,11 @@
 #include "board/GameController.h"
 #include "board/Item.h"
 #include "board/Slot.h"
+#include "core/TableAssets.h"
 #include "platform/character/Health.h"
 #include "platform/character/ObjectPool.h"
 #include "platform/character/ProjectileWeapon.h"
 #include "platform/character/WaveSpawner.h"
-#include "core/TableAssets.h"
 #include "platform/engine/Widgets.h"
 #include "support/Harness.h"
 

@@ -10,7 +10,9 @@ namespace {
 void loseTheWall(Harness& h, int d) {
     atDifficulty(h, d);
     playLayout(h, {LevelPlan{{WavePlan{12, 1, false}}}});
-    ASSERT_TRUE(playUntil(h, [&] { return shown(h, "WallDestroy.failedPopUp"); }, 30)) << "no enemy reached the wall";
+    ASSERT_TRUE(playUntil(
+        h, [&] { return shown(h, "WallDestroy.failedPopUp"); }, 30))
+        << "no enemy reached the wall";
 }
 
 TEST(Defeat, AnEnemyAtTheWallStopsTheGameAndEveryEnemyDiesWithoutBounty) {

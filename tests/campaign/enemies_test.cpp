@@ -10,7 +10,9 @@ namespace {
 
 engine::Object& nextEnemy(Harness& h) {
     size_t before = enemiesInPlay(h).size();
-    EXPECT_TRUE(playUntil(h, [&] { return enemiesInPlay(h).size() > before; }, 5)) << "no enemy came on";
+    EXPECT_TRUE(playUntil(
+        h, [&] { return enemiesInPlay(h).size() > before; }, 5))
+        << "no enemy came on";
     return *enemiesInPlay(h).back();
 }
 
@@ -104,7 +106,8 @@ class LeavingTheField : public ::testing::TestWithParam<LeaveCase> {};
 TEST_P(LeavingTheField, EnemiesThatDidNotDiePayNothing) {
     Harness h;
     playLayout(h, {LevelPlan{{WavePlan{6, 0.5, false}}}});
-    ASSERT_TRUE(playUntil(h, [&] { return enemiesInPlay(h).size() >= 4; }, 5));
+    ASSERT_TRUE(playUntil(
+        h, [&] { return enemiesInPlay(h).size() >= 4; }, 5));
     kill(h, *enemiesInPlay(h).front());  // one real kill, paid
     const int gold = number(h, "ResourcesController.gold");
     ASSERT_EQ(gold, 500 + tableGold(h, 1));

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "campaign/EnemyKinds.h"
-#include "platform/content/Assets.h"
 #include "core/TableAssets.h"
+#include "platform/content/Assets.h"
 #include "platform/content/TableLibrary.h"
 #include "support/TempDir.h"
 

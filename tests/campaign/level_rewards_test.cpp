@@ -1,7 +1,7 @@
 // Levels and bosses: the waves of a level end in the level pop-up and its reward; a boss
 // wave raises the difficulty and its claim opens a chest in the chest scene.
-#include "campaign/LevelManager.h"
 #include "CampaignPlay.h"
+#include "campaign/LevelManager.h"
 
 namespace dw::test {
 namespace {
@@ -49,21 +49,25 @@ expect store:MissionProgressValue6 1)");
     EXPECT_EQ(number(h, "store:MissionProgressValue5"), 5 * bounty + 100);
 
     // The next level begins once the game runs again.
-    ASSERT_TRUE(playUntil(h, [&] { return spawner(h).level == 2 && spawner(h).spawnedInWave > 0; }, 5));
+    ASSERT_TRUE(playUntil(
+        h, [&] { return spawner(h).level == 2 && spawner(h).spawnedInWave > 0; }, 5));
 }
 
 TEST(LevelRewards, ABossWaveRaisesTheDifficultyAndItsClaimOpensTheLuckyChest) {
     Harness h;
     atDifficulty(h, 4);
     playLayout(h, {LevelPlan{{WavePlan{1, 0, false}, WavePlan{1, 0, true}}}});
-    ASSERT_TRUE(playUntil(h, [&] { return !enemiesInPlay(h).empty(); }, 3));
+    ASSERT_TRUE(playUntil(
+        h, [&] { return !enemiesInPlay(h).empty(); }, 3));
     killEnemiesInPlay(h);
-    ASSERT_TRUE(playUntil(h, [&] { return !enemiesInPlay(h).empty(); }, 3));
+    ASSERT_TRUE(playUntil(
+        h, [&] { return !enemiesInPlay(h).empty(); }, 3));
     engine::Object& boss = *enemiesInPlay(h).front();
     EXPECT_EQ(number(h, "Health[" + boss.name() + "].maximumHealth"), tableHealth(h, 4, content::bossTables));
     const int bounties = tableGold(h, 4) * 2;
     kill(h, boss);
-    ASSERT_TRUE(playUntil(h, [&] { return shown(h, "LevelManager.popUpBoss"); }, 2));
+    ASSERT_TRUE(playUntil(
+        h, [&] { return shown(h, "LevelManager.popUpBoss"); }, 2));
     h.run(R"(expect MissionController.currentValue1 1
 expect MissionController.currentValue2 1
 expect LevelManager.levelDifficulty 5

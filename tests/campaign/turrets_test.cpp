@@ -1,12 +1,12 @@
 // Dice as turrets: each die level's weapon takes the tower's bullet count, spread and shot
 // interval when it is enabled, and its projectiles the tower's damage when they are fired.
-#include "CampaignPlay.h"
-#include "core/DieLevels.h"
 #include "board/Turrets.h"
+#include "CampaignPlay.h"
 #include "campaign/MovementEnemy.h"
+#include "core/DieLevels.h"
 #include "platform/character/DamageOnTouch.h"
-#include "scenes/CampaignTemplates.h"
 #include "platform/content/XPComponent.h"
+#include "scenes/CampaignTemplates.h"
 #include "upgrades/BulletLevel.h"
 #include "upgrades/UpgradeTower.h"
 

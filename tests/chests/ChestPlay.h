@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "chests/ChestOpener.h"
 #include "chests/CardReward.h"
 #include "chests/CardRewardGold.h"
+#include "chests/ChestOpener.h"
 #include "support/Harness.h"
 
 namespace dw::test {

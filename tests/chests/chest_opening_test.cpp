@@ -22,7 +22,8 @@ TEST_P(EveryChest, RevealsItsCardsOnTheTimetableWithTheirSounds) {
     enterChests(h, c.number);
     h.wait(0.95);
     for (int n = 1; n <= 4; ++n) EXPECT_EQ(h.read("ChestCreate.chest" + std::to_string(n)), "false");
-    ASSERT_TRUE(runUntil(h, [&] { return h.read("ChestCreate.chest" + std::to_string(c.number)) == "true"; }, 0.2));
+    ASSERT_TRUE(runUntil(
+        h, [&] { return h.read("ChestCreate.chest" + std::to_string(c.number)) == "true"; }, 0.2));
     const double shownAt = h.engine().time();
     EXPECT_EQ(h.read(opener + ".opening"), "1");
     EXPECT_EQ(h.read(opener + ".slots"), std::to_string(c.cards));

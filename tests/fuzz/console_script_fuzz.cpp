@@ -1,8 +1,8 @@
 // The console on any script, against a game on an in-memory save: each line is carried out
 // or refused with its line number, never a crash. Waits are cut short and each input has a
 // budget of frames, so that one input stays quick and the fuzzer tries many.
-#include "console/Console.h"
 #include "Game.h"
+#include "console/Console.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -17,7 +17,8 @@ Tables missionTables(double firstTarget) {
     Tables t{{"XP", {1, 3, 6, 10}}};
     for (int n = 1; n <= 6; ++n) {
         t["targetMission" + std::to_string(n)] = {firstTarget, 30, 40, 50};
-        t[std::string(n == 1 || n == 4 ? "gemMission" : n == 3 || n == 6 ? "chestMission" : "goldMission") +
+        t[std::string(n == 1 || n == 4 ? "gemMission" : n == 3 || n == 6 ? "chestMission"
+                                                                         : "goldMission") +
           std::to_string(n)] = {5, 6, 7, 8};
     }
     return t;

@@ -29,7 +29,11 @@ struct Least {
     int buttons, popUpCloses;
 };
 const std::map<std::string, Least> kLeastPerScene = {
-    {"Loader", {0, 0}}, {"MainScene", {80, 25}}, {"Battle", {8, 0}}, {"Raid", {8, 0}}, {"Chests", {2, 0}},
+    {"Loader", {0, 0}},
+    {"MainScene", {80, 25}},
+    {"Battle", {8, 0}},
+    {"Raid", {8, 0}},
+    {"Chests", {2, 0}},
 };
 
 class Bindings : public ::testing::Test {
@@ -98,7 +102,12 @@ public:
 struct FaultCase {
     const char* button;
     const char* binding;
-    enum Target { None, TheTill, TheShelf, Gone } target;
+    enum Target {
+        None,
+        TheTill,
+        TheShelf,
+        Gone
+    } target;
     const char* problem;  ///< empty: it resolves
 };
 const FaultCase kFaultCases[] = {

@@ -1,12 +1,12 @@
 // Consent, leaderboards and the rating prompt: the consent answer starts the advertising
 // service and is kept; the leaderboard button signs in before it opens the leaderboards;
 // the rating prompt comes only when the platform allows a request.
-#include "window/PointerRouter.h"
 #include "platform/engine/Widgets.h"
 #include "platform/services/DesktopGameServices.h"
 #include "platform/services/GameServices.h"
 #include "platform/services/SystemBrowser.h"
 #include "support/Harness.h"
+#include "window/PointerRouter.h"
 
 #include <optional>
 #include <utility>
@@ -126,7 +126,7 @@ TEST(Leaderboards, TheButtonSignsInBeforeItOpensTheLeaderboards) {
     options.gameServices = &recorded;
     Harness h(options);
     EXPECT_EQ(recorded.calls, (std::vector<std::string>{"sign in"}));  // the scene's start
-    recorded.signedIn_ = false;  // signed out meanwhile
+    recorded.signedIn_ = false;                                        // signed out meanwhile
     h.run("call GameServicesController.ShowLeaderboard");
     EXPECT_EQ(recorded.calls, (std::vector<std::string>{"sign in", "sign in", "leaderboards"}));
 }

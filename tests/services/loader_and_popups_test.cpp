@@ -1,6 +1,6 @@
 // The loader scene and the generic opener of menus.
-#include "platform/engine/Audio.h"
 #include "core/PopUpOpen.h"
+#include "platform/engine/Audio.h"
 #include "support/Harness.h"
 
 namespace dw::test {

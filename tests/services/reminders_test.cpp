@@ -20,8 +20,10 @@ struct Expected {
 };
 
 std::vector<Expected> theSeries() {
+    // clang-format off
     std::vector<Expected> series{{1, kOffline},  {24, kPassive},  {25, kOffline},  {26, kPassive},  {48, kOffline},
                                  {72, kPassive}, {96, kOffline},  {120, kPassive}, {144, kOffline}, {168, kPassive}};
+    // clang-format on
     for (std::int64_t hours = 192; hours <= 696; hours += 24) series.push_back({hours, kPassive});
     series.push_back({720, kOffline});
     return series;

@@ -10,7 +10,6 @@
 namespace dw::test {
 namespace {
 
-
 /// A returning player at campaign difficulty `d` with gold 1000 and 50 gems.
 void atDifficulty(Harness& h, int d) {
     h.run("set store:levelDifficulty " + std::to_string(d));
@@ -125,7 +124,7 @@ expect timescale 1)");
 }
 
 TEST_F(RewardedVideos, EnergyVideosCountUpToFivePerCycle) {
-    EXPECT_EQ(h.read("MobileAds.adsEnergyText"), "0/5");  // a fresh installation
+    EXPECT_EQ(h.read("MobileAds.adsEnergyText"), "0/5");                               // a fresh installation
     h.run("set MobileAds.adsEnergy 3\nframes 1\nexpect MobileAds.adsEnergyText 3/5");  // as the daily reset sets it
     h.run("set store:adsEnergy 4\nset store:Energy 30");
     h.restart();

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "console/Console.h"
 #include "Game.h"
+#include "console/Console.h"
 #include "core/GameState.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
@@ -33,7 +33,7 @@ public:
         /// As the time_endpoint setting; "none" by default, so only the tests that ask for
         /// it run the game's own time server ("").
         std::string timeEndpoint = "none";
-        std::string language = "en";  ///< the language setting: "en" or "ru"
+        std::string language = "en";                 ///< the language setting: "en" or "ru"
         services::SystemBrowser* browser = nullptr;  ///< shows web pages; none: requests are only recorded
     };
     Harness();

@@ -1,12 +1,12 @@
 // The army's upgrades reach its units: a unit takes its type's hit points and damage when
 // it enters play, and the army level display shows the four levels.
+#include "UpgradeTesting.h"
 #include "platform/character/DamageOnTouch.h"
 #include "platform/character/Health.h"
 #include "upgrades/ArmyBulletLevel.h"
 #include "upgrades/ArmyHealthLevel.h"
 #include "upgrades/ArmyLevel.h"
 #include "upgrades/UpgradeArmy.h"
-#include "UpgradeTesting.h"
 
 namespace dw::test {
 namespace {

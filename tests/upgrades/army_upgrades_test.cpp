@@ -2,16 +2,16 @@
 // selected type, the refusals and the experience rule.
 #include <tuple>
 
-#include "upgrades/UpgradeArmy.h"
 #include "UpgradeTesting.h"
+#include "upgrades/UpgradeArmy.h"
 
 namespace dw::test {
 namespace {
 
 struct ArmyType {
     int number;
-    const char* name;          ///< in English
-    const char* attackSpeed;   ///< the panel's attack speed text
+    const char* name;         ///< in English
+    const char* attackSpeed;  ///< the panel's attack speed text
     content::XPComponent* UpgradeArmy::*tables;
 };
 
@@ -36,10 +36,10 @@ std::string key(const char* before, int n, const char* after) {
 /// a level for every upgrade. Then the type and the list refresh.
 void useSmallTables(Harness& h, const ArmyType& type, std::vector<double> experience = {1, 2, 3}) {
     useTables(h.component<UpgradeArmy>().*type.tables, {{"armyHp", {100, 150, 200}},
-                                                         {"armyDamage", {10, 15, 20}},
-                                                         {"nextLevelArmyCard", {3, 5, 8}},
-                                                         {"nextLevelArmyGem", {6, 9, 12}},
-                                                         {"XP", std::move(experience)}});
+                                                        {"armyDamage", {10, 15, 20}},
+                                                        {"nextLevelArmyCard", {3, 5, 8}},
+                                                        {"nextLevelArmyGem", {6, 9, 12}},
+                                                        {"XP", std::move(experience)}});
     h.run("call " + field("Army", type.number, "Refresh") + "\ncall UpgradeArmy.RefreshFill\ncall UpgradeArmy.RefreshIcon");
 }
 

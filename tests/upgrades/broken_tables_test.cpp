@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "UpgradeTesting.h"
 #include "platform/character/ProjectileWeapon.h"
 #include "platform/content/TableLibrary.h"
 #include "support/TempDir.h"
 #include "upgrades/UpgradeArmy.h"
 #include "upgrades/UpgradeTower.h"
-#include "UpgradeTesting.h"
 
 namespace dw::test {
 namespace {

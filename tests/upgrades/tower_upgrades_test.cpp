@@ -2,8 +2,8 @@
 // experience rule, the value texts and the screen's buttons.
 #include <tuple>
 
-#include "upgrades/UpgradeTower.h"
 #include "UpgradeTesting.h"
+#include "upgrades/UpgradeTower.h"
 
 namespace dw::test {
 namespace {
@@ -273,7 +273,7 @@ struct ValueCase {
     const Track* track;
     double value;
     const char* text;
-    const char* published;       ///< the class-wide value computed from it, if any
+    const char* published;  ///< the class-wide value computed from it, if any
     const char* publishedValue;
 };
 

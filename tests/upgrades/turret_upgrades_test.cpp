@@ -1,6 +1,7 @@
 // The tower's upgrades reach the turrets: the bullets and the shot interval of a die's
 // weapon, and the damage of its projectiles. Values are copied when a weapon or a
 // projectile is enabled, so what counts is what the tower published at that moment.
+#include "UpgradeTesting.h"
 #include "board/GameController.h"
 #include "board/Item.h"
 #include "board/Slot.h"
@@ -11,7 +12,6 @@
 #include "platform/engine/Scene.h"
 #include "upgrades/BulletLevel.h"
 #include "upgrades/UpgradeTower.h"
-#include "UpgradeTesting.h"
 
 namespace dw::test {
 namespace {

@@ -10,9 +10,9 @@ class Health;
 class HealthBar : public engine::Component {
     DW_COMPONENT(HealthBar)
 public:
-    Health* health = nullptr;   ///< the character's health; found on the object when not set
-    engine::Vec2 size{0.9f, 0.12f};    ///< world units
-    engine::Vec2 offset{0, 0.6f};      ///< from the object's position, world units
+    Health* health = nullptr;        ///< the character's health; found on the object when not set
+    engine::Vec2 size{0.9f, 0.12f};  ///< world units
+    engine::Vec2 offset{0, 0.6f};    ///< from the object's position, world units
     engine::Color fill{220, 60, 60, 255};
     bool shown = true;  ///< false: the character's health is shown elsewhere (a boss's bar across the field)
 

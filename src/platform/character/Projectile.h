@@ -10,8 +10,8 @@ namespace dw::character {
 class Projectile : public engine::Component {
     DW_COMPONENT(Projectile)
 public:
-    float speed = 10;         ///< world units per second of game time
-    float maxDistance = 10;   ///< world units flown before it leaves play
+    float speed = 10;              ///< world units per second of game time
+    float maxDistance = 10;        ///< world units flown before it leaves play
     engine::Vec2 direction{0, 1};  ///< world axes; only its direction matters
 
     /// Sends the projectile off along `heading` (world axes).

@@ -48,7 +48,7 @@ public:
 
 private:
     engine::Vec2 muzzle() const;
-    double cooldown_ = 0;  ///< game seconds until the next shot may go
+    double cooldown_ = 0;                     ///< game seconds until the next shot may go
     std::vector<engine::Collider*> inRange_;  ///< the last search's candidates, kept to spare allocations
     std::int32_t shotsFired_ = 0;
     std::int32_t projectilesFired_ = 0;

@@ -27,15 +27,15 @@ class ObjectPool;
 class Unit : public engine::Component {
     DW_COMPONENT(Unit)
 public:
-    float speed = 1;                ///< world units per second of game time
-    engine::Vec2 direction{0, 1};   ///< towards the opposing side; only its direction matters
-    float sight = 6;                ///< world units within which an opponent draws the unit
-    float reach = 0.6f;             ///< world units from the unit's centre to an opponent's shape to attack it
-    float attackInterval = 1;       ///< seconds of game time between attacks
-    int targetLayer = kEnemyLayer;  ///< the opposing side's layer
-    std::string projectileTemplate; ///< empty: a melee unit
-    float projectileSpeed = 9;      ///< world units per second
-    float removalDelay = 2;         ///< seconds of game time from death to removal
+    float speed = 1;                 ///< world units per second of game time
+    engine::Vec2 direction{0, 1};    ///< towards the opposing side; only its direction matters
+    float sight = 6;                 ///< world units within which an opponent draws the unit
+    float reach = 0.6f;              ///< world units from the unit's centre to an opponent's shape to attack it
+    float attackInterval = 1;        ///< seconds of game time between attacks
+    int targetLayer = kEnemyLayer;   ///< the opposing side's layer
+    std::string projectileTemplate;  ///< empty: a melee unit
+    float projectileSpeed = 9;       ///< world units per second
+    float removalDelay = 2;          ///< seconds of game time from death to removal
 
     DamageOnTouch* damage = nullptr;  ///< a melee unit's damage; found on the object when not set
     Health* health = nullptr;         ///< found on the object when not set
@@ -65,7 +65,7 @@ private:
     void walk(engine::Vec2 heading);
     unsigned targetMask() const { return 1u << (targetLayer & 31); }
 
-    double cooldown_ = 0;  ///< game seconds until the next attack may go
+    double cooldown_ = 0;                     ///< game seconds until the next attack may go
     std::vector<engine::Collider*> inSight_;  ///< the last search's candidates, kept to spare allocations
     std::int32_t attacks_ = 0;
     bool attacking_ = false;

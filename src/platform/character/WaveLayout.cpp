@@ -9,8 +9,8 @@
 namespace dw::character {
 
 namespace {
-using nlohmann::json;
 using content::LoadProblem;
+using nlohmann::json;
 
 class Reader {
 public:

@@ -19,9 +19,9 @@
 namespace dw::character {
 
 struct WavePlan {
-    int enemies = 1;       ///< enemies of the wave, 1 to kMostEnemies
-    double spacing = 1;    ///< seconds between two of them coming on
-    bool boss = false;     ///< the wave's enemies are bosses; its end is a boss wave's end
+    int enemies = 1;     ///< enemies of the wave, 1 to kMostEnemies
+    double spacing = 1;  ///< seconds between two of them coming on
+    bool boss = false;   ///< the wave's enemies are bosses; its end is a boss wave's end
     bool operator==(const WavePlan&) const = default;
 };
 
@@ -36,9 +36,9 @@ struct WaveLayout {
     static constexpr int kMostLevels = 1000;
     static constexpr double kLongestWait = 600;
 
-    double levelStartDelay = 2;       ///< before the first enemy of a level
-    double waveGap = 3;               ///< between the end of a wave and the next one
-    std::vector<LevelPlan> levels;    ///< at least one
+    double levelStartDelay = 2;     ///< before the first enemy of a level
+    double waveGap = 3;             ///< between the end of a wave and the next one
+    std::vector<LevelPlan> levels;  ///< at least one
 
     /// The plan of level `number` (counted from 1; below 1 reads level 1).
     const LevelPlan& level(int number) const;

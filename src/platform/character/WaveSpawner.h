@@ -32,8 +32,8 @@ public:
     float spawnHalfWidth = 3.5f;            ///< enemies come on within ±this of x = 0
     ObjectPool* pool = nullptr;             ///< the scene's pool unless set
 
-    std::function<int()> levelNumber;                                ///< the level to play, from 1
-    std::function<void()> onLevelEnd;                                ///< the waves of a level are over
+    std::function<int()> levelNumber;                               ///< the level to play, from 1
+    std::function<void()> onLevelEnd;                               ///< the waves of a level are over
     std::function<void(const std::string& message)> onBossWaveEnd;  ///< a boss wave is over
 
     /// Plays `layout` from now on, starting the current level afresh.

@@ -36,15 +36,15 @@ std::variant<LevelTables, LoadProblem> LevelTables::load(const fs::path& file, c
 }
 
 std::variant<LevelTables, LoadProblem> LevelTables::parse(std::string_view text, const fs::path& source,
-                                                         const TableRequirements& required) {
+                                                          const TableRequirements& required) {
     auto document = detail::parseJson(text, source);
     if (auto* problem = std::get_if<LoadProblem>(&document)) return std::move(*problem);
     return fromDocument(std::get<detail::JsonDocument>(document), source, required);
 }
 
 std::variant<LevelTables, LoadProblem> LevelTables::fromDocument(const detail::JsonDocument& document,
-                                                                const fs::path& source,
-                                                                const TableRequirements& required) {
+                                                                 const fs::path& source,
+                                                                 const TableRequirements& required) {
     if (!document.root.is_object())
         return problemOf(source, {}, "must hold one object of named tables, not " + std::string{document.root.type_name()});
     if (auto twice = detail::firstDuplicate(document.topLevelKeys)) return problemOf(source, *twice, "is given twice");
@@ -73,8 +73,7 @@ std::optional<LoadProblem> LevelTables::check(const TableRequirements& required)
         const Table* table = find(name);
         if (!table) return problemOf(source_, name, "required table is missing");
         if (static_cast<int>(table->size()) < neededLevels)
-            return problemOf(source_, name, "covers " + std::to_string(table->size()) + " levels, needs levels 1 to " +
-                                                std::to_string(neededLevels));
+            return problemOf(source_, name, "covers " + std::to_string(table->size()) + " levels, needs levels 1 to " + std::to_string(neededLevels));
     }
     return std::nullopt;
 }

@@ -35,9 +35,24 @@ enum class WordIDs {
 };
 
 inline constexpr std::array<std::string_view, 18> wordNames = {
-    "Damage",  "AttackSpeed", "Bulletpershot", "BuilderLevel", "OfflineEarnings", "Tiger",
-    "Serenity", "Falcon",     "Prometheus",    "Destroy",      "enemies",         "bosses",
-    "Build",   "dices",       "Merge",         "Collect",      "Gold",            "Gems",
+    "Damage",
+    "AttackSpeed",
+    "Bulletpershot",
+    "BuilderLevel",
+    "OfflineEarnings",
+    "Tiger",
+    "Serenity",
+    "Falcon",
+    "Prometheus",
+    "Destroy",
+    "enemies",
+    "bosses",
+    "Build",
+    "dices",
+    "Merge",
+    "Collect",
+    "Gold",
+    "Gems",
 };
 
 inline constexpr std::size_t wordCount = wordNames.size();

@@ -92,9 +92,9 @@ private:
 }  // namespace dw::engine
 
 /// Names a component class for the console and the dispatch.
-#define DW_COMPONENT(Name)                                                   \
-public:                                                                      \
-    static constexpr std::string_view kTypeName = #Name;                     \
-    std::string_view typeName() const override { return kTypeName; }         \
-                                                                             \
+#define DW_COMPONENT(Name)                                           \
+public:                                                              \
+    static constexpr std::string_view kTypeName = #Name;             \
+    std::string_view typeName() const override { return kTypeName; } \
+                                                                     \
 private:

@@ -84,7 +84,7 @@ struct EngineServices {
     store::GuardedPrefs* guardedPrefs = nullptr;
     store::Prefs* prefs = nullptr;
     AudioSink* audio = nullptr;
-    content::TableLibrary* tables = nullptr;       ///< the level tables of the assets
+    content::TableLibrary* tables = nullptr;        ///< the level tables of the assets
     content::Localisation* localisation = nullptr;  ///< the current language's words
     store::SaveFrame* saveFrame = nullptr;          ///< commits the stores' writes; none: they are not committed
     services::SystemBrowser* browser = nullptr;     ///< shows web pages; none: pages cannot be shown
@@ -94,16 +94,16 @@ struct EngineServices {
     services::NotificationService* notifications = nullptr;
     services::GameServices* gameServices = nullptr;
     services::StoreReview* storeReview = nullptr;
-    web::WebClient* web = nullptr;                  ///< web requests, polled once a frame
-    std::string timeEndpoint{};  ///< scheme, host and port of the time server; empty: none
-    std::int32_t missionCycleSeconds = 86400;  ///< length of a mission cycle, server seconds
+    web::WebClient* web = nullptr;                 ///< web requests, polled once a frame
+    std::string timeEndpoint{};                    ///< scheme, host and port of the time server; empty: none
+    std::int32_t missionCycleSeconds = 86400;      ///< length of a mission cycle, server seconds
     services::DailyPrizes* dailyPrizes = nullptr;  ///< the daily-prize calendar; none: no daily prize
-    RunState* runState = nullptr;  ///< the game's state of this run; none: the engine keeps a bare one
+    RunState* runState = nullptr;                  ///< the game's state of this run; none: the engine keeps a bare one
 };
 
 class Engine {
 public:
-    static constexpr double kFixedStep = 0.02;   ///< seconds of game time
+    static constexpr double kFixedStep = 0.02;  ///< seconds of game time
     static constexpr int kMaxFixedStepsPerFrame = 10;
 
     explicit Engine(EngineServices services, std::uint32_t seed = std::random_device{}());
@@ -140,11 +140,11 @@ public:
     double timeScale() const { return timeScale_; }
     /// A negative or non-finite scale stops the game.
     void setTimeScale(double scale);
-    double deltaTime() const { return deltaTime_; }           ///< game seconds of this frame
-    double unscaledDeltaTime() const { return realDelta_; }   ///< real seconds of this frame
+    double deltaTime() const { return deltaTime_; }          ///< game seconds of this frame
+    double unscaledDeltaTime() const { return realDelta_; }  ///< real seconds of this frame
     double fixedDeltaTime() const { return kFixedStep; }
-    double time() const { return gameTime_; }                 ///< game seconds since start
-    double realtime() const { return realTime_; }             ///< real seconds since start
+    double time() const { return gameTime_; }      ///< game seconds since start
+    double realtime() const { return realTime_; }  ///< real seconds since start
     long long frameCount() const { return frameCount_; }
 
     Input& input() { return input_; }

@@ -8,9 +8,16 @@
 
 namespace dw::engine {
 
-enum class Key { Space, Escape };
+enum class Key {
+    Space,
+    Escape
+};
 
-enum class PointerEvent { Down, Up, Move };
+enum class PointerEvent {
+    Down,
+    Up,
+    Move
+};
 
 class Input {
 public:

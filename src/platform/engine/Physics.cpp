@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "platform/engine/Object.h"
@@ -61,9 +61,9 @@ struct Collider::Body {
     b2Transform at{b2Vec2(0, 0), b2Rot(0)};
     float angle = 0;  ///< radians, the angle `at` is turned by
     b2AABB bounds;
-    b2Vec2 low{0, 0}, high{0, 0};  ///< a box's corners in its body's frame (boxes are built square to their bodies)
+    b2Vec2 low{0, 0}, high{0, 0};     ///< a box's corners in its body's frame (boxes are built square to their bodies)
     std::vector<Collider*> touching;  ///< each pair is listed on both sides
-    bool rechecked = false;          ///< its pairs are looked at again in the next step
+    bool rechecked = false;           ///< its pairs are looked at again in the next step
 
     const b2Shape& shape() const { return isCircle ? static_cast<const b2Shape&>(circle) : box; }
     void place(b2Vec2 position, float turn) {

@@ -21,7 +21,10 @@ namespace dw::engine {
 class Collider : public Component {
     DW_COMPONENT(Collider)
 public:
-    enum class Shape { Box, Circle };
+    enum class Shape {
+        Box,
+        Circle
+    };
 
     Collider();
     ~Collider() override;
@@ -29,7 +32,7 @@ public:
     static Collider& circle(Object& object, float radius, bool trigger = false);
 
     Shape shape() const { return shape_; }
-    Vec2 size() const { return size_; }      ///< box size, world units, before the object's scale
+    Vec2 size() const { return size_; }       ///< box size, world units, before the object's scale
     float radius() const { return radius_; }  ///< circle radius, world units, before the object's scale
     Vec2 offset() const { return offset_; }
     // A live collider takes a new size at once, as it takes its object's moves.
@@ -67,7 +70,7 @@ private:
     struct Body;
     std::unique_ptr<Body> body_;  ///< its shape in the world while it is live
     Geometry built_{};
-    bool resized_ = false;  ///< its size, radius or offset was set since it was built
+    bool resized_ = false;           ///< its size, radius or offset was set since it was built
     unsigned long long serial_ = 0;  ///< joining order: the earlier of a pair is told first
     bool moved_ = false;             ///< its object may have moved since it last followed it
     int listedOn_ = 0;               ///< the layer whose list holds it

@@ -31,10 +31,10 @@ class PopUp : public Component {
 public:
     static constexpr float kFadeSeconds = 0.35f;  ///< real seconds a fading notice takes to vanish
 
-    std::string closeBinding;         ///< "Component.Operation" that closes it; empty: Escape leaves it
-    Object* closeTarget = nullptr;    ///< the object whose component the binding names
-    float fadeAfter = 0;              ///< real seconds shown before it closes by itself; 0: never
-    bool celebrates = false;          ///< the window bursts confetti as it opens (a reward)
+    std::string closeBinding;       ///< "Component.Operation" that closes it; empty: Escape leaves it
+    Object* closeTarget = nullptr;  ///< the object whose component the binding names
+    float fadeAfter = 0;            ///< real seconds shown before it closes by itself; 0: never
+    bool celebrates = false;        ///< the window bursts confetti as it opens (a reward)
 
     /// Closes the way `button` does; returns itself, so a panel joins in one line.
     PopUp& closeWith(const Button& button);

@@ -26,7 +26,12 @@ using FieldRef = std::variant<std::int32_t*, std::int64_t*, float*, bool*, std::
 using OperationArg = std::variant<std::monostate, std::int32_t, bool, std::string>;
 
 struct Operation {
-    enum class Takes { Nothing, Int, Bool, Text };
+    enum class Takes {
+        Nothing,
+        Int,
+        Bool,
+        Text
+    };
     Takes takes = Takes::Nothing;
     std::function<void(const OperationArg&)> run;
 };

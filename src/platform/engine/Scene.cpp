@@ -161,7 +161,6 @@ void Scene::runPendingStarts() {
     }
 }
 
-
 void Scene::remake(Walk& walk) {
     walk.live.clear();
     for (auto& o : objects_) {

@@ -116,8 +116,8 @@ private:
     struct RunningSequence {
         Component* owner;
         Sequence::Handle handle;
-        double until = 0;       ///< for timed waits: the moment it may resume
-        long long frame = 0;    ///< the frame it suspended in
+        double until = 0;     ///< for timed waits: the moment it may resume
+        long long frame = 0;  ///< the frame it suspended in
         bool armed = false;
         bool cancelled = false;
     };

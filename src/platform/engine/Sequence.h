@@ -19,9 +19,15 @@ namespace dw::engine {
 
 namespace wait {
 struct NextFrame {};
-struct GameSeconds { double seconds; };   ///< scaled time; stands still at time scale 0
-struct RealSeconds { double seconds; };   ///< unscaled time
-struct Until { std::function<bool()> done; };  ///< checked once per frame
+struct GameSeconds {
+    double seconds;
+};  ///< scaled time; stands still at time scale 0
+struct RealSeconds {
+    double seconds;
+};  ///< unscaled time
+struct Until {
+    std::function<bool()> done;
+};  ///< checked once per frame
 }  // namespace wait
 
 using WaitRequest = std::variant<std::monostate, wait::NextFrame, wait::GameSeconds, wait::RealSeconds, wait::Until>;

@@ -31,7 +31,11 @@ public:
 class Text : public Widget {
     DW_COMPONENT(Text)
 public:
-    enum class Align { Left, Center, Right };
+    enum class Align {
+        Left,
+        Center,
+        Right
+    };
     std::string text;
     float fontSize = 28;  ///< pixels
     Color color{255, 255, 255, 255};
@@ -86,7 +90,7 @@ public:
     std::string picture;
     Vec2 size{1, 1};  ///< world units before the object's scale
     Color color{255, 255, 255, 255};
-    int order = 0;    ///< higher draws on top
+    int order = 0;  ///< higher draws on top
     void reflect(Reflection& r) override { r.field("picture", &picture); }
 };
 

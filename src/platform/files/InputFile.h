@@ -13,10 +13,15 @@ namespace dw::files {
 
 inline constexpr std::size_t kMaxInputBytes = 4 * 1024 * 1024;
 inline constexpr std::size_t kMaxLineLength = 8 * 1024;  ///< bytes in one line of settings or of a script
-inline constexpr int kMaxJsonNesting = 256;               ///< arrays and objects inside one another
+inline constexpr int kMaxJsonNesting = 256;              ///< arrays and objects inside one another
 
 struct InputProblem {
-    enum class Kind { Missing, NotAFile, TooLarge, Unreadable };
+    enum class Kind {
+        Missing,
+        NotAFile,
+        TooLarge,
+        Unreadable
+    };
     Kind kind;
     std::string message;  ///< "is a directory, not a file", "is larger than 4 MiB"...
 };

@@ -29,8 +29,10 @@ void DailyPrizePanel::Refresh() {
         // A new round shows every day to come again once day 1 is on offer.
         const bool done = day <= claimed && !(today && *today == 1);
         DayCell& cell = days[i];
-        if (cell.state) cell.state->text = done ? claimedText : today && *today == day ? todayText : comingText;
-        if (cell.background) cell.background->color = done ? kClaimedColor : today && *today == day ? kTodayColor : kComingColor;
+        if (cell.state) cell.state->text = done ? claimedText : today && *today == day ? todayText
+                                                                                       : comingText;
+        if (cell.background) cell.background->color = done ? kClaimedColor : today && *today == day ? kTodayColor
+                                                                                                    : kComingColor;
     }
     if (claimButton) claimButton->interactable = today.has_value();
 }

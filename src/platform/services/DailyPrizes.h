@@ -19,9 +19,9 @@ class GuardedPrefs;
 namespace dw::services {
 
 struct DailyPrize {
-    std::string unit;      ///< what the prize is called ("energy")
+    std::string unit;  ///< what the prize is called ("energy")
     std::int32_t amount = 0;
-    std::string picture;   ///< picture id drawn by the window
+    std::string picture;  ///< picture id drawn by the window
 };
 
 class DailyPrizes {

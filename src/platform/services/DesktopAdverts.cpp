@@ -1,8 +1,8 @@
 #include "platform/services/DesktopAdverts.h"
 
-#include "platform/services/ServiceKeys.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/RewardedVideoPlayer.h"
+#include "platform/services/ServiceKeys.h"
 
 namespace dw::services {
 

@@ -25,7 +25,11 @@ namespace dw::services {
 
 class RewardedVideoPlayer;
 
-enum class AdvertMode { Fake, Instant, None };
+enum class AdvertMode {
+    Fake,
+    Instant,
+    None
+};
 
 /// The mode a setting names ("fake", "instant", "none"); none for anything else.
 std::optional<AdvertMode> advertModeNamed(std::string_view name);

@@ -1,7 +1,7 @@
 #include "platform/services/DesktopGameServices.h"
 
-#include "platform/services/ServiceKeys.h"
 #include "platform/engine/Engine.h"
+#include "platform/services/ServiceKeys.h"
 #include "platform/services/ServicePanel.h"
 
 namespace dw::services {

@@ -13,7 +13,7 @@
 namespace dw::engine {
 class Engine;
 class Object;
-}
+}  // namespace dw::engine
 namespace dw::store {
 class GuardedPrefs;
 }

@@ -19,8 +19,7 @@ using nlohmann::json;
 
 json toJson(const PendingReminder& r) {
     const Notification& n = r.notification;
-    return {{"due", r.due},           {"title", n.title},         {"text", n.text},
-            {"smallIcon", n.smallIcon}, {"largeIcon", n.largeIcon}, {"customData", n.customData}};
+    return {{"due", r.due}, {"title", n.title}, {"text", n.text}, {"smallIcon", n.smallIcon}, {"largeIcon", n.largeIcon}, {"customData", n.customData}};
 }
 
 PendingReminder fromJson(const json& j) {

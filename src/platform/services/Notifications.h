@@ -12,7 +12,7 @@ struct Notification {
     std::int64_t delaySeconds = 0;  ///< from the moment it is sent
     std::string smallIcon;          ///< icon resource names
     std::string largeIcon;
-    std::string customData;         ///< handed back to the game when the player opens it
+    std::string customData;  ///< handed back to the game when the player opens it
 };
 
 class NotificationService {

@@ -18,13 +18,13 @@ namespace dw::services {
 class RewardedVideoPlayer : public engine::Component {
     DW_COMPONENT(RewardedVideoPlayer)
 public:
-    double length = 5;        ///< real seconds from the start to the end of the video
-    bool closesAtEnd = false; ///< true: it closes itself at the end (nothing to watch)
-    bool endsCompleted = true; ///< what closing itself at the end reports
+    double length = 5;                      ///< real seconds from the start to the end of the video
+    bool closesAtEnd = false;               ///< true: it closes itself at the end (nothing to watch)
+    bool endsCompleted = true;              ///< what closing itself at the end reports
     engine::Text* countdownText = nullptr;  ///< the seconds left, then `doneText`
     std::string countdownFormat = "{}";     ///< "{}" stands for the whole seconds left
     std::string doneText;
-    engine::Object* closeHint = nullptr;    ///< shown while closing forfeits the reward
+    engine::Object* closeHint = nullptr;  ///< shown while closing forfeits the reward
 
     void play(VideoReport report);
     /// The close button: completed when the video has run its whole length.
@@ -44,7 +44,7 @@ private:
     void showCountdown();
 
     VideoReport report_;
-    double elapsed_ = 0;       ///< real seconds
+    double elapsed_ = 0;  ///< real seconds
     double timeScaleFound_ = 1;
     bool playing_ = false;
 };

@@ -61,21 +61,44 @@ class GuardedInt {
 public:
     GuardedInt(std::int32_t value = 0) { set(value); }  // NOLINT: converts like a plain int
     GuardedInt(const GuardedInt& other) { set(other.get()); }
-    GuardedInt& operator=(const GuardedInt& other) { set(other.get()); return *this; }
-    GuardedInt& operator=(std::int32_t value) { set(value); return *this; }
+    GuardedInt& operator=(const GuardedInt& other) {
+        set(other.get());
+        return *this;
+    }
+    GuardedInt& operator=(std::int32_t value) {
+        set(value);
+        return *this;
+    }
 
     std::int32_t get() const { return static_cast<std::int32_t>(word_.load()); }
     void set(std::int32_t value);
     operator std::int32_t() const { return get(); }  // NOLINT
 
     // Wraps on overflow like the game's 32-bit arithmetic, without undefined behaviour.
-    GuardedInt& operator+=(std::int32_t v) { set(static_cast<std::int32_t>(static_cast<std::uint32_t>(get()) + static_cast<std::uint32_t>(v))); return *this; }
-    GuardedInt& operator-=(std::int32_t v) { set(static_cast<std::int32_t>(static_cast<std::uint32_t>(get()) - static_cast<std::uint32_t>(v))); return *this; }
-    GuardedInt& operator*=(std::int32_t v) { set(static_cast<std::int32_t>(static_cast<std::uint32_t>(get()) * static_cast<std::uint32_t>(v))); return *this; }
+    GuardedInt& operator+=(std::int32_t v) {
+        set(static_cast<std::int32_t>(static_cast<std::uint32_t>(get()) + static_cast<std::uint32_t>(v)));
+        return *this;
+    }
+    GuardedInt& operator-=(std::int32_t v) {
+        set(static_cast<std::int32_t>(static_cast<std::uint32_t>(get()) - static_cast<std::uint32_t>(v)));
+        return *this;
+    }
+    GuardedInt& operator*=(std::int32_t v) {
+        set(static_cast<std::int32_t>(static_cast<std::uint32_t>(get()) * static_cast<std::uint32_t>(v)));
+        return *this;
+    }
     GuardedInt& operator++() { return *this += 1; }
     GuardedInt& operator--() { return *this -= 1; }
-    std::int32_t operator++(int) { std::int32_t old = get(); *this += 1; return old; }
-    std::int32_t operator--(int) { std::int32_t old = get(); *this -= 1; return old; }
+    std::int32_t operator++(int) {
+        std::int32_t old = get();
+        *this += 1;
+        return old;
+    }
+    std::int32_t operator--(int) {
+        std::int32_t old = get();
+        *this -= 1;
+        return old;
+    }
 
     /// Test hook: flips bits of the masked word as a memory editor would.
     void corruptForTest() { word_.corruptForTest(0x5a5a5a5au); }
@@ -88,16 +111,31 @@ class GuardedFloat {
 public:
     GuardedFloat(float value = 0.0f) { set(value); }  // NOLINT
     GuardedFloat(const GuardedFloat& other) { set(other.get()); }
-    GuardedFloat& operator=(const GuardedFloat& other) { set(other.get()); return *this; }
-    GuardedFloat& operator=(float value) { set(value); return *this; }
+    GuardedFloat& operator=(const GuardedFloat& other) {
+        set(other.get());
+        return *this;
+    }
+    GuardedFloat& operator=(float value) {
+        set(value);
+        return *this;
+    }
 
     float get() const { return std::bit_cast<float>(word_.load()); }
     void set(float value);
     operator float() const { return get(); }  // NOLINT
 
-    GuardedFloat& operator+=(float v) { set(get() + v); return *this; }
-    GuardedFloat& operator-=(float v) { set(get() - v); return *this; }
-    GuardedFloat& operator*=(float v) { set(get() * v); return *this; }
+    GuardedFloat& operator+=(float v) {
+        set(get() + v);
+        return *this;
+    }
+    GuardedFloat& operator-=(float v) {
+        set(get() - v);
+        return *this;
+    }
+    GuardedFloat& operator*=(float v) {
+        set(get() * v);
+        return *this;
+    }
 
     void corruptForTest() { word_.corruptForTest(0x00ff00ffu); }
 
@@ -109,8 +147,14 @@ class GuardedBool {
 public:
     GuardedBool(bool value = false) { set(value); }  // NOLINT
     GuardedBool(const GuardedBool& other) { set(other.get()); }
-    GuardedBool& operator=(const GuardedBool& other) { set(other.get()); return *this; }
-    GuardedBool& operator=(bool value) { set(value); return *this; }
+    GuardedBool& operator=(const GuardedBool& other) {
+        set(other.get());
+        return *this;
+    }
+    GuardedBool& operator=(bool value) {
+        set(value);
+        return *this;
+    }
 
     bool get() const { return word_.load() != 0; }
     void set(bool value);

@@ -65,8 +65,8 @@ enum class Durability {
 };
 
 struct SaveConfig {
-    std::filesystem::path dataDir;     ///< folder of the save; created when missing
-    std::string keyHex;                ///< sealing key from the settings (64 hex digits), or empty for the key file
+    std::filesystem::path dataDir;  ///< folder of the save; created when missing
+    std::string keyHex;             ///< sealing key from the settings (64 hex digits), or empty for the key file
     Durability durability = Durability::Synced;
     /// Frames whose writes go out in one transaction. 1 for the player's game; a group of
     /// frames is kept or lost whole by a kill, so a killed game loses at most its last group.

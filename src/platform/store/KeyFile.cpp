@@ -66,7 +66,11 @@ bool writeAll(int fd, std::span<const unsigned char> bytes) {
     return true;
 }
 
-enum class Placed { Yes, AlreadyThere, Failed };
+enum class Placed {
+    Yes,
+    AlreadyThere,
+    Failed
+};
 
 // Written to a private temporary file, made durable, then linked into place: link never
 // replaces a key another start of the game made in the meantime.

@@ -62,8 +62,7 @@ SqliteBackend::Opened openOrReplace(const fs::path& file, const Sealer& sealer, 
     if (opened.backend) {
         const std::uint64_t last = lastWriteOf(*opened.backend, sealer);
         if (last >= recorded) return opened;
-        opened = {nullptr, {true, fmt::format("it is an earlier copy (its last write is {}, the game's last was {})",
-                                              last, recorded)}};
+        opened = {nullptr, {true, fmt::format("it is an earlier copy (its last write is {}, the game's last was {})", last, recorded)}};
     }
     if (!opened.failure.damaged) return opened;
     const MovedAside moved = moveAside(file);

@@ -37,7 +37,12 @@ public:
     std::uint64_t lastWrite() const { return manifest_.lastWrite; }
 
 private:
-    enum class Held : std::uint8_t { Nothing, Int, Bool, Unreadable };
+    enum class Held : std::uint8_t {
+        Nothing,
+        Int,
+        Bool,
+        Unreadable
+    };
     struct Entry {
         Held held = Held::Nothing;
         GuardedInt value;
@@ -54,7 +59,7 @@ private:
     KeyMap<Entry> cache_;
     KeySet damaged_;
     KeySet changed_;
-    Manifest manifest_;                 ///< as the save holds it
+    Manifest manifest_;                  ///< as the save holds it
     std::optional<Manifest> collected_;  ///< as it will be once the collected batch is written
     int tamperedReads_ = 0;
 };

@@ -15,7 +15,13 @@
 
 namespace dw::store {
 
-enum class ValueKind : std::uint8_t { Int, Bool, Canary, Manifest, WriteCounter };
+enum class ValueKind : std::uint8_t {
+    Int,
+    Bool,
+    Canary,
+    Manifest,
+    WriteCounter
+};
 
 /// A number as it was sealed, with the number of the save write that sealed it (0 for
 /// values sealed before saves counted their writes).

@@ -10,8 +10,7 @@ class InProcessWebClient final : public WebClient {
 public:
     InProcessWebClient(TimeServer& server, WebSettings settings, std::function<double()> clock,
                        std::unique_ptr<WebClient> others)
-        : server_(server), settings_(settings), clock_(std::move(clock)), others_(std::move(others)),
-          base_(server.baseUrl()) {}
+        : server_(server), settings_(settings), clock_(std::move(clock)), others_(std::move(others)), base_(server.baseUrl()) {}
 
     std::shared_ptr<WebRequest> get(const std::string& url) override {
         if (url.rfind(base_, 0) != 0 || (url.size() > base_.size() && url[base_.size()] != '/'))

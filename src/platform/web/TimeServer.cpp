@@ -53,13 +53,17 @@ using Answer = TimeServer::Answer;
 struct TimeServer::State {
     TimeServerOptions options;
 
-    enum class Clock { System, Frozen, Runner };
+    enum class Clock {
+        System,
+        Frozen,
+        Runner
+    };
     mutable std::mutex mutex;
     std::condition_variable released;
     Clock clock = Clock::System;
-    std::int64_t offset = 0;        // System: added to the system clock
-    std::int64_t base = 0;          // Frozen and Runner: the moment shown
-    double runnerAtBase = 0;        // Runner: the runner's clock when `base` was shown
+    std::int64_t offset = 0;  // System: added to the system clock
+    std::int64_t base = 0;    // Frozen and Runner: the moment shown
+    double runnerAtBase = 0;  // Runner: the runner's clock when `base` was shown
     double runner = 0;
     bool failing = false, garbled = false, isDown = false, stopping = false;
     double slowSeconds = 0;

@@ -17,11 +17,11 @@
 namespace dw::web {
 
 struct TimeServerOptions {
-    std::string host = "127.0.0.1";  ///< address to listen on
-    int port = 0;                    ///< 0: any free port
+    std::string host = "127.0.0.1";     ///< address to listen on
+    int port = 0;                       ///< 0: any free port
     std::filesystem::path certificate;  ///< with `key`: answer HTTPS instead of HTTP
     std::filesystem::path key;
-    std::string privacyPage;         ///< HTML of /privacy-policy/; empty: the built-in page
+    std::string privacyPage;                      ///< HTML of /privacy-policy/; empty: the built-in page
     std::function<void(const std::string&)> log;  ///< one line per request; none: silent
 };
 
@@ -51,9 +51,9 @@ public:
     void setRunnerClock(double seconds);
 
     // Answers. `ok` undoes fail, garbage, down and slow.
-    void fail();      ///< HTTP 500
-    void garbage();   ///< a body that is not a time
-    void down();      ///< refuse connections (nothing listens on the port)
+    void fail();                      ///< HTTP 500
+    void garbage();                   ///< a body that is not a time
+    void down();                      ///< refuse connections (nothing listens on the port)
     void slow(double runnerSeconds);  ///< hold each answer for that long on the runner's clock
     void ok();
     /// Requests being held back by `slow` right now.

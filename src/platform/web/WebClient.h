@@ -20,8 +20,8 @@ namespace dw::web {
 
 /// How requests behave; every duration in seconds of the client's clock.
 struct WebSettings {
-    double timeoutSeconds = 10;        ///< a whole request, from sending to the last byte
-    double connectTimeoutSeconds = 5;  ///< wall time to reach the server
+    double timeoutSeconds = 10;            ///< a whole request, from sending to the last byte
+    double connectTimeoutSeconds = 5;      ///< wall time to reach the server
     std::size_t maxBodyBytes = 64 * 1024;  ///< a longer answer is a failure
     /// Wall milliseconds a poll may wait for requests in flight to finish (0: never wait).
     /// The headless runner waits a little, so a loopback answer that comes at once always
@@ -36,7 +36,7 @@ public:
     /// a body over the size limit.
     bool failed() const { return failed_; }
     const std::string& body() const { return body_; }
-    long status() const { return status_; }   ///< HTTP status; 0 when none came
+    long status() const { return status_; }              ///< HTTP status; 0 when none came
     const std::string& error() const { return error_; }  ///< why it failed, for a log
 
     /// Called by the client that ran the request.

@@ -2,18 +2,18 @@
 // the same seed plays the same game, and its report reads back with data in every plot.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <algorithm>
 #include <cctype>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "Game.h"
+#include "board/GameController.h"
+#include "core/SaveKeys.h"
 #include "simulate/RunReport.h"
 #include "simulate/SimulatedPlayer.h"
 #include "simulate/SimulationRun.h"
-#include "board/GameController.h"
-#include "core/SaveKeys.h"
 #include "support/Harness.h"
 #include "support/TempDir.h"
 

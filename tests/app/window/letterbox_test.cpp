@@ -2,8 +2,8 @@
 // centred, and a window point maps back to the canvas point drawn there.
 #include <gtest/gtest.h>
 
-#include "window/Letterbox.h"
 #include "platform/engine/Camera.h"
+#include "window/Letterbox.h"
 
 namespace dw::app {
 namespace {

@@ -3,11 +3,11 @@
 // press is the board's, with its moves and its release.
 #include <gtest/gtest.h>
 
-#include "window/PointerRouter.h"
 #include "board/GameController.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Widgets.h"
 #include "support/Harness.h"
+#include "window/PointerRouter.h"
 
 namespace dw::app {
 namespace {

@@ -3,7 +3,6 @@
 // button's operation; short notices fade by themselves in real time.
 #include <gtest/gtest.h>
 
-#include "window/PointerRouter.h"
 #include "board/GameController.h"
 #include "campaign/WallDestroy.h"
 #include "platform/engine/Camera.h"
@@ -11,6 +10,7 @@
 #include "platform/engine/Widgets.h"
 #include "scenes/SceneKit.h"
 #include "support/Harness.h"
+#include "window/PointerRouter.h"
 
 namespace dw::app {
 namespace {

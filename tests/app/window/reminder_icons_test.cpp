@@ -9,9 +9,9 @@
 #include <set>
 #include <sstream>
 
-#include "window/ReminderIcons.h"
 #include "support/Harness.h"
 #include "support/TempDir.h"
+#include "window/ReminderIcons.h"
 
 namespace dw::test {
 namespace {
@@ -37,8 +37,8 @@ Picture readPng(const std::filesystem::path& file) {
 }
 
 struct Coverage {
-    int opaque = 0;     ///< pixels drawn (alpha above half)
-    int colours = 0;    ///< distinct colours among them, to a step of 16
+    int opaque = 0;   ///< pixels drawn (alpha above half)
+    int colours = 0;  ///< distinct colours among them, to a step of 16
 };
 Coverage coverageOf(SDL_Surface* picture) {
     Coverage c;
@@ -95,7 +95,7 @@ TEST(ReminderIcons, AreWrittenOnceAndPaintedAgainOnlyWhenDamaged) {
     TempDir dir;
     std::filesystem::path icons = dir.path() / "icons";
     { Harness first(Harness::onDisk(dir.path())); }
-    writeSolidPng(icons / "small_icon.png", 24);      // a good icon of its size stays as it is
+    writeSolidPng(icons / "small_icon.png", 24);  // a good icon of its size stays as it is
     std::ofstream(icons / "large_icon.png") << "not a picture";
     { Harness second(Harness::onDisk(dir.path())); }
     Picture small = readPng(icons / "small_icon.png");
@@ -106,7 +106,7 @@ TEST(ReminderIcons, AreWrittenOnceAndPaintedAgainOnlyWhenDamaged) {
     EXPECT_EQ(large->w, 96);
     EXPECT_GE(coverageOf(large.get()).colours, 4);
 
-    writeSolidPng(icons / "large_icon.png", 24);      // a picture of the wrong size is painted again
+    writeSolidPng(icons / "large_icon.png", 24);  // a picture of the wrong size is painted again
     auto files = app::cacheReminderIcons(icons, std::cerr);
     large = readPng(icons / "large_icon.png");
     ASSERT_TRUE(large);

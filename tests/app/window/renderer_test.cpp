@@ -5,7 +5,6 @@
 
 #include <memory>
 
-#include "window/Renderer.h"
 #include "ScreenPicture.h"
 #include "board/Slot.h"
 #include "platform/character/Health.h"
@@ -14,6 +13,7 @@
 #include "platform/engine/Widgets.h"
 #include "scenes/MainScene.h"
 #include "support/Harness.h"
+#include "window/Renderer.h"
 
 namespace dw::app {
 namespace {

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "Game.h"
-#include "support/ReturningPlayer.h"
-#include "window/Window.h"
 #include "board/GameController.h"
 #include "board/Slot.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Widgets.h"
+#include "support/ReturningPlayer.h"
+#include "window/Window.h"
 
 namespace dw::app {
 namespace {

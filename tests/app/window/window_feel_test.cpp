@@ -9,16 +9,16 @@
 #include <fstream>
 #include <sstream>
 
-#include "support/ChildProcess.h"
-#include "window/Letterbox.h"
 #include "ScreenPicture.h"
 #include "VirtualDisplay.h"
 #include "WindowTests.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Widgets.h"
+#include "support/ChildProcess.h"
 #include "support/Harness.h"
 #include "support/ReturningPlayer.h"
 #include "support/TempDir.h"
+#include "window/Letterbox.h"
 
 namespace dw::test {
 namespace {
@@ -75,7 +75,7 @@ protected:
         return file;
     }
     std::vector<std::string> command(const std::filesystem::path& scriptFile, const std::string& language,
-                                  const std::string& save = "save") const {
+                                     const std::string& save = "save") const {
         return {gameBinary().string(), "--data-dir", (home_.path() / save).string(), "--seed", "11", "--mute",
                 "--language", language, "--script", scriptFile.string()};
     }
@@ -156,7 +156,7 @@ TEST_F(WindowFeel, ARealClickOnBuyBehindTheLevelPopUpBuysNothing) {
     ASSERT_TRUE(shot);
     keep(*shot, "feel-popup-over-buy.png");
     click(*window, centreOf(layout_.widget("LevelClaim")));  // the pop-up's own button answers
-    click(*window, buy);                                       // and with it gone Buy buys again
+    click(*window, buy);                                     // and with it gone Buy buys again
     auto after = screenshot(game);
     ASSERT_TRUE(after);
     keep(*after, "feel-popup-claimed.png");

@@ -13,8 +13,6 @@
 #include <optional>
 #include <sstream>
 
-#include "support/ChildProcess.h"
-#include "window/Letterbox.h"
 #include "ScreenPicture.h"
 #include "VirtualDisplay.h"
 #include "WindowTests.h"
@@ -22,9 +20,11 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Widgets.h"
 #include "scenes/MainScene.h"
+#include "support/ChildProcess.h"
 #include "support/Harness.h"
 #include "support/ReturningPlayer.h"
 #include "support/TempDir.h"
+#include "window/Letterbox.h"
 
 namespace dw::test {
 namespace {
@@ -50,7 +50,6 @@ BoardLayout boardLayout() {
     return layout;
 }
 
-
 /// The folder of the game's home: its save, settings and the scripts the runs start with.
 struct GameHome {
     TempDir root;
@@ -66,7 +65,8 @@ struct GameHome {
     std::filesystem::path boardReport(int cells) const {
         std::filesystem::path file = root.path() / "board.script";
         std::ofstream out(file);
-        out << "frames 10\nexpect scene MainScene\n" << kReturningPlayerScript;
+        out << "frames 10\nexpect scene MainScene\n"
+            << kReturningPlayerScript;
         for (int id = 0; id < cells; ++id) out << "print slot:" << id << "\n";
         out << "print scene\n";
         return file;

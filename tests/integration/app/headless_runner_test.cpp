@@ -91,7 +91,9 @@ TEST(HeadlessRunner, InputsThatAreNoFilesOrNeverEndAreRefused) {
         {"--headless --script /dev/urandom", "", 2, "the script /dev/urandom is a device, not a file"},
         {"--settings /dev/zero --headless --script -", "", 2, "/dev/zero: is a device, not a file"},
         {"--headless --script -", std::string(20000, 'x'), 2, "line 1: longer than 8192 bytes"},
-        {"--headless --script -", "\xEF\xBB\xBF" "frames 1\nprint scene\n", 0, "scene="},
+        {"--headless --script -", "\xEF\xBB\xBF"
+                                  "frames 1\nprint scene\n",
+         0, "scene="},
         {"--frames 0", "", 105, "--frames: must be a whole number of frames, 1 or more, not '0'"},
     };
     for (const Case& c : cases) {

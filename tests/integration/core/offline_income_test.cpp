@@ -14,7 +14,7 @@ constexpr const char* kStart = "2020-07-11-12-00-00";
 /// A player who played until kStart, left, and comes back `away` seconds later.
 void leaveAndComeBack(Harness& h, long away) {
     h.run(std::string("server time ") + kStart);
-    h.wait(2);  // a server answer of this stay
+    h.wait(2);    // a server answer of this stay
     h.restart();  // leaving writes the exit time; the new run is the return
     h.run("server advance " + std::to_string(away));
 }
@@ -65,7 +65,7 @@ TEST(OfflineIncome, EachClaimPaysOnceWhileOffered) {
         EXPECT_EQ(h.read("store:Gem"), std::to_string(20 + c.gems)) << c.claim;
         EXPECT_EQ(h.read("IncomeOffline.popUpIncome"), "false");
         EXPECT_EQ(h.read("timescale"), "1");
-        EXPECT_EQ(h.read("IncomeOffline.income"), "600");  // a claim leaves the income as it was
+        EXPECT_EQ(h.read("IncomeOffline.income"), "600");          // a claim leaves the income as it was
         EXPECT_EQ(h.read("ResourcesController.soundError"), "1");  // the second press
     }
 }
@@ -80,7 +80,7 @@ TEST(OfflineIncome, AnIncomeComesOnlyWithAGoodAnswer) {
         // A held answer is no failure until the time-out; the others fail at once.
         EXPECT_EQ(h.read("IncomeOffline.errorRT"), std::string(trouble) == "slow 30" ? "false" : "true") << trouble;
         EXPECT_EQ(h.read("IncomeOffline.realTime"), kStart) << trouble;  // the last good time stands
-        h.restart();  // leaving now stores the last good time, not the trouble
+        h.restart();                                                     // leaving now stores the last good time, not the trouble
         EXPECT_EQ(h.read("prefs:ExitTime"), kStart) << trouble;
         h.run("server advance 600");
         h.wait(6);

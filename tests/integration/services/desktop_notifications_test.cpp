@@ -14,11 +14,11 @@
 #include <sstream>
 #include <thread>
 
-#include "window/ReminderIcons.h"
 #include "platform/services/BackgroundPopper.h"
 #include "platform/store/GuardedPrefs.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
+#include "window/ReminderIcons.h"
 
 namespace dw::test {
 namespace {
@@ -155,7 +155,8 @@ TEST(DesktopNotifications, ADueReminderReachesTheDesktopWithTheGamesIconsAndARef
     store::SaveFiles save = store::openMemorySave();
     std::int64_t now = 1767225600;
     services::BackgroundPopper popper(services::makeDesktopPopper);
-    services::DesktopNotifications reminders(*save.prefs, [&] { return now; }, &popper, report, icons);
+    services::DesktopNotifications reminders(
+        *save.prefs, [&] { return now; }, &popper, report, icons);
     services::Notification n{"My Commander!", "It's time to collect offline income!", 3600, "small_icon", "large_icon", "Notification"};
     reminders.send(n);
     reminders.send(n);

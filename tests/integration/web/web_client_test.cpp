@@ -28,8 +28,10 @@ protected:
     }
     void makeClient(WebSettings settings) {
         settings.settleMillis = 200;
-        client = makeCurlWebClient(settings, [this] { return clock; }, [this] { return server.heldRequests(); });
-        if (GetParam()) client = makeInProcessWebClient(server, settings, [this] { return clock; }, std::move(client));
+        client = makeCurlWebClient(
+            settings, [this] { return clock; }, [this] { return server.heldRequests(); });
+        if (GetParam()) client = makeInProcessWebClient(
+                            server, settings, [this] { return clock; }, std::move(client));
     }
     /// Runs frames (advancing both clocks) until the request is done or `maxFrames` passed.
     bool frames(const std::shared_ptr<WebRequest>& request, int maxFrames = 5) {

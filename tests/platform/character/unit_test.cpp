@@ -1,6 +1,6 @@
 // Units: walking, choosing an opponent, melee and ranged attacks, leaving play; the spawner.
-#include "CharacterWorld.h"
 #include "platform/character/Unit.h"
+#include "CharacterWorld.h"
 #include "platform/character/UnitSpawner.h"
 
 namespace dw::character::test {

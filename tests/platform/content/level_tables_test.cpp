@@ -18,11 +18,11 @@ using testing::TempFolder;
 
 struct BrokenFile {
     std::string what;
-    std::string text;                     // file contents; empty name below means no file at all
+    std::string text;  // file contents; empty name below means no file at all
     bool exists;
     TableRequirements required;
-    std::string table;                    // the table the problem must name ("" for the whole file)
-    std::vector<std::string> mentions;    // what the message must say
+    std::string table;                  // the table the problem must name ("" for the whole file)
+    std::vector<std::string> mentions;  // what the message must say
 };
 
 class BrokenTableFile : public ::testing::TestWithParam<BrokenFile> {};
@@ -48,6 +48,7 @@ TEST_P(BrokenTableFile, IsRefusedAtLoadNamingFileAndTable) {
 
 INSTANTIATE_TEST_SUITE_P(
     LoadProblems, BrokenTableFile,
+    // clang-format off
     ::testing::Values(
         BrokenFile{"missing file", "", false, {}, "", {"missing file"}},
         BrokenFile{"empty file", "", true, {}, "", {"malformed JSON", "line 1, column 1"}},
@@ -67,6 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "nextLevelDamageGem", {"required table is missing"}},
         BrokenFile{"required table too short", R"({"damage": [0, 1, 2], "nextLevelDamageGem": [1, 2]})", true,
                    {{"damage", 3}, {"nextLevelDamageGem", 3}}, "nextLevelDamageGem", {"covers 2 levels", "1 to 3"}}),
+    // clang-format on
     [](const auto& testCase) {
         std::string name = testCase.param.what;
         for (char& c : name)
@@ -116,13 +118,13 @@ TEST_P(LevelTableLookup, ReadsTheEntryOfTheLevelCountedFromOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelsInAndOutOfTheTable, LevelTableLookup,
-                         ::testing::Values(Lookup{1, 3.5, 3},     // level 1 is the first entry
-                                           Lookup{2, -2.7, -2},   // truncation goes toward zero
+                         ::testing::Values(Lookup{1, 3.5, 3},    // level 1 is the first entry
+                                           Lookup{2, -2.7, -2},  // truncation goes toward zero
                                            Lookup{3, 7.9, 7},
-                                           Lookup{4, 12, 12},     // the last entry
-                                           Lookup{5, 12, 12},     // beyond the last: the last
+                                           Lookup{4, 12, 12},  // the last entry
+                                           Lookup{5, 12, 12},  // beyond the last: the last
                                            Lookup{1000, 12, 12},
-                                           Lookup{0, 3.5, 3},     // below 1: level 1
+                                           Lookup{0, 3.5, 3},  // below 1: level 1
                                            Lookup{-7, 3.5, 3},
                                            Lookup{std::numeric_limits<int>::min(), 3.5, 3},
                                            Lookup{std::numeric_limits<int>::max(), 12, 12}));

@@ -40,12 +40,24 @@ struct Capture {
 
 TEST(WordIDsNames, AreTheSpellingsTheLanguageFilesUse) {
     const std::vector<std::pair<WordIDs, std::string_view>> spelled{
-        {WordIDs::Damage, "Damage"},   {WordIDs::AttackSpeed, "AttackSpeed"}, {WordIDs::Bulletpershot, "Bulletpershot"},
-        {WordIDs::BuilderLevel, "BuilderLevel"}, {WordIDs::OfflineEarnings, "OfflineEarnings"}, {WordIDs::Tiger, "Tiger"},
-        {WordIDs::Serenity, "Serenity"}, {WordIDs::Falcon, "Falcon"},   {WordIDs::Prometheus, "Prometheus"},
-        {WordIDs::Destroy, "Destroy"}, {WordIDs::enemies, "enemies"},   {WordIDs::bosses, "bosses"},
-        {WordIDs::Build, "Build"},     {WordIDs::dices, "dices"},       {WordIDs::Merge, "Merge"},
-        {WordIDs::Collect, "Collect"}, {WordIDs::Gold, "Gold"},         {WordIDs::Gems, "Gems"},
+        {WordIDs::Damage, "Damage"},
+        {WordIDs::AttackSpeed, "AttackSpeed"},
+        {WordIDs::Bulletpershot, "Bulletpershot"},
+        {WordIDs::BuilderLevel, "BuilderLevel"},
+        {WordIDs::OfflineEarnings, "OfflineEarnings"},
+        {WordIDs::Tiger, "Tiger"},
+        {WordIDs::Serenity, "Serenity"},
+        {WordIDs::Falcon, "Falcon"},
+        {WordIDs::Prometheus, "Prometheus"},
+        {WordIDs::Destroy, "Destroy"},
+        {WordIDs::enemies, "enemies"},
+        {WordIDs::bosses, "bosses"},
+        {WordIDs::Build, "Build"},
+        {WordIDs::dices, "dices"},
+        {WordIDs::Merge, "Merge"},
+        {WordIDs::Collect, "Collect"},
+        {WordIDs::Gold, "Gold"},
+        {WordIDs::Gems, "Gems"},
     };
     ASSERT_EQ(spelled.size(), wordCount);
     for (const auto& [word, name] : spelled) {
@@ -95,12 +107,12 @@ TEST(ShippedLanguages, GiveEveryLabelARussianTextInCyrillic) {
 // the lists lack.
 struct SceneVisit {
     std::string what;
-    std::string before;  ///< run in the main scene first
-    std::string scene;   ///< then loaded; empty: the main scene itself
-    std::string script;  ///< run there, to show the texts set while playing
+    std::string before;                          ///< run in the main scene first
+    std::string scene;                           ///< then loaded; empty: the main scene itself
+    std::string script;                          ///< run there, to show the texts set while playing
     std::vector<std::string_view> screens = {};  ///< screens made from their templates there
-    bool timeServer = false;                      ///< the game's own time server answers
-    std::vector<std::string> filled = {};         ///< texts set while playing, which must show by then
+    bool timeServer = false;                     ///< the game's own time server answers
+    std::vector<std::string> filled = {};        ///< texts set while playing, which must show by then
 };
 void PrintTo(const SceneVisit& visit, std::ostream* out) { *out << visit.what; }
 
@@ -147,6 +159,7 @@ TEST_P(ScenesInRussian, ShowOnlyWordsOfTheWordLists) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryScene, ScenesInRussian,
+    // clang-format off
     ::testing::Values(
         // The daily prize's day states, the missions' countdown with no server, the sponsor
         // screen's countdown, the leaderboards and the rating prompt are set as they show.
@@ -160,6 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
         SceneVisit{"battle", "", "Battle", "frames 10", {}, false, {"OpponentName"}},
         SceneVisit{"raid", "", "Raid", "frames 10", {}, false, {"OpponentName"}},
         SceneVisit{"chests", "set LevelManager.chest 4", "Chests", "frames 200"}),
+    // clang-format on
     [](const auto& testCase) { return testCase.param.what; });
 
 struct CountedCase {

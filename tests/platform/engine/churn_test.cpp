@@ -64,8 +64,8 @@ TEST_F(ChurnTest, AnUpdateMayDestroyAnyObjectIncludingItselfAndItsParent) {
         });
     });
     frames(1);
-    EXPECT_EQ(log.take(), (Lines{"Squad.update", "Soldier.update", "Medic.update", "Wall.update",  //
-                                 "Soldier.disable", "Soldier.destroy",                             //
+    EXPECT_EQ(log.take(), (Lines{"Squad.update", "Soldier.update", "Medic.update", "Wall.update",     //
+                                 "Soldier.disable", "Soldier.destroy",                                //
                                  "Squad.disable", "Medic.disable", "Squad.destroy", "Medic.destroy",  //
                                  "Wall.disable", "Wall.destroy"}));
     EXPECT_TRUE(scene().objects().empty());

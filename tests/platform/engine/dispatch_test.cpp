@@ -26,7 +26,9 @@ class Board : public Component {
     DW_COMPONENT(Board)
 public:
     explicit Board(Log& log) : log_(&log) {}
-    void reflect(Reflection& r) override { r.operation("Save", [this] { log_->add("Board.Save"); }); }
+    void reflect(Reflection& r) override {
+        r.operation("Save", [this] { log_->add("Board.Save"); });
+    }
 
 private:
     Log* log_;
@@ -80,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
     Bindings, ButtonPress,
     ::testing::Values(PressCase{"Purse.Collect", true, true, true, {"SecondPurse.Collect"}},
                       PressCase{"Purse.Collect", false, true, true, {"FirstPurse.Collect"}},  // first in the scene
-                      PressCase{"Purse.Collect", true, false, false, {}},                      // greyed out
+                      PressCase{"Purse.Collect", true, false, false, {}},                     // greyed out
                       PressCase{"Purse.Explode", false, true, false, {}},
                       PressCase{"Purse.AddGold", false, true, false, {}},
                       PressCase{"Wallet.Collect", false, true, false, {}},

@@ -40,12 +40,23 @@ TEST_F(FrameOrderTest, FixedStepsAndTheirTriggersComeFirstThenInputThenUpdateThe
     engine.input().queuePointer(PointerEvent::Down, {10, 10});
     engine.frame(2 * Engine::kFixedStep);
     EXPECT_EQ(log.take(), (Lines{
-                              "Walker.fixedUpdate", "Walker.no press yet", "Wall.fixedUpdate", "Doomed.fixedUpdate",
-                              "Walker.fixedUpdate", "Walker.no press yet", "Wall.fixedUpdate", "Doomed.fixedUpdate",
-                              "Walker.trigger(Wall)", "Wall.trigger(Walker)",  //
-                              "Walker.update", "Walker.sees the press", "Wall.update", "Doomed.update",
+                              "Walker.fixedUpdate",
+                              "Walker.no press yet",
+                              "Wall.fixedUpdate",
+                              "Doomed.fixedUpdate",
+                              "Walker.fixedUpdate",
+                              "Walker.no press yet",
+                              "Wall.fixedUpdate",
+                              "Doomed.fixedUpdate",
+                              "Walker.trigger(Wall)",
+                              "Wall.trigger(Walker)",  //
+                              "Walker.update",
+                              "Walker.sees the press",
+                              "Wall.update",
+                              "Doomed.update",
                               "Wall.sequence",  //
-                              "Doomed.disable", "Doomed.destroy",
+                              "Doomed.disable",
+                              "Doomed.destroy",
                           }));
 }
 
@@ -70,11 +81,11 @@ TEST_P(FixedStepCount, FixedStepsFollowScaledTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, FixedStepCount,
-                         ::testing::Values(FixedStepCase{1.0, 1.0 / 60, 60, 50},    // one second of play
-                                           FixedStepCase{0.5, 1.0 / 60, 60, 25},    // slow motion
-                                           FixedStepCase{0.0, 1.0 / 60, 60, 0},     // the game stopped
-                                           FixedStepCase{2.0, 1.0 / 60, 60, 100},   // fast forward
-                                           FixedStepCase{1.0, 1.0 / 30, 90, 150},   // a slower machine
+                         ::testing::Values(FixedStepCase{1.0, 1.0 / 60, 60, 50},                          // one second of play
+                                           FixedStepCase{0.5, 1.0 / 60, 60, 25},                          // slow motion
+                                           FixedStepCase{0.0, 1.0 / 60, 60, 0},                           // the game stopped
+                                           FixedStepCase{2.0, 1.0 / 60, 60, 100},                         // fast forward
+                                           FixedStepCase{1.0, 1.0 / 30, 90, 150},                         // a slower machine
                                            FixedStepCase{1.0, 1.0, 1, Engine::kMaxFixedStepsPerFrame}));  // a stall
 
 TEST_F(FrameOrderTest, FrameTimeIsRealTimeTimesTimeScale) {

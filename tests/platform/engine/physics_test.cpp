@@ -342,7 +342,7 @@ TEST_F(PhysicsTest, ACircleQueryAgreesWithBox2DsExactTestRightAtTheEdges) {
         for (float miss : {-0.3f, -2e-3f, -1e-3f, -1e-4f, -1e-6f, 0.0f, 1e-6f, 1e-4f, 1e-3f, 2e-3f, 0.3f}) {
             // A circle of radius 0.4 whose edge lies `miss` beyond the shape's outline (skin included).
             for (auto [shape, at, farthest] : {std::tuple<const b2Shape*, b2Transform, float>{&boxShape, boxAt, 1.5f},
-                                              std::tuple<const b2Shape*, b2Transform, float>{&ballShape, ballAt, 0.6f}}) {
+                                               std::tuple<const b2Shape*, b2Transform, float>{&ballShape, ballAt, 0.6f}}) {
                 b2Vec2 toward = b2Mul(at, shape == &boxShape ? boxShape.m_centroid : ballShape.m_p);
                 float lo = 0, hi = farthest + 1;  // the distance along `out` at which a 0.4 circle just touches
                 for (int i = 0; i < 60; ++i) {

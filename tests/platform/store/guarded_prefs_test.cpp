@@ -12,7 +12,10 @@
 namespace dw::store {
 namespace {
 
-enum class Backing { Memory, File };
+enum class Backing {
+    Memory,
+    File
+};
 
 class EverySave : public ::testing::TestWithParam<Backing> {
 protected:

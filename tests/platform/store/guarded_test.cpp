@@ -78,7 +78,8 @@ TEST(GuardedStores, EveryWriteOfAnyGuardedValueCountsAndNoReadDoes) {
         {"a tampered value, reset as it is read", [&] {
              gold.corruptForTest();
              EXPECT_EQ(gold.get(), 0);
-         }, 1},
+         },
+         1},
         {"the reset value read again", [&] { EXPECT_EQ(gold.get(), 0); }, 0},
     };
     for (const Step& step : steps) {

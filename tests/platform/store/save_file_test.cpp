@@ -15,8 +15,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <iostream>
 #include <functional>
+#include <iostream>
 #include <random>
 #include <sstream>
 
@@ -95,8 +95,7 @@ TEST_F(SaveFolder, EditedValuesReadAsTheirDefaults) {
              editSave(s, "INSERT INTO sealed(key, kind, blob) SELECT 'Energy', kind, blob FROM sealed WHERE key = 'Gold'");
          },
          {"Energy"}},
-        {"number relabelled as a flag", [](const fs::path& s) { editSave(s, "UPDATE sealed SET kind = 'bool' WHERE key = 'Gold'"); },
-         {"Gold"}},
+        {"number relabelled as a flag", [](const fs::path& s) { editSave(s, "UPDATE sealed SET kind = 'bool' WHERE key = 'Gold'"); }, {"Gold"}},
         {"flag relabelled as a number",
          [](const fs::path& s) { editSave(s, "UPDATE sealed SET kind = 'int' WHERE key = 'rewardOpen1'"); },
          {"rewardOpen1"}},
@@ -169,8 +168,7 @@ TEST_F(SaveFolder, ADamagedSaveIsSetAsideAndANewOneStarted) {
         {"check record removed", [](const fs::path& s) { editSave(s, "DELETE FROM meta"); }},
         {"table dropped", [](const fs::path& s) { editSave(s, "DROP TABLE sealed"); }},
         {"layout from elsewhere", [](const fs::path& s) { editSave(s, "PRAGMA user_version = 7"); }},
-        {"a trigger added",
-         [](const fs::path& s) {
+        {"a trigger added", [](const fs::path& s) {
              editSave(s, "CREATE TRIGGER keep AFTER UPDATE ON sealed BEGIN UPDATE sealed SET blob = old.blob; END");
          }},
         {"a view added", [](const fs::path& s) { editSave(s, "CREATE VIEW gold AS SELECT * FROM sealed"); }},
@@ -178,8 +176,7 @@ TEST_F(SaveFolder, ADamagedSaveIsSetAsideAndANewOneStarted) {
         {"a table changed", [](const fs::path& s) { editSave(s, "ALTER TABLE texts ADD COLUMN note TEXT"); }},
         {"the list of values removed", [](const fs::path& s) { editSave(s, "DELETE FROM meta WHERE name = 'manifest'"); }},
         {"zero bytes", [](const fs::path& s) { writeBytes(s, {}); }},
-        {"an empty database",
-         [](const fs::path& s) {
+        {"an empty database", [](const fs::path& s) {
              fs::remove(s);
              editSave(s, "CREATE TABLE x(a); DROP TABLE x; VACUUM;");
          }},

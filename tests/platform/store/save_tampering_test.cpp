@@ -38,12 +38,8 @@ TEST_F(SaveFolder, DeletedAddedAndReplayedRowsReadAsTheirDefaults) {
          [](const fs::path& s, auto&, auto&) { editSave(s, "DELETE FROM sealed WHERE key IN ('Gold', 'buildGold')"); },
          {"Gold", "buildGold"},
          "removed from the save"},
-        {"an old copy of a row put back", [](const fs::path& s, auto& oldGold, auto&) { putRow(s, "Gold", oldGold); },
-         {"Gold"},
-         "old copy"},
-        {"a deleted row put back", [](const fs::path& s, auto&, auto& oldEnergy) { putRow(s, "Energy", oldEnergy); },
-         {"Energy"},
-         "added to the save from outside"},
+        {"an old copy of a row put back", [](const fs::path& s, auto& oldGold, auto&) { putRow(s, "Gold", oldGold); }, {"Gold"}, "old copy"},
+        {"a deleted row put back", [](const fs::path& s, auto&, auto& oldEnergy) { putRow(s, "Energy", oldEnergy); }, {"Energy"}, "added to the save from outside"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

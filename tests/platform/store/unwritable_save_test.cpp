@@ -45,9 +45,11 @@ std::size_t linesWith(const std::string& text, const std::string& part) {
     std::ostringstream report;
     body(problems, report);
     liftFileSizeLimit();  // the test reads this child's output from a file
-    std::cerr << "report:\n" << report.str();
+    std::cerr << "report:\n"
+              << report.str();
     if (!problems.str().empty()) {
-        std::cerr << "problems:\n" << problems.str();
+        std::cerr << "problems:\n"
+                  << problems.str();
         std::_Exit(1);
     }
     std::cerr << "checks passed\n";

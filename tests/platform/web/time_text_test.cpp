@@ -31,16 +31,19 @@ TEST(TimeText, RefusesAnythingButTheExactLayoutAndARealDate) {
              "2020/07/11-12-10-15",    // other separators
              "2020-07-11 12:10:15",
              "2020-7-11-12-10-15x",
-             "+020-07-11-12-10-15",    // signs are not digits
+             "+020-07-11-12-10-15",  // signs are not digits
              "2020-0a-11-12-10-15",
-             "0000-01-01-00-00-00",    // there is no year 0
-             "2020-00-11-12-10-15", "2020-13-11-12-10-15",
-             "2020-07-00-12-10-15", "2020-07-32-12-10-15",
-             "2021-02-29-00-00-00",    // not a leap year
-             "1900-02-29-00-00-00",    // a century that is not a leap year
+             "0000-01-01-00-00-00",  // there is no year 0
+             "2020-00-11-12-10-15",
+             "2020-13-11-12-10-15",
+             "2020-07-00-12-10-15",
+             "2020-07-32-12-10-15",
+             "2021-02-29-00-00-00",  // not a leap year
+             "1900-02-29-00-00-00",  // a century that is not a leap year
              "2020-04-31-00-00-00",
-             "2020-07-11-24-00-00",    // the 24-hour clock ends at 23
-             "2020-07-11-12-60-15", "2020-07-11-12-10-60",
+             "2020-07-11-24-00-00",  // the 24-hour clock ends at 23
+             "2020-07-11-12-60-15",
+             "2020-07-11-12-10-60",
              "HTTP/1.1 500 Internal Server Error",
          })
         EXPECT_FALSE(parseTimeText(text)) << "'" << text << "'";
@@ -73,9 +76,13 @@ TEST(TimeText, AMillionNearMissesNeverMisread) {
         for (int e = 0; e < edits; ++e) {
             const std::size_t at = random() % (text.size() + 1);
             switch (random() % 3) {
-                case 0: if (at < text.size()) text[at] = alphabet[random() % alphabet.size()]; break;
+                case 0:
+                    if (at < text.size()) text[at] = alphabet[random() % alphabet.size()];
+                    break;
                 case 1: text.insert(at, 1, alphabet[random() % alphabet.size()]); break;
-                default: if (at < text.size()) text.erase(at, 1); break;
+                default:
+                    if (at < text.size()) text.erase(at, 1);
+                    break;
             }
         }
         if (auto seconds = parseTimeText(text)) {
