@@ -63,7 +63,10 @@ void Game::startTimeServer() {
         while (!endpoint_.empty() && endpoint_.back() == '/') endpoint_.pop_back();
         return;
     }
-    timeServer_ = std::make_unique<web::TimeServer>(web::TimeServerOptions{});
+    web::TimeServerOptions serverOptions;
+    // Asked in the same process, the server's threads answer no one: one is enough.
+    if (options_.askOwnServerInProcess) serverOptions.threads = 1;
+    timeServer_ = std::make_unique<web::TimeServer>(serverOptions);
     if (options_.serverClockStart) {
         timeServer_->setTime(*options_.serverClockStart);
         timeServer_->followRunner();

@@ -5,10 +5,13 @@
 // The goal on a machine of 15 cores is a speed-up of at least 6.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "simulate/RunRecord.h"
@@ -63,6 +66,33 @@ double secondsOf(const std::function<void()>& work) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 }
 
+// Twelve loops of pure arithmetic, one after another against one a thread: what this
+// machine's cores give twelve equal pieces of work at the most.
+double machineCeiling() {
+    auto spin = [] {
+        volatile std::uint64_t sum = 0;
+        for (std::uint64_t i = 0; i < 100'000'000; ++i) sum = sum + i * i;
+    };
+    const double alone = secondsOf([&] {
+        for (unsigned i = 0; i < kTogether; ++i) spin();
+    });
+    const double together = secondsOf([&] {
+        std::vector<std::jthread> threads;
+        for (unsigned i = 0; i < kTogether; ++i) threads.emplace_back(spin);
+    });
+    return alone / together;
+}
+
+// Runs played together end with the longest: the most their unequal lengths allow.
+double lengthCeiling(const std::vector<dw::app::RunRecord>& runs) {
+    double sum = 0, longest = 0;
+    for (const auto& run : runs) {
+        sum += run.wallSeconds;
+        longest = std::max(longest, run.wallSeconds);
+    }
+    return longest > 0 ? sum / longest : 0;
+}
+
 // Each iteration plays the twelve one after another, then together; the time reported is
 // that of the runs together, the counter the speed-up over one after another.
 void TwelveRunsTogether(benchmark::State& state) {
@@ -78,6 +108,8 @@ void TwelveRunsTogether(benchmark::State& state) {
     if (!premiseHolds(state, alone) || !premiseHolds(state, together)) return;
     state.counters["speed_up"] = aloneSeconds / togetherSeconds;
     state.counters["alone_ms"] = 1000 * aloneSeconds / static_cast<double>(state.iterations());
+    state.counters["machine_ceiling"] = machineCeiling();
+    state.counters["length_ceiling"] = lengthCeiling(alone);
     state.SetLabel(std::to_string(runs.size()) + " runs of " + std::to_string(static_cast<int>(kMinutes)) + " minutes on " +
                    std::to_string(kTogether) + " threads against one after another");
 }

@@ -70,12 +70,13 @@ public:
     /// Changes whenever an object or a component comes or goes, an object is destroyed, an
     /// object that holds a widget or a pop-up, or one above it, is shown, hidden or
     /// put under another parent, or a pop-up opens: the widget layers worked out from the
-    /// scene's tree stand until then. No two scenes of a run share a version.
+    /// scene's tree stand until then. Counted by the scene alone: what is kept by version
+    /// is kept by the scene too (see kept).
     std::uint64_t treeVersion() const { return treeVersion_; }
     /// Counts up with each scene made: unlike its address, which a later scene may take over,
     /// it tells one load of a scene from another.
     std::uint64_t serial() const { return serial_; }
-    void treeChanged() { treeVersion_ = ++treeChanges_; }
+    void treeChanged() { ++treeVersion_; }
     /// The scene's one T, made at the first question: what a subsystem works out from the
     /// scene and keeps while the scene lives.
     template <class T>
@@ -171,13 +172,11 @@ private:
     };
     std::vector<PendingDestroy> destroys_;
     std::uint64_t structure_ = 1;
-    // Counted across every game of the process (on any thread), so versions and serials
-    // are unique.
-    static inline std::atomic<std::uint64_t> treeChanges_ = 0;
+    // Counted across every game of the process (on any thread), so serials are unique.
     static inline std::atomic<std::uint64_t> scenesMade_ = 0;
     mutable std::unordered_map<std::type_index, std::shared_ptr<void>> kept_;
     const std::uint64_t serial_ = ++scenesMade_;
-    std::uint64_t treeVersion_ = ++treeChanges_;
+    std::uint64_t treeVersion_ = 1;
     Walk fixedWalk_{&Component::skipsFixedUpdate_}, updateWalk_{&Component::skipsUpdate_};
     std::vector<std::pair<std::uint64_t, Component*>> joining_;  ///< activityChanged's list, kept to spare allocations
     std::uint64_t objectsMade_ = 0;

@@ -133,6 +133,13 @@ std::optional<SaveOpenFailure> checkIntegrity(sqlite3* db) {
     return std::nullopt;
 }
 
+// SQLite counts the memory it holds under one lock for the whole process, which games saving
+// on several threads at once would queue for; the game never asks for the count. Set before
+// SQLite's first use (a later call is refused and changes nothing).
+void countNoMemory() {
+    [[maybe_unused]] static const int configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+}
+
 // Every object of the save's schema, as the game makes it.
 const std::vector<std::string>& expectedSchema() {
     static const std::vector<std::string> schema = [] {
@@ -352,6 +359,7 @@ void SqliteBackend::StatementCloser::operator()(sqlite3_stmt* statement) const {
 
 SqliteBackend::Opened SqliteBackend::open(const fs::path& file, const Sealer& sealer, std::shared_ptr<SaveReport> report,
                                           std::uint64_t firstWrite, Durability durability) {
+    countNoMemory();
     std::error_code error;
     const auto status = fs::symlink_status(file, error);
     if (status.type() == fs::file_type::not_found) {

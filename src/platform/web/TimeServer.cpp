@@ -146,6 +146,7 @@ struct TimeServer::State {
         // One answer per connection: a kept-alive connection would take one of the server's
         // few threads for as long as the client stays, and keep a stop waiting for it.
         made->set_keep_alive_max_count(1);
+        if (options.threads > 0) made->new_task_queue = [n = options.threads] { return new httplib::ThreadPool(static_cast<size_t>(n)); };
         made->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
             logRequest(request, response);
         });

@@ -23,6 +23,8 @@ struct TimeServerOptions {
     std::filesystem::path key;
     std::string privacyPage;                      ///< HTML of /privacy-policy/; empty: the built-in page
     std::function<void(const std::string&)> log;  ///< one line per request; none: silent
+    /// Threads that answer requests; 0: as many as the library's default (the cores).
+    int threads = 0;
 };
 
 class TimeServer {
