@@ -95,7 +95,7 @@ void ResourcesController::reflect(engine::Reflection& r) {
     r.field("gemShopText", &gemShopText);
     r.field("soundError", &soundError);
     r.operation("Load", [this] { Load(); });
-    r.operation("Save", [this] { Save(); });
+    r.operation(std::string(kSaveMessage), [this] { Save(); });
     r.operation("RefreshResources", [this] { RefreshResources(); });
     r.operation("RefreshRes", [this] { RefreshRes(); });
     r.operation("ClaimIncome", [this] { ClaimIncome(); });

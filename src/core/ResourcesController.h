@@ -24,6 +24,9 @@ public:
     IncomeOffline* incomeOffline = nullptr;     ///< the scene's offline-income component, when it has one
     engine::AudioSource* soundError = nullptr;  ///< a claim with nothing on offer
 
+    /// The message that makes the balances saved at once ("Save").
+    static constexpr std::string_view kSaveMessage = "Save";
+
     void Load();
     void Save();
     void RefreshResources();

@@ -149,7 +149,7 @@ void MissionManager::pay(int n, Mission& mission) {
     if (pays == Pays::Gems) gameState(engine()).ResourcesController.gem += mission.reward.get();
     if (pays == Pays::Gold) gameState(engine()).ResourcesController.gold += mission.reward.get();
     if (pays == Pays::Gems || pays == Pays::Gold) {
-        if (resourcesController) resourcesController->object().sendMessage("Save");
+        if (resourcesController) resourcesController->object().sendMessage(ResourcesController::kSaveMessage);
     }
     if (pays == Pays::Energy) {
         gameState(engine()).PvPManager.energy += mission.reward.get();
@@ -206,7 +206,7 @@ void MissionManager::reflect(engine::Reflection& r) {
     r.operation("NullAllMissions", [this] { NullAllMissions(); });
     r.operation("Open", [this] { Open(); });
     r.operation("Go", [this] { Go(); });
-    r.sends("Save", std::string(ResourcesController::kTypeName));  // a paid reward is saved at once
+    r.sends(std::string(ResourcesController::kSaveMessage), std::string(ResourcesController::kTypeName));  // a paid reward is saved at once
 }
 
 }  // namespace dw
