@@ -33,6 +33,13 @@ std::optional<double> parseSeconds(const std::string& v) {
     return value;
 }
 
+// "http://host..." or "https://host...": the only web addresses the game asks or opens.
+bool isWebAddress(std::string_view v) {
+    for (std::string_view scheme : {"http://", "https://"})
+        if (v.starts_with(scheme) && v.size() > scheme.size()) return true;
+    return false;
+}
+
 std::optional<bool> parseFlag(const std::string& v) {
     if (v == "true" || v == "on" || v == "yes" || v == "1") return true;
     if (v == "false" || v == "off" || v == "no" || v == "0") return false;
@@ -83,7 +90,11 @@ bool parseSettings(std::string_view text, const std::filesystem::path& file, Set
         }
         std::string key = trim(std::string_view(content).substr(0, eq));
         std::string value = trim(std::string_view(content).substr(eq + 1));
-        if (key == "data_dir") read.dataDir = value;
+        if (key == "data_dir") {
+            // Relative to whatever folder the game happened to start in, the save would wander.
+            if (!std::filesystem::path(value).is_absolute()) problem(line, "data_dir must be an absolute path");
+            read.dataDir = value;
+        }
         else if (key == "language") {
             if (value != "en" && value != "ru" && !value.empty()) problem(line, "language must be en or ru");
             read.language = value;
@@ -93,12 +104,19 @@ bool parseSettings(std::string_view text, const std::filesystem::path& file, Set
         } else if (key == "strict") {
             if (auto flag = parseFlag(value)) read.strict = *flag;
             else problem(line, "strict must be on or off");
-        } else if (key == "time_endpoint") read.timeEndpoint = value;
+        } else if (key == "time_endpoint") {
+            if (!value.empty() && value != "none" && !isWebAddress(value))
+                problem(line, "time_endpoint must be none or an http:// or https:// address");
+            read.timeEndpoint = value;
+        }
         else if (key == "adverts") {
             if (value != "fake" && value != "none" && value != "instant") problem(line, "adverts must be fake, instant or none");
             read.adverts = value;
         } else if (key == "store_key") read.storeKey = value;
-        else if (key == "privacy_url") read.privacyUrl = value;
+        else if (key == "privacy_url") {
+            if (!value.empty() && !isWebAddress(value)) problem(line, "privacy_url must be an http:// or https:// address");
+            read.privacyUrl = value;
+        }
         else if (key == "web_timeout" || key == "web_connect_timeout") {
             auto seconds = parseSeconds(value);
             if (!seconds || *seconds > 600) problem(line, key + " must be a number of seconds from 0.1 to 600");

@@ -90,6 +90,42 @@ TEST(Settings, AnOverlongLineIsReportedAndTheDefaultsStand) {
     EXPECT_EQ(s.language, "");
 }
 
+// A save folder that moves with the current folder, or an address the game would not ask or
+// open, is a bad line like any other: reported with its line, and the defaults stand.
+TEST(Settings, ARelativeSaveFolderOrAnAddressThatIsNotTheWebIsReportedWithItsLine) {
+    struct Case {
+        const char* guards;
+        const char* line;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a relative save folder", "data_dir = saves/mine", "data_dir must be an absolute path"},
+        {"a save folder under the current one", "data_dir = ./here", "data_dir must be an absolute path"},
+        {"a time server reached by file", "time_endpoint = file:///etc/passwd", "time_endpoint must be none or an http"},
+        {"a time server with no scheme", "time_endpoint = time.example.org", "time_endpoint must be none or an http"},
+        {"a time server named by scheme alone", "time_endpoint = https://", "time_endpoint must be none or an http"},
+        {"a privacy page run as a script", "privacy_url = javascript:alert(1)", "privacy_url must be an http"},
+        {"a privacy page over ftp", "privacy_url = ftp://example.org", "privacy_url must be an http"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        app::Settings s = app::defaultSettings();
+        std::ostringstream report;
+        EXPECT_EQ(app::SettingsFile::Ignored, app::readSettingsFile(writeFile(dir, std::string("language = ru\n") + c.line + "\n"), s, report))
+            << c.guards;
+        EXPECT_NE(report.str().find(std::string("settings.conf:2: ") + c.said), std::string::npos) << c.guards << ": " << report.str();
+        EXPECT_EQ(s.dataDir, app::defaultDataDir()) << c.guards;
+        EXPECT_EQ(s.timeEndpoint, "") << c.guards;
+        EXPECT_EQ(s.privacyUrl, "") << c.guards;
+    }
+    for (const char* good : {"time_endpoint = none", "time_endpoint = http://127.0.0.1:8080", "privacy_url = https://example.org",
+                             "data_dir = /srv/dicewall"}) {
+        app::Settings s = app::defaultSettings();
+        std::ostringstream report;
+        EXPECT_EQ(app::SettingsFile::Used, app::readSettingsFile(writeFile(dir, good), s, report)) << good << ": " << report.str();
+    }
+}
+
 // What is not a file, or is too big to be settings, is refused before a byte is read.
 TEST(Settings, ADirectoryADeviceOrAnOversizedFileIsRefused) {
     TempDir dir;

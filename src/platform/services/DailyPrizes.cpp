@@ -1,9 +1,10 @@
+// The daily prize calendar: the list of prizes read from its asset, and which day the
+// player may claim by the server's clock.
 #include "platform/services/DailyPrizes.h"
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-
+#include "platform/content/JsonDocument.h"
 #include "platform/services/ServiceKeys.h"
 #include "platform/web/TimeText.h"
 
@@ -26,14 +27,18 @@ DailyPrizes::DailyPrizes(std::vector<DailyPrize> prizes) : prizes_(std::move(pri
 
 DailyPrizes DailyPrizes::fromFile(const std::filesystem::path& file, std::string* problem) {
     std::vector<DailyPrize> prizes;
-    std::ifstream in(file);
     auto fail = [&](const std::string& why) {
         if (problem) *problem = file.string() + ": " + why;
         return DailyPrizes({});
     };
-    if (!in) return fail("cannot be read");
-    auto json = nlohmann::json::parse(in, nullptr, false);
-    if (json.is_discarded() || !json.is_array()) return fail("is not a JSON list of prizes");
+    // The bounded reader of every asset: a directory, device or oversized file is refused.
+    auto read = content::detail::readJson(file);
+    if (const auto* refused = std::get_if<content::LoadProblem>(&read)) {
+        if (problem) *problem = content::describe(*refused);
+        return DailyPrizes({});
+    }
+    const auto& json = std::get<content::detail::JsonDocument>(read).root;
+    if (!json.is_array()) return fail("is not a JSON list of prizes");
     for (std::size_t i = 0; i < json.size(); ++i) {
         const auto& entry = json[i];
         if (!entry.is_object() || !entry.value("unit", nlohmann::json()).is_string() ||

@@ -40,6 +40,13 @@ public:
     /// Writes the whole batch in one transaction. False when the save refused it: then
     /// none of it was written, and the caller keeps it to try again.
     virtual bool write(const SaveBatch& batch) = 0;
+
+    /// Moves every write so far out of the log into the save file itself; true when all of
+    /// it is there (a backend without a log has nothing to move).
+    virtual bool checkpoint() { return true; }
+    /// True, once, after a write whose log grew past its bound and was moved into the save
+    /// file whole.
+    virtual bool takeCheckpointed() { return false; }
 };
 
 }  // namespace dw::store

@@ -12,7 +12,12 @@ SaveSession::SaveSession(std::shared_ptr<SaveBackend> backend, std::shared_ptr<S
       counter_(std::move(counter)),
       framesPerCommit_(std::max(framesPerCommit, 1)) {}
 
-SaveSession::~SaveSession() { commit(); }
+// The game ends: its whole log goes into the save file, and the records say so, so that a
+// save older than this one is told for an earlier copy.
+SaveSession::~SaveSession() {
+    commit();
+    if (counter_ && backend_->checkpoint()) counter_->record(sealed_->lastWrite(), sealed_->lastWrite());
+}
 
 void SaveSession::frameEnded() {
     if (++framesSinceCommit_ >= framesPerCommit_) commit();
@@ -27,7 +32,10 @@ void SaveSession::commit() {
     const bool written = backend_->write(batch);
     sealed_->settle(written);
     texts_->settle(written);
-    if (written && counter_ && sealed_->lastWrite() > counter_->recorded()) counter_->record(sealed_->lastWrite());
+    if (!written || !counter_) return;
+    const std::uint64_t last = sealed_->lastWrite();
+    if (backend_->takeCheckpointed()) counter_->record(last, last);
+    else if (last > counter_->recorded()) counter_->record(last);
 }
 
 }  // namespace dw::store

@@ -29,6 +29,9 @@ constexpr const char* layoutSql =
     "CREATE TABLE meta(name TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL) WITHOUT ROWID;";
 constexpr const char* schemaQuery =
     "SELECT type || ' ' || name || ' on ' || tbl_name || ': ' || coalesce(sql, '') FROM sqlite_schema ORDER BY type, name";
+// SQLite's own bound for moving its log into the save file, checked by the game instead so
+// that it knows which write was the last to reach the file itself.
+constexpr int checkpointPages = 1000;
 constexpr std::string_view intKind = "int";
 constexpr std::string_view boolKind = "bool";
 
@@ -384,7 +387,20 @@ SqliteBackend::Opened SqliteBackend::open(const fs::path& file, const Sealer& se
     return {std::move(backend), {}};
 }
 
-SqliteBackend::SqliteBackend(sqlite3* db, std::shared_ptr<SaveReport> report) : db_(db), report_(std::move(report)) {}
+SqliteBackend::SqliteBackend(sqlite3* db, std::shared_ptr<SaveReport> report) : db_(db), report_(std::move(report)) {
+    sqlite3_wal_hook(db_, &SqliteBackend::countLog, this);  // in place of SQLite's automatic checkpoint
+}
+
+int SqliteBackend::countLog(void* self, sqlite3* /*db*/, const char* /*name*/, int pages) {
+    static_cast<SqliteBackend*>(self)->logPages_ = pages;
+    return SQLITE_OK;
+}
+
+bool SqliteBackend::checkpoint() {
+    int logged = -1, moved = -1;
+    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &moved);
+    return rc == SQLITE_OK && logged >= 0 && logged == moved;
+}
 
 SqliteBackend::~SqliteBackend() {
     for (Statement* statement : {&selectSealed_, &upsertSealed_, &deleteSealed_, &selectText_, &upsertText_, &deleteText_,
@@ -488,6 +504,10 @@ bool SqliteBackend::write(const SaveBatch& batch) {
                                            "and writes them again at the next frame",
                                            describe(rc)));
         return false;
+    }
+    if (logPages_ >= checkpointPages) {
+        logPages_ = 0;
+        checkpointed_ = checkpoint();
     }
     if (writesFailing_) {
         writesFailing_ = false;

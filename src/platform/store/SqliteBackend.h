@@ -6,6 +6,7 @@
 // (a check record that tells a save sealed with another key, and the manifest). A new
 // save is made complete under a temporary name and then linked into place, so an empty
 // save file is never the game's own doing.
+#include "platform/store/FolderLock.h"
 #include "platform/store/GuardedPrefs.h"
 #include "platform/store/SaveBackend.h"
 #include "platform/store/SaveReport.h"
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <utility>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -47,6 +49,11 @@ public:
     std::optional<std::string> loadText(std::string_view key) override;
     std::optional<std::vector<unsigned char>> loadManifest() override;
     bool write(const SaveBatch& batch) override;
+    bool checkpoint() override;
+    bool takeCheckpointed() override { return std::exchange(checkpointed_, false); }
+
+    /// Holds the folder's lock as long as the save is open: no other game writes to it meanwhile.
+    void holdFolder(std::unique_ptr<FolderLock> lock) { lock_ = std::move(lock); }
 
 private:
     struct StatementCloser {
@@ -58,12 +65,16 @@ private:
     std::optional<SaveOpenFailure> prepareStatements();
     int writeRows(const SaveBatch& batch);
     void reportReadFailure(std::string_view key, int code);
+    static int countLog(void* self, sqlite3* db, const char* name, int pages);
 
+    std::unique_ptr<FolderLock> lock_;  ///< let go only after the connection below is closed
     sqlite3* db_;
     std::shared_ptr<SaveReport> report_;
     Statement selectSealed_, upsertSealed_, deleteSealed_, selectText_, upsertText_, deleteText_, selectMeta_,
         upsertMeta_, begin_, commit_, rollback_;
     bool writesFailing_ = false;
+    int logPages_ = 0;  ///< frames in the log after the last commit
+    bool checkpointed_ = false;
 };
 
 }  // namespace dw::store

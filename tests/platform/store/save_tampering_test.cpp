@@ -106,20 +106,22 @@ TEST_F(SaveFolder, AnEarlierCopyOfTheWholeSaveIsSetAside) {
     EXPECT_EQ(report.str(), "");
 }
 
-// The counter beside the key file is all that tells the copy from the latest save: put
-// back together with it, the earlier save is taken as it is.
+// The two write records beside the key file are all that tells the copy from the latest
+// save: put back together with them, the earlier save is taken as it is.
 TEST_F(SaveFolder, AnEarlierSavePutBackWithItsWriteCounterIsTakenAsItIs) {
     start();
     guarded().setInt("Gold", 900);
     quit();
     copySave(saveFile(), folder.path() / "backup.db");
     fs::copy_file(dir() / "save.counter", folder.path() / "backup.counter");
+    fs::copy_file(dir() / "save.marks", folder.path() / "backup.marks");
     start();
     guarded().setInt("Gold", 40);
     quit();
 
     copySave(folder.path() / "backup.db", saveFile());
     fs::copy_file(folder.path() / "backup.counter", dir() / "save.counter", fs::copy_options::overwrite_existing);
+    fs::copy_file(folder.path() / "backup.marks", dir() / "save.marks", fs::copy_options::overwrite_existing);
     start();
     EXPECT_EQ(report.str(), "");
     EXPECT_EQ(guarded().getInt("Gold", 500), 900);
@@ -138,7 +140,8 @@ TEST_F(SaveFolder, ADamagedWriteCounterIsReportedAndStartsAgain) {
 
 // A save made before saves kept a manifest (and before the write counter) gets one when it
 // is first opened, and keeps every value. Beside a write counter, such a save can only be
-// an old one put back, or a newer one made to look old.
+// an old one put back, or a newer one made to look old; without both write records (as an
+// installation before the counter had) it is taken as it is.
 TEST_F(SaveFolder, ASaveWithoutAManifestGetsOneAndKeepsItsValues) {
     playSomeGame();
     editSave(saveFile(), "DELETE FROM meta WHERE name = 'manifest'; PRAGMA user_version = 1;");
@@ -149,6 +152,7 @@ TEST_F(SaveFolder, ASaveWithoutAManifestGetsOneAndKeepsItsValues) {
     quit();
     fs::copy_file(folder.path() / "first-layout.db", saveFile(), fs::copy_options::overwrite_existing);
     fs::remove(dir() / "save.counter");
+    fs::remove(dir() / "save.marks");
     start();
     EXPECT_EQ(report.str(), "");
     EXPECT_EQ(guarded().getInt("Gold", 500), 1234);
