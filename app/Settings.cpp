@@ -94,8 +94,7 @@ bool parseSettings(std::string_view text, const std::filesystem::path& file, Set
             // Relative to whatever folder the game happened to start in, the save would wander.
             if (!std::filesystem::path(value).is_absolute()) problem(line, "data_dir must be an absolute path");
             read.dataDir = value;
-        }
-        else if (key == "language") {
+        } else if (key == "language") {
             if (value != "en" && value != "ru" && !value.empty()) problem(line, "language must be en or ru");
             read.language = value;
         } else if (key == "sound") {
@@ -108,16 +107,14 @@ bool parseSettings(std::string_view text, const std::filesystem::path& file, Set
             if (!value.empty() && value != "none" && !isWebAddress(value))
                 problem(line, "time_endpoint must be none or an http:// or https:// address");
             read.timeEndpoint = value;
-        }
-        else if (key == "adverts") {
+        } else if (key == "adverts") {
             if (value != "fake" && value != "none" && value != "instant") problem(line, "adverts must be fake, instant or none");
             read.adverts = value;
         } else if (key == "store_key") read.storeKey = value;
         else if (key == "privacy_url") {
             if (!value.empty() && !isWebAddress(value)) problem(line, "privacy_url must be an http:// or https:// address");
             read.privacyUrl = value;
-        }
-        else if (key == "web_timeout" || key == "web_connect_timeout") {
+        } else if (key == "web_timeout" || key == "web_connect_timeout") {
             auto seconds = parseSeconds(value);
             if (!seconds || *seconds > 600) problem(line, key + " must be a number of seconds from 0.1 to 600");
             else (key == "web_timeout" ? read.webTimeout : read.webConnectTimeout) = *seconds;

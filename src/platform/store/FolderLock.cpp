@@ -26,7 +26,8 @@ std::optional<pid_t> holderNamedIn(int fd) {
 
 void nameHolder(int fd) {
     const std::string text = std::to_string(::getpid()) + "\n";
-    if (::ftruncate(fd, 0) == 0) [[maybe_unused]] const ssize_t written = ::pwrite(fd, text.data(), text.size(), 0);
+    if (::ftruncate(fd, 0) == 0) [[maybe_unused]]
+        const ssize_t written = ::pwrite(fd, text.data(), text.size(), 0);
 }
 }  // namespace
 

@@ -25,7 +25,7 @@ constexpr const char* saveFileName = "save.db";
 SaveFiles storesOver(std::shared_ptr<SaveBackend> backend, const Sealer& sealer, std::shared_ptr<SaveReport> report,
                      std::unique_ptr<WriteCounterFile> counter = nullptr, int framesPerCommit = 1) {
     auto sealed = std::make_shared<SealedPrefs>(backend, sealer, std::move(report));
-    auto texts = std::make_shared<TextPrefs>(backend);
+    auto texts = std::make_shared<TextPrefs>(backend, sealed);
     SaveFiles files;
     files.guarded = sealed;
     files.prefs = texts;

@@ -2,6 +2,7 @@
 // Where the two stores keep their rows: the save file on disk, or memory. Reads see what
 // was last written; writes come in batches, one batch per frame, each written whole or
 // not at all. A backend never throws: what it cannot do it reports.
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -18,6 +19,11 @@ struct SealedRecord {
     std::vector<unsigned char> blob;
 };
 
+/// A plain text's sealed twin lies among the sealed values under "text:<key>", a name no
+/// number of the game takes.
+inline constexpr std::string_view textTwinPrefix = "text:";
+inline std::string textTwinOf(std::string_view key) { return std::string(textTwinPrefix) + std::string(key); }
+
 /// The changes of one frame. A row without a value is deleted.
 struct SaveBatch {
     std::vector<std::pair<std::string, std::optional<SealedRecord>>> sealed;
@@ -25,7 +31,12 @@ struct SaveBatch {
     std::optional<std::vector<unsigned char>> manifest;  ///< the sealed manifest, when it changed
 
     bool empty() const { return sealed.empty() && texts.empty() && !manifest; }
-    std::size_t changes() const { return sealed.size() + texts.size(); }
+    /// The values changed: a text and its sealed twin are one change.
+    std::size_t changes() const {
+        const auto twins = std::count_if(sealed.begin(), sealed.end(),
+                                         [](const auto& row) { return row.first.starts_with(textTwinPrefix); });
+        return sealed.size() - static_cast<std::size_t>(twins) + texts.size();
+    }
 };
 
 class SaveBackend {

@@ -6,7 +6,36 @@ namespace dw::store {
 namespace {
 constexpr std::string_view intKind = "int";
 constexpr std::string_view boolKind = "bool";
+constexpr std::string_view textKind = "text";
+
+std::string twinOf(std::string_view key) { return textTwinOf(key); }
+
+std::vector<unsigned char> textPayload(std::uint64_t write, std::string_view text) {
+    std::vector<unsigned char> bytes;
+    for (std::size_t i = 0; i < 8; ++i) bytes.push_back(static_cast<unsigned char>(write >> (8 * i)));
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    return bytes;
+}
+
+struct SealedText {
+    std::uint64_t write = 0;
+    std::string text;
+};
+
+std::optional<SealedText> openText(const Sealer& sealer, std::string_view key, std::span<const unsigned char> blob) {
+    const auto bytes = sealer.openBytes(ValueKind::Text, key, blob);
+    if (!bytes || bytes->size() < 8) return std::nullopt;
+    SealedText sealed;
+    for (std::size_t i = 8; i-- > 0;) sealed.write = sealed.write << 8 | (*bytes)[i];
+    sealed.text.assign(reinterpret_cast<const char*>(bytes->data()) + 8, bytes->size() - 8);
+    return sealed;
+}
 }  // namespace
+
+std::vector<unsigned char> sealTextTwin(const Sealer& sealer, std::string_view key, std::string_view text,
+                                        std::uint64_t write) {
+    return sealer.sealBytes(ValueKind::Text, key, textPayload(write, text));
+}
 
 SealedPrefs::SealedPrefs(std::shared_ptr<SaveBackend> backend, const Sealer& sealer, std::shared_ptr<SaveReport> report)
     : backend_(std::move(backend)), sealer_(sealer), report_(std::move(report)) {
@@ -96,11 +125,42 @@ void SealedPrefs::store(std::string_view key, Held held, std::int32_t value) {
     if (!changed_.contains(key)) changed_.emplace(key);
 }
 
+std::optional<std::string> SealedPrefs::vouchForText(std::string_view key, const std::optional<std::string>& stored) {
+    const std::string twin = twinOf(key);
+    const auto record = backend_->loadSealed(twin);
+    const auto listed = manifest_.writes.find(twin);
+    if (!stored && !record && listed == manifest_.writes.end()) return std::nullopt;
+    const auto opened = record && record->kind == textKind ? openText(sealer_, key, record->blob) : std::nullopt;
+    if (!stored) noteDamaged(twin, "was removed from the save");
+    else if (!record && listed == manifest_.writes.end()) noteDamaged(twin, "is not one the game wrote (added to the save from outside)");
+    else if (!opened) noteDamaged(twin, "lost its seal (removed, edited or sealed with another key)");
+    else if (listed == manifest_.writes.end() || opened->write != listed->second) noteDamaged(twin, "is an old copy");
+    else if (opened->text != *stored) noteDamaged(twin, "was edited outside the game");
+    else return stored;
+    return std::nullopt;
+}
+
+void SealedPrefs::sealText(std::string_view key, const std::optional<std::string>& text) {
+    const std::string twin = twinOf(key);
+    if (auto damaged = damaged_.find(twin); damaged != damaged_.end()) damaged_.erase(damaged);
+    textsChanged_.insert_or_assign(std::string(key), text);
+}
+
 void SealedPrefs::collect(SaveBatch& batch) {
     collected_.reset();
-    if (changed_.empty()) return;
+    if (changed_.empty() && textsChanged_.empty()) return;
     Manifest next = manifest_;
     next.lastWrite = manifest_.lastWrite + 1;
+    for (const auto& [key, text] : textsChanged_) {
+        const std::string twin = twinOf(key);
+        if (text) {
+            batch.sealed.emplace_back(twin, SealedRecord{std::string(textKind), sealTextTwin(sealer_, key, *text, next.lastWrite)});
+            next.writes.insert_or_assign(twin, next.lastWrite);
+        } else {
+            batch.sealed.emplace_back(twin, std::nullopt);
+            next.writes.erase(twin);
+        }
+    }
     for (const std::string& key : changed_) {
         const Entry& found = cache_.at(key);
         if (found.held == Held::Int || found.held == Held::Bool) {
@@ -122,6 +182,7 @@ void SealedPrefs::settle(bool written) {
     if (written && collected_) {
         manifest_ = std::move(*collected_);
         changed_.clear();
+        textsChanged_.clear();
     }
     collected_.reset();
 }

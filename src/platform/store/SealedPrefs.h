@@ -15,6 +15,10 @@
 
 namespace dw::store {
 
+/// The sealed twin of a plain text: the text and the write that made it, for `key`.
+std::vector<unsigned char> sealTextTwin(const Sealer& sealer, std::string_view key, std::string_view text,
+                                        std::uint64_t write);
+
 class SealedPrefs final : public GuardedPrefs {
 public:
     SealedPrefs(std::shared_ptr<SaveBackend> backend, const Sealer& sealer, std::shared_ptr<SaveReport> report);
@@ -27,6 +31,12 @@ public:
     void deleteKey(std::string_view key) override;
     std::optional<StoredValue> peek(std::string_view key) override;
     int tamperedReads() const override { return tamperedReads_; }
+
+    /// The plain text `stored` under `key` in the texts table, when its sealed twin vouches
+    /// for it (the same text, the write the manifest names); else nullopt, reported.
+    std::optional<std::string> vouchForText(std::string_view key, const std::optional<std::string>& stored);
+    /// The text under `key` changes (nullopt: deleted): its twin is sealed with the next write.
+    void sealText(std::string_view key, const std::optional<std::string>& text);
 
     /// Adds the values changed since the last commit, sealed as the next save write, and
     /// the manifest that lists them, to `batch`.
@@ -59,6 +69,7 @@ private:
     KeyMap<Entry> cache_;
     KeySet damaged_;
     KeySet changed_;
+    KeyMap<std::optional<std::string>> textsChanged_;
     Manifest manifest_;                  ///< as the save holds it
     std::optional<Manifest> collected_;  ///< as it will be once the collected batch is written
     int tamperedReads_ = 0;

@@ -23,6 +23,7 @@ char kindLetter(ValueKind kind) {
         case ValueKind::Canary: return 'c';
         case ValueKind::Manifest: return 'm';
         case ValueKind::WriteCounter: return 'w';
+        case ValueKind::Text: return 't';
     }
     return '?';
 }

@@ -20,7 +20,8 @@ enum class ValueKind : std::uint8_t {
     Bool,
     Canary,
     Manifest,
-    WriteCounter
+    WriteCounter,
+    Text
 };
 
 /// A number as it was sealed, with the number of the save write that sealed it (0 for

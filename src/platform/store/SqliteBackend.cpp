@@ -2,6 +2,7 @@
 
 #include "platform/store/Manifest.h"
 #include "platform/store/SaveFolder.h"
+#include "platform/store/SealedPrefs.h"
 
 #include <sqlite3.h>
 #include <unistd.h>
@@ -18,9 +19,11 @@
 namespace dw::store {
 namespace fs = std::filesystem;
 namespace {
-// Version 1 saves had no manifest; they get one when first opened.
+// Version 1 saves had no manifest, version 2 saves no sealed twins of their texts; they get
+// them when first opened.
 constexpr int firstLayout = 1;
-constexpr int layoutVersion = 2;
+constexpr int manifestLayout = 2;
+constexpr int layoutVersion = 3;
 constexpr std::string_view canaryName = "save";
 constexpr std::int32_t canaryValue = 0x64776c31;  // "dwl1"
 constexpr const char* layoutSql =
@@ -214,7 +217,7 @@ std::optional<SaveOpenFailure> checkSealedRecords(sqlite3* db, const Sealer& sea
     if (!canary) return damaged("no check record");
     const auto opened = sealer.open(ValueKind::Canary, canaryName, *canary);
     if (!opened || opened->value != canaryValue) return damaged("sealed with a different key, or its check record is damaged");
-    if (version < layoutVersion) return std::nullopt;
+    if (version < manifestLayout) return std::nullopt;
     const auto manifest = metaRecord(db, "manifest", code);
     if (code != SQLITE_OK) return failureOf(db, code);
     if (!manifest) return damaged("its list of values is missing");
@@ -243,6 +246,21 @@ std::optional<SaveOpenFailure> putMeta(sqlite3* db, const char* name, const std:
     return std::nullopt;
 }
 
+std::optional<SaveOpenFailure> putTwin(sqlite3* db, const std::string& key, const std::vector<unsigned char>& blob) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db,
+                                "INSERT INTO sealed(key, kind, blob) VALUES(?1, 'text', ?2) "
+                                "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, blob = excluded.blob",
+                                -1, &raw, nullptr);
+    if (rc != SQLITE_OK) return failureOf(db, rc);
+    bindText(raw, 1, key);
+    bindBlob(raw, 2, blob);
+    rc = finish(raw);
+    sqlite3_finalize(raw);
+    if (rc != SQLITE_OK) return failureOf(db, rc);
+    return std::nullopt;
+}
+
 // Runs `step` in one transaction, rolled back when it fails.
 template <typename Step>
 std::optional<SaveOpenFailure> inTransaction(sqlite3* db, Step step) {
@@ -260,7 +278,7 @@ std::optional<SaveOpenFailure> addManifestIfMissing(sqlite3* db, const Sealer& s
     return inTransaction(db, [&]() -> std::optional<SaveOpenFailure> {
         const Version version = layoutVersionOf(db);
         if (version.failure) return version.failure;
-        if (version.number == layoutVersion) return std::nullopt;
+        if (version.number >= manifestLayout) return std::nullopt;
         Manifest manifest;
         sqlite3_stmt* raw = nullptr;
         int rc = sqlite3_prepare_v2(db, "SELECT key, kind, blob FROM sealed", -1, &raw, nullptr);
@@ -274,6 +292,35 @@ std::optional<SaveOpenFailure> addManifestIfMissing(sqlite3* db, const Sealer& s
         sqlite3_finalize(raw);
         if (rc != SQLITE_DONE) return failureOf(db, rc);
         if (auto failure = putMeta(db, "manifest", manifest.seal(sealer))) return failure;
+        return run(db, fmt::format("PRAGMA user_version={}", manifestLayout).c_str());
+    });
+}
+
+// A save of the second layout seals a twin of each of its texts, as written at its last
+// write, and lists them in its manifest.
+std::optional<SaveOpenFailure> addTextTwinsIfMissing(sqlite3* db, const Sealer& sealer) {
+    return inTransaction(db, [&]() -> std::optional<SaveOpenFailure> {
+        const Version version = layoutVersionOf(db);
+        if (version.failure) return version.failure;
+        if (version.number >= layoutVersion) return std::nullopt;
+        int code = SQLITE_OK;
+        const auto blob = metaRecord(db, "manifest", code);
+        if (code != SQLITE_OK) return failureOf(db, code);
+        auto manifest = blob ? Manifest::open(sealer, *blob) : std::nullopt;
+        if (!manifest) return damaged("its list of values is damaged");
+        sqlite3_stmt* raw = nullptr;
+        int rc = sqlite3_prepare_v2(db, "SELECT key, value FROM texts", -1, &raw, nullptr);
+        if (rc != SQLITE_OK) return failureOf(db, rc);
+        std::vector<std::pair<std::string, std::string>> texts;
+        while ((rc = sqlite3_step(raw)) == SQLITE_ROW) texts.emplace_back(columnText(raw, 0), columnText(raw, 1));
+        sqlite3_finalize(raw);
+        if (rc != SQLITE_DONE) return failureOf(db, rc);
+        for (const auto& [key, text] : texts) {
+            const std::string twin = textTwinOf(key);
+            if (auto failure = putTwin(db, twin, sealTextTwin(sealer, key, text, manifest->lastWrite))) return failure;
+            manifest->writes.insert_or_assign(twin, manifest->lastWrite);
+        }
+        if (auto failure = putMeta(db, "manifest", manifest->seal(sealer))) return failure;
         return run(db, fmt::format("PRAGMA user_version={}", layoutVersion).c_str());
     });
 }
@@ -382,6 +429,7 @@ SqliteBackend::Opened SqliteBackend::open(const fs::path& file, const Sealer& se
     if (auto failure = checkIntegrity(db.get())) return {nullptr, *failure};
     if (auto failure = checkLayout(db.get(), sealer)) return {nullptr, *failure};
     if (auto failure = addManifestIfMissing(db.get(), sealer)) return {nullptr, *failure};
+    if (auto failure = addTextTwinsIfMissing(db.get(), sealer)) return {nullptr, *failure};
     std::unique_ptr<SqliteBackend> backend(new SqliteBackend(db.release(), std::move(report)));
     if (auto failure = backend->prepareStatements()) return {nullptr, *failure};
     return {std::move(backend), {}};

@@ -23,13 +23,14 @@ void TextPrefs::settle(bool written) {
 
 const std::optional<std::string>& TextPrefs::entry(std::string_view key) {
     if (auto it = cache_.find(key); it != cache_.end()) return it->second;
-    return cache_.emplace(std::string(key), backend_->loadText(key)).first->second;
+    return cache_.emplace(std::string(key), seals_->vouchForText(key, backend_->loadText(key))).first->second;
 }
 
 // A text set to what it already holds is not written again.
 void TextPrefs::remember(std::string_view key, std::optional<std::string> value) {
     auto it = cache_.find(key);
     if (it != cache_.end() && it->second == value) return;
+    seals_->sealText(key, value);
     if (it != cache_.end()) it->second = std::move(value);
     else cache_.emplace(std::string(key), std::move(value));
     if (!changed_.contains(key)) changed_.emplace(key);

@@ -1,9 +1,12 @@
 #pragma once
 // Prefs over a backend: plain texts, read from a cache after their first read; a change
-// goes to the cache at once and to the save with the frame's commit.
+// goes to the cache at once and to the save with the frame's commit. Each text stays
+// readable as it is in the save, with a sealed twin beside the sealed values: a text edited,
+// deleted or added outside the game reads as its default and is reported.
 #include "platform/store/GuardedPrefs.h"
 #include "platform/store/KeyHash.h"
 #include "platform/store/SaveBackend.h"
+#include "platform/store/SealedPrefs.h"
 
 #include <memory>
 
@@ -11,7 +14,8 @@ namespace dw::store {
 
 class TextPrefs final : public Prefs {
 public:
-    explicit TextPrefs(std::shared_ptr<SaveBackend> backend) : backend_(std::move(backend)) {}
+    TextPrefs(std::shared_ptr<SaveBackend> backend, std::shared_ptr<SealedPrefs> seals)
+        : backend_(std::move(backend)), seals_(std::move(seals)) {}
 
     std::string getString(std::string_view key, std::string_view defaultValue) override;
     void setString(std::string_view key, std::string_view value) override;
@@ -27,6 +31,7 @@ private:
     void remember(std::string_view key, std::optional<std::string> value);
 
     std::shared_ptr<SaveBackend> backend_;
+    std::shared_ptr<SealedPrefs> seals_;
     KeyMap<std::optional<std::string>> cache_;
     KeySet changed_;
 };

@@ -21,7 +21,8 @@ TEST_F(SaveFolder, AFramesWritesReachTheSaveTogetherAtItsCommit) {
     EXPECT_EQ(querySave(saveFile(), "SELECT count(*) FROM texts"), "0");
 
     files.commit();
-    EXPECT_EQ(querySave(saveFile(), "SELECT count(*) FROM sealed"), "3");
+    EXPECT_EQ(querySave(saveFile(), "SELECT count(*) FROM sealed WHERE kind != 'text'"), "3");
+    EXPECT_EQ(querySave(saveFile(), "SELECT count(*) FROM sealed WHERE key = 'text:ExitTime'"), "1") << "the text's seal with it";
     EXPECT_EQ(querySave(saveFile(), "SELECT value FROM texts WHERE key = 'ExitTime'"), "2024-05-06-07-08-09");
     EXPECT_EQ(report.str(), "");
 }

@@ -157,7 +157,7 @@ TEST_F(SaveFolder, ASaveWithoutAManifestGetsOneAndKeepsItsValues) {
     EXPECT_EQ(report.str(), "");
     EXPECT_EQ(guarded().getInt("Gold", 500), 1234);
     EXPECT_TRUE(guarded().getBool("rewardOpen1", false));
-    EXPECT_EQ(querySave(saveFile(), "PRAGMA user_version"), "2");
+    EXPECT_EQ(querySave(saveFile(), "PRAGMA user_version"), "3") << "the current layout";
     quit();
     editSave(saveFile(), "DELETE FROM sealed WHERE key = 'Gem'");
     start();

@@ -94,8 +94,8 @@ void removeLog(const fs::path& save) {
 
 struct LostLogCase {
     const char* guards;
-    int commits;        ///< frames the killed game committed
-    int valuesAFrame;   ///< values changed in each
+    int commits;          ///< frames the killed game committed
+    int valuesAFrame;     ///< values changed in each
     bool reachedTheFile;  ///< its log grew past its bound, so part of it was moved into the file
 };
 
