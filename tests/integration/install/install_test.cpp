@@ -138,6 +138,16 @@ TEST_F(InstalledGame, TheServiceIsHardened) {
         EXPECT_NE(text.find(setting), std::string::npos) << setting;
 }
 
+// The unit and the site are written for the prefix installed to, not the one configured.
+TEST_F(InstalledGame, TheServiceAndTheSiteNameTheInstalledFiles) {
+    const std::map<fs::path, std::string> named{
+        {unit(), "ExecStart=" + (prefix() / "bin/dicewall-timeserver").string() + " "},
+        {prefix() / "share/dicewall-timeserver/nginx/dicewall-timeserver.conf",
+         "root " + (prefix() / "share/dicewall-timeserver/www").string() + ";"}};
+    for (const auto& [file, line] : named) EXPECT_NE(readFile(file).find(line), std::string::npos) << file << ": " << line;
+    EXPECT_TRUE(fs::is_regular_file(prefix() / "share/dicewall-timeserver/www/privacy-policy/index.html"));
+}
+
 // The installed game plays on the assets installed beside it: the source tree's are still
 // there, so a staged asset taken away must be missed.
 TEST_F(InstalledGame, TheInstalledGamePlaysOnItsInstalledAssets) {
@@ -171,10 +181,14 @@ TEST_F(InstalledGame, TheDebianPackageDependsOnTheRuntimeLibraries) {
     ASSERT_EQ(depends.code, 0) << depends.output;
     for (const char* library : {"libc6", "libsdl2-2.0-0", "libcurl4", "libsqlite3-0", "libsodium23", "fonts-dejavu-core"})
         EXPECT_NE(depends.output.find(library), std::string::npos) << library << " in " << depends.output;
-    const Outcome contents = runProgram({dpkgDeb, "--contents", package.string()});
-    for (const char* file : {"./usr/bin/dicewall", "./usr/share/applications/org.dicewall.Dicewall.desktop",
-                             "./usr/lib/systemd/system/dicewall-timeserver.service"})
-        EXPECT_NE(contents.output.find(file), std::string::npos) << file;
+    const fs::path unpacked = out.path() / "unpacked";
+    const Outcome extract = runProgram({dpkgDeb, "--extract", package.string(), unpacked.string()});
+    ASSERT_EQ(extract.code, 0) << extract.output;
+    for (const char* file : {"usr/bin/dicewall", "usr/share/applications/org.dicewall.Dicewall.desktop"})
+        EXPECT_TRUE(fs::is_regular_file(unpacked / file)) << file;
+    EXPECT_NE(readFile(unpacked / "usr/lib/systemd/system/dicewall-timeserver.service")
+                  .find("ExecStart=/usr/bin/dicewall-timeserver "),
+              std::string::npos);
 }
 
 }  // namespace
