@@ -83,7 +83,7 @@ if [ ! -f "$database" ]; then cmake --preset ci >/dev/null; fi
 mapfile -t units < <(python3 - "$database" "$mode" "${files[@]}" <<'PYTHON'
 import json, os, re, subprocess, sys
 database, mode, changed = sys.argv[1], sys.argv[2], sys.argv[3:]
-sources = re.compile(r"^(src|app|tests|bench|server)/.*[.](h|cpp)$")
+sources = re.compile(r"^(src|app|tests|bench|server|desktop)/.*[.](h|cpp)$")
 tree = [f for f in subprocess.run(["git", "ls-files", "--cached", "--others", "--exclude-standard"],
                                   capture_output=True, text=True, check=True).stdout.split() if sources.match(f)]
 built = sorted({os.path.relpath(os.path.join(e["directory"], e["file"])) for e in json.load(open(database))} & set(tree))

@@ -14,6 +14,8 @@ packages=(
   python3
   clang-format clang-tidy  # scripts/lint.sh
   clang libclang-rt-14-dev  # the fuzz preset: clang and its libFuzzer and sanitizer runtimes
+  help2man dpkg-dev  # the manual pages; cpack's Debian package dependencies (dpkg-shlibdeps)
+  desktop-file-utils appstream nginx  # the install test and the nginx test
 )
 
 missing=()

@@ -18,6 +18,10 @@ namespace dw::app {
 namespace {
 constexpr int kIconDieLevel = 4;  ///< the orange five, the die a player meets early
 
+// SDL's pictures, fonts and image files are not to be used by two threads at once: games
+// starting together on several threads make their icons in turn.
+std::mutex painting;
+
 struct FreeSurface {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
@@ -72,10 +76,7 @@ Surface drawIcon(const ReminderIcon& icon, std::string& problem) {
 }  // namespace
 
 services::IconFiles cacheReminderIcons(const std::filesystem::path& folder, std::ostream& report) {
-    // SDL's pictures, fonts and image files are not to be used by two threads at once:
-    // games starting together on several threads make their icons in turn, and an icon
-    // drawn once serves every later game of the process.
-    static std::mutex painting;
+    // An icon drawn once serves every later game of the process.
     static std::map<std::string_view, Surface> drawn;
     std::lock_guard painter(painting);
     std::error_code error;
@@ -97,6 +98,12 @@ services::IconFiles cacheReminderIcons(const std::filesystem::path& folder, std:
         files.emplace(icon.name, file.string());
     }
     return files;
+}
+
+bool paintIconFile(const ReminderIcon& icon, const std::filesystem::path& file, std::string& problem) {
+    std::lock_guard painter(painting);
+    Surface picture = drawIcon(icon, problem);
+    return picture && writePng(picture.get(), file, problem);
 }
 
 }  // namespace dw::app

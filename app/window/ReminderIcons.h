@@ -5,6 +5,7 @@
 #include <array>
 #include <filesystem>
 #include <iosfwd>
+#include <string>
 #include <string_view>
 
 #include "platform/services/DesktopNotifications.h"
@@ -21,5 +22,9 @@ inline constexpr std::array<ReminderIcon, 2> kReminderIcons{{{"small_icon", 24},
 /// are missing or damaged, and gives their files (absolute paths) by icon name. An icon
 /// that cannot be written is told on `report` and left out: its reminders show without it.
 services::IconFiles cacheReminderIcons(const std::filesystem::path& folder, std::ostream& report);
+
+/// Paints `icon` as a PNG at `file` (the build paints the desktop's icons this way); false
+/// with the reason in `problem`.
+bool paintIconFile(const ReminderIcon& icon, const std::filesystem::path& file, std::string& problem);
 
 }  // namespace dw::app
