@@ -2,6 +2,7 @@
 // GET /privacy-policy/ with the privacy page, one log line per request on standard output.
 #include <CLI/CLI.hpp>
 #include <pthread.h>
+#include <sys/resource.h>
 
 #include <csignal>
 #include <fstream>
@@ -18,6 +19,14 @@ bool readFile(const std::string& path, std::string& text) {
     all << in.rdbuf();
     text = all.str();
     return true;
+}
+
+// Every connection is an open file: the server takes all the system lets it have.
+void allowAllOpenFiles() {
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0) return;
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
 }
 }  // namespace
 
@@ -36,6 +45,18 @@ int main(int argc, char** argv) {
     cli.add_option("--key", key, "TLS private key (PEM)")->check(CLI::ExistingFile);
     cli.add_option("--privacy-page", privacyFile, "HTML file served at /privacy-policy/ (default: built in)")
         ->check(CLI::ExistingFile);
+    cli.add_option("--idle-timeout", options.idleSeconds, "seconds a connection may stay silent before it is closed")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 3600));
+    cli.add_option("--per-client", options.connectionsPerClient, "connections one client address may hold at once (0: no limit)")
+        ->capture_default_str()
+        ->check(CLI::Range(0, 1000000));
+    cli.add_option("--max-connections", options.maxConnections, "connections held at once (0: as the open-file limit allows)")
+        ->capture_default_str()
+        ->check(CLI::Range(0, 1000000));
+    cli.add_option("--threads", options.threads, "threads that answer, each watching many connections (0: one per core)")
+        ->capture_default_str()
+        ->check(CLI::Range(0, 1024));
     CLI11_PARSE(cli, argc, argv);
 
     if (certificate.empty() != key.empty()) {
@@ -49,6 +70,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     options.log = [](const std::string& line) { std::cout << line << std::endl; };
+    allowAllOpenFiles();
 
     // The server's threads are started with the stop signals blocked, so they reach the
     // main thread's sigwait.

@@ -1,12 +1,21 @@
 #include "platform/web/TimeServer.h"
 
-#include <httplib.h>
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <microhttpd.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
-#include <condition_variable>
+#include <fstream>
 #include <mutex>
-#include <set>
+#include <sstream>
 #include <thread>
+#include <vector>
 
 #include "platform/web/TimeText.h"
 
@@ -28,6 +37,79 @@ std::string formatReal(double value) {
 
 constexpr const char* kTimePath = "/scr/servertime.php";
 constexpr const char* kPrivacyPath = "/privacy-policy/";
+
+// Room for a request's head and its answer's, per connection: a longer head is refused.
+constexpr std::size_t kConnectionBytes = 16 * 1024;
+// Open files left to the rest of the process when the connection limit follows the file limit.
+constexpr rlim_t kFilesKeptForTheProcess = 64;
+
+bool readWhole(const std::filesystem::path& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream all;
+    all << in.rdbuf();
+    text = all.str();
+    return true;
+}
+
+unsigned connectionRoom(int asked) {
+    if (asked > 0) return static_cast<unsigned>(asked);
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY) return 1000;
+    const rlim_t room = files.rlim_cur > 2 * kFilesKeptForTheProcess ? files.rlim_cur - kFilesKeptForTheProcess : files.rlim_cur / 2;
+    return static_cast<unsigned>(std::min<rlim_t>(room, 1'000'000));
+}
+
+std::string clientAddress(MHD_Connection* connection) {
+    const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+    char text[INET6_ADDRSTRLEN] = "?";
+    if (info == nullptr || info->client_addr == nullptr) return text;
+    const sockaddr* address = info->client_addr;
+    if (address->sa_family == AF_INET)
+        inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(address)->sin_addr, text, sizeof text);
+    else if (address->sa_family == AF_INET6)
+        inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr, text, sizeof text);
+    return text;
+}
+
+bool announcesBody(MHD_Connection* connection) {
+    const char* length = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
+    return MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_TRANSFER_ENCODING) != nullptr ||
+           (length != nullptr && std::string_view(length) != "0");
+}
+
+/// A listening socket on `host`:`port` (0: any free port, then set to the one bound); -1 when
+/// no address of the host can be bound.
+int openListener(const std::string& host, int& port) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) return -1;
+    int listener = -1;
+    for (addrinfo* at = found; at != nullptr && listener < 0; at = at->ai_next) {
+        listener = socket(at->ai_family, at->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, at->ai_protocol);
+        if (listener < 0) continue;
+        const int reuse = 1;
+        setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+        if (bind(listener, at->ai_addr, at->ai_addrlen) != 0 || ::listen(listener, SOMAXCONN) != 0) {
+            close(listener);
+            listener = -1;
+        }
+    }
+    freeaddrinfo(found);
+    if (listener < 0) return -1;
+    sockaddr_storage bound{};
+    socklen_t size = sizeof bound;
+    getsockname(listener, reinterpret_cast<sockaddr*>(&bound), &size);
+    port = ntohs(bound.ss_family == AF_INET6 ? reinterpret_cast<const sockaddr_in6*>(&bound)->sin6_port
+                                             : reinterpret_cast<const sockaddr_in*>(&bound)->sin_port);
+    return listener;
+}
+
+// Marks a request the server has seen once, when it is asked to answer it again after a hold.
+int seenOnce = 0;
 
 }  // namespace
 
@@ -59,7 +141,6 @@ struct TimeServer::State {
         Runner
     };
     mutable std::mutex mutex;
-    std::condition_variable released;
     Clock clock = Clock::System;
     std::int64_t offset = 0;  // System: added to the system clock
     std::int64_t base = 0;    // Frozen and Runner: the moment shown
@@ -67,12 +148,19 @@ struct TimeServer::State {
     double runner = 0;
     bool failing = false, garbled = false, isDown = false, stopping = false;
     double slowSeconds = 0;
-    std::multiset<double> holds;  // the runner's time at which each held answer goes out
+    // A held answer: its connection is parked (no thread waits for it) until the runner's
+    // clock reaches `until`.
+    struct Hold {
+        double until;
+        MHD_Connection* connection;
+    };
+    std::vector<Hold> holds;
 
-    std::unique_ptr<httplib::Server> server;
-    std::thread thread;
+    MHD_Daemon* daemon = nullptr;
+    int listener = -1;
     int port = 0;
     bool secure = false;
+    std::string certificateText, keyText;  // read by the daemon for as long as it runs
 
     std::int64_t nowLocked() const {
         switch (clock) {
@@ -83,24 +171,32 @@ struct TimeServer::State {
         return base;
     }
 
-    // Holds an answer while the server is slow, until the runner's clock has moved on far
-    // enough (or the server stops, or `ok` lifts the hold).
-    void holdIfSlow(std::unique_lock<std::mutex>& lock) {
-        if (slowSeconds <= 0) return;
-        auto hold = holds.insert(runner + slowSeconds);
-        released.wait(lock, [&] { return !stillHeld(*hold); });
-        holds.erase(hold);
-    }
-
-    // A hold ends the moment the runner's clock reaches it, even before its thread wakes,
+    // A hold ends the moment the runner's clock reaches it, even before its answer goes out,
     // so a poll that settles waits for that answer.
     bool stillHeld(double until) const { return !stopping && slowSeconds > 0 && runner + 1e-9 < until; }
 
     int heldLocked() const {
-        int count = 0;
-        for (double until : holds)
-            if (stillHeld(until)) ++count;
-        return count;
+        return static_cast<int>(std::count_if(holds.begin(), holds.end(), [&](const Hold& hold) { return stillHeld(hold.until); }));
+    }
+
+    // Lets every hold that has ended go on to its answer. The lock is held across the parking
+    // and the release, so a connection is never resumed before it was suspended.
+    void releaseEndedLocked() {
+        std::erase_if(holds, [&](const Hold& hold) {
+            if (stillHeld(hold.until)) return false;
+            MHD_resume_connection(hold.connection);
+            return true;
+        });
+    }
+
+    // Parks a request for the time while the server is slow; a request with a body is never
+    // parked, so that it is answered (and closed) without reading the body.
+    bool holdIfSlow(MHD_Connection* connection) {
+        std::lock_guard lock(mutex);
+        if (slowSeconds <= 0 || stopping || announcesBody(connection)) return false;
+        holds.push_back({runner + slowSeconds, connection});
+        MHD_suspend_connection(connection);
+        return true;
     }
 
     Answer timeAnswerLocked() const {
@@ -111,79 +207,112 @@ struct TimeServer::State {
 
     const std::string& privacyPage() const { return options.privacyPage.empty() ? defaultPrivacyPage() : options.privacyPage; }
 
-    void answerTime(httplib::Response& response) {
-        std::unique_lock lock(mutex);
-        holdIfSlow(lock);
-        Answer answer = timeAnswerLocked();
-        response.status = answer.status;
-        response.set_content(answer.body, "text/plain");
+    static MHD_Result onRequest(void* self, MHD_Connection* connection, const char* url, const char* method,
+                                const char* /*version*/, const char* /*body*/, std::size_t* bodySize, void** seen) {
+        return static_cast<State*>(self)->answer(connection, url, method, bodySize, seen);
     }
 
-    void logRequest(const httplib::Request& request, const httplib::Response& response) {
-        if (!options.log) return;
-        options.log(formatTimeText(systemSeconds()) + " " + request.remote_addr + " " + request.method + " " +
-                    request.path + " " + std::to_string(response.status));
-    }
-
-    std::unique_ptr<httplib::Server> makeServer(std::string* error) {
-        std::unique_ptr<httplib::Server> made;
-        if (!options.certificate.empty() || !options.key.empty()) {
-            auto tls = std::make_unique<httplib::SSLServer>(options.certificate.c_str(), options.key.c_str());
-            if (!tls->is_valid()) {
-                if (error) *error = "cannot use the certificate " + options.certificate.string() + " with the key " +
-                                    options.key.string();
-                return nullptr;
-            }
-            secure = true;
-            made = std::move(tls);
-        } else {
-            made = std::make_unique<httplib::Server>();
+    // Called once when a request's head is in, and once more after a hold ends.
+    MHD_Result answer(MHD_Connection* connection, std::string_view path, std::string_view method, std::size_t* bodySize,
+                      void** seen) {
+        const bool firstCall = *seen == nullptr;
+        *seen = &seenOnce;
+        if (*bodySize != 0) {  // a body is never read
+            *bodySize = 0;
+            return MHD_YES;
         }
-        made->Get(kTimePath, [this](const httplib::Request&, httplib::Response& response) { answerTime(response); });
-        made->Get(kPrivacyPath, [this](const httplib::Request&, httplib::Response& response) {
-            response.set_content(privacyPage(), "text/html; charset=utf-8");
-        });
-        // One answer per connection: a kept-alive connection would take one of the server's
-        // few threads for as long as the client stays, and keep a stop waiting for it.
-        made->set_keep_alive_max_count(1);
-        if (options.threads > 0) made->new_task_queue = [n = options.threads] { return new httplib::ThreadPool(static_cast<size_t>(n)); };
-        made->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
-            logRequest(request, response);
-        });
-        return made;
+        if (method != MHD_HTTP_METHOD_GET && method != MHD_HTTP_METHOD_HEAD) return respond(connection, method, path, {false, 404, {}}, nullptr);
+        if (path == kPrivacyPath) return respond(connection, method, path, {false, 200, privacyPage()}, "text/html; charset=utf-8");
+        if (path != kTimePath) return respond(connection, method, path, {false, 404, {}}, nullptr);
+        if (firstCall && holdIfSlow(connection)) return MHD_YES;
+        Answer time;
+        {
+            std::lock_guard lock(mutex);
+            time = timeAnswerLocked();
+        }
+        return respond(connection, method, path, time, "text/plain");
+    }
+
+    // One answer per connection: the connection closes once it has gone out.
+    MHD_Result respond(MHD_Connection* connection, std::string_view method, std::string_view path, const Answer& answer,
+                       const char* type) {
+        MHD_Response* response = MHD_create_response_from_buffer(answer.body.size(), const_cast<char*>(answer.body.data()),
+                                                                 MHD_RESPMEM_MUST_COPY);
+        if (response == nullptr) return MHD_NO;
+        if (type != nullptr) MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, type);
+        MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
+        const MHD_Result queued = MHD_queue_response(connection, static_cast<unsigned>(answer.status), response);
+        MHD_destroy_response(response);
+        if (options.log)
+            options.log(formatTimeText(systemSeconds()) + " " + clientAddress(connection) + " " + std::string(method) + " " +
+                        std::string(path) + " " + std::to_string(answer.status));
+        return queued;
+    }
+
+    bool readCertificate(std::string* error) {
+        if (readWhole(options.certificate, certificateText) && readWhole(options.key, keyText)) return true;
+        if (error) *error = "cannot read the certificate " + options.certificate.string() + " or the key " + options.key.string();
+        return false;
+    }
+
+    MHD_Daemon* startDaemon() {
+        const unsigned threads = options.threads > 0 ? static_cast<unsigned>(options.threads) : std::max(1u, std::thread::hardware_concurrency());
+        const unsigned connections = std::max(connectionRoom(options.maxConnections), threads);
+        std::vector<MHD_OptionItem> items{
+            {MHD_OPTION_LISTEN_SOCKET, listener, nullptr},
+            {MHD_OPTION_CONNECTION_TIMEOUT, std::max(1, options.idleSeconds), nullptr},
+            {MHD_OPTION_PER_IP_CONNECTION_LIMIT, std::max(0, options.connectionsPerClient), nullptr},
+            {MHD_OPTION_CONNECTION_LIMIT, static_cast<intptr_t>(connections), nullptr},
+            {MHD_OPTION_CONNECTION_MEMORY_LIMIT, static_cast<intptr_t>(kConnectionBytes), nullptr},
+        };
+        if (threads > 1) items.push_back({MHD_OPTION_THREAD_POOL_SIZE, static_cast<intptr_t>(threads), nullptr});
+        if (secure) {
+            items.push_back({MHD_OPTION_HTTPS_MEM_CERT, 0, certificateText.data()});
+            items.push_back({MHD_OPTION_HTTPS_MEM_KEY, 0, keyText.data()});
+        }
+        items.push_back({MHD_OPTION_END, 0, nullptr});
+        // Each thread watches its share of the connections (epoll on Linux).
+        unsigned flags = MHD_USE_AUTO_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME;
+        if (secure) flags |= MHD_USE_TLS;
+        return MHD_start_daemon(flags, 0, nullptr, nullptr, &State::onRequest, this, MHD_OPTION_ARRAY, items.data(),
+                                MHD_OPTION_END);
     }
 
     bool listen(std::string* error) {
-        server = makeServer(error);
-        if (!server) return false;
-        bool bound = false;
-        if (port == 0) {
-            port = server->bind_to_any_port(options.host);
-            bound = port > 0;
-        } else {
-            bound = server->bind_to_port(options.host, port);
-        }
-        if (!bound) {
+        secure = !options.certificate.empty() || !options.key.empty();
+        if (secure && !readCertificate(error)) return false;
+        listener = openListener(options.host, port);
+        if (listener < 0) {
             if (error) *error = "cannot listen on " + options.host + ":" + std::to_string(port);
-            server.reset();
             return false;
         }
-        thread = std::thread([s = server.get()] { s->listen_after_bind(); });
-        // A stop before the loop runs would be lost, so starting waits until it does.
-        for (int i = 0; i < 2000 && !server->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return true;
+        daemon = startDaemon();
+        if (daemon != nullptr) return true;
+        ::close(listener);
+        listener = -1;
+        if (error) {
+            *error = secure ? "cannot use the certificate " + options.certificate.string() + " with the key " + options.key.string()
+                            : "cannot start answering on " + options.host + ":" + std::to_string(port);
+        }
+        return false;
     }
 
     void close() {
         {
             std::lock_guard lock(mutex);
             stopping = true;
+            releaseEndedLocked();
         }
-        released.notify_all();
-        if (server) server->stop();
-        if (thread.joinable()) thread.join();
-        server.reset();
+        if (daemon != nullptr) {
+            // The daemon lets go of the listening socket, which is closed once it has stopped.
+            const MHD_socket quiesced = MHD_quiesce_daemon(daemon);
+            MHD_stop_daemon(daemon);
+            daemon = nullptr;
+            if (quiesced != MHD_INVALID_SOCKET) ::close(quiesced);
+            listener = -1;
+        }
         std::lock_guard lock(mutex);
+        holds.clear();
         stopping = false;
     }
 };
@@ -230,12 +359,9 @@ void TimeServer::followRunner() {
 }
 
 void TimeServer::setRunnerClock(double seconds) {
-    {
-        std::lock_guard lock(state_->mutex);
-        state_->runner = seconds;
-        if (state_->holds.empty()) return;
-    }
-    state_->released.notify_all();
+    std::lock_guard lock(state_->mutex);
+    state_->runner = seconds;
+    state_->releaseEndedLocked();
 }
 
 void TimeServer::fail() {
@@ -260,6 +386,7 @@ void TimeServer::down() {
 void TimeServer::slow(double runnerSeconds) {
     std::lock_guard lock(state_->mutex);
     state_->slowSeconds = runnerSeconds > 0 ? runnerSeconds : 0;
+    state_->releaseEndedLocked();
 }
 
 void TimeServer::ok() {
@@ -270,8 +397,8 @@ void TimeServer::ok() {
         state_->slowSeconds = 0;
         wasDown = state_->isDown;
         state_->isDown = false;
+        state_->releaseEndedLocked();
     }
-    state_->released.notify_all();
     if (wasDown) state_->listen(nullptr);
 }
 

@@ -6,6 +6,12 @@
 //
 // Its clock and its answers can be driven (from the console, for tests and scripts); every
 // control is thread-safe, since requests are answered on the server's own threads.
+//
+// On a public address it keeps answering under clients that connect and send nothing, or
+// send their request a line at a time: a few threads each watch many connections (a silent
+// one costs a socket and a little memory, never a thread), a connection silent for
+// `idleSeconds` is closed, one client address holds at most `connectionsPerClient`, and a
+// held (slow) answer is parked, not waited for on a thread.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -23,8 +29,15 @@ struct TimeServerOptions {
     std::filesystem::path key;
     std::string privacyPage;                      ///< HTML of /privacy-policy/; empty: the built-in page
     std::function<void(const std::string&)> log;  ///< one line per request; none: silent
-    /// Threads that answer requests; 0: as many as the library's default (the cores).
+    /// Threads that answer requests, each watching many connections; 0: one per core.
     int threads = 0;
+    /// A connection that sends or takes nothing for this many seconds is closed: while its
+    /// head, its body or the TLS handshake comes in, or its answer goes out.
+    int idleSeconds = 1;
+    /// Connections one client address may hold at once; the next one is closed as it comes.
+    int connectionsPerClient = 32;
+    /// Connections held at once; 0: as many as the open-file limit leaves room for.
+    int maxConnections = 0;
 };
 
 class TimeServer {
