@@ -199,6 +199,7 @@ TEST(OfflineIncome, OneStayAwayPaysOnce) {
         ASSERT_EQ(h.read("IncomeOffline.offlineIncomeText"), "900");
         h.run(c.afterTheOffer);
         EXPECT_EQ(h.read("store:Gold"), std::to_string(500 + 900));
+        EXPECT_EQ(h.read("prefs:ExitTime"), "2020-07-11-12-15-00");  // stored with the claim: a kill after it pays nothing again
         EXPECT_EQ(h.read("IncomeOffline.incomeOffered"), "false");
         EXPECT_EQ(h.read("timescale"), "1");
     }
