@@ -12,7 +12,12 @@ namespace dw {
 
 void IncomeOffline::RealTime() { startSequence(PollLoop()); }
 
-void IncomeOffline::OfflineIncome() { startSequence(IncomeCheck()); }
+// One check at a time, none while an offer is open, and none without an exit time.
+void IncomeOffline::OfflineIncome() {
+    if (checking_ || offered_ || exitTime.empty()) return;
+    checking_ = true;
+    startSequence(IncomeCheck());
+}
 
 std::optional<std::string> IncomeOffline::timeIn(const std::string& body) {
     // A server script may end its answer with a line break; nothing else is forgiven.
@@ -23,8 +28,8 @@ std::optional<std::string> IncomeOffline::timeIn(const std::string& body) {
     return text;
 }
 
-// A failed request, and an answer that is not a time, keep the last good server time and
-// raise errorRT; polling goes on either way.
+// A failed request, an answer that is not a time and one that is not plausible keep the
+// last good server time and raise errorRT; polling goes on either way.
 engine::Sequence IncomeOffline::PollLoop() {
     for (;;) {
         web::WebClient* web = engine().web();
@@ -35,15 +40,31 @@ engine::Sequence IncomeOffline::PollLoop() {
             co_await engine::waitFor(request);
             if (!request->failed()) answer = timeIn(request->body());
         }
-        if (answer) {
-            gameState(engine()).IncomeOffline.realTime = *answer;
-            gameState(engine()).IncomeOffline.errorRT = false;
-            answeredThisStay_ = true;
-        } else {
-            gameState(engine()).IncomeOffline.errorRT = true;
-        }
+        if (answer && plausible(*answer)) takeAnswer(*answer);
+        else gameState(engine()).IncomeOffline.errorRT = true;
         co_await engine::waitRealSeconds(kPollSeconds);
     }
+}
+
+// The first answer of a stay has nothing to be measured against; a server clock set back
+// is believed too (it only makes the time away shorter).
+bool IncomeOffline::plausible(const std::string& answer) const {
+    auto now = serverSecondsNow();
+    auto seconds = web::parseTimeText(answer);
+    return !now || (seconds && *seconds <= *now + kMostAheadSeconds);
+}
+
+void IncomeOffline::takeAnswer(const std::string& answer) {
+    gameState(engine()).IncomeOffline.realTime = answer;
+    gameState(engine()).IncomeOffline.errorRT = false;
+    answeredThisStay_ = true;
+    lastGoodSeconds_ = web::parseTimeText(answer).value_or(0);
+    lastGoodRealtime_ = engine().realtime();
+}
+
+std::optional<std::int64_t> IncomeOffline::serverSecondsNow() const {
+    if (!answeredThisStay_) return std::nullopt;
+    return lastGoodSeconds_ + static_cast<std::int64_t>(engine().realtime() - lastGoodRealtime_);
 }
 
 bool IncomeOffline::DeltaTime() {
@@ -59,26 +80,42 @@ bool IncomeOffline::DeltaTime() {
 // was last left would make the time away look like nothing.
 engine::Sequence IncomeOffline::IncomeCheck() {
     do co_await engine::waitSeconds(kCheckSeconds);
-    while (gameState(engine()).IncomeOffline.errorRT || !answeredThisStay_ || exitTime.empty());
-    if (!DeltaTime() || gameState(engine()).IncomeOffline.income < kLeastIncome) co_return;
+    while (gameState(engine()).IncomeOffline.errorRT || !answeredThisStay_);
+    checking_ = false;
+    const std::string until = *gameState(engine()).IncomeOffline.realTime;
+    if (!DeltaTime() || gameState(engine()).IncomeOffline.income < kLeastIncome) {
+        settle(until);
+        co_return;
+    }
     if (offlineIncomeText) offlineIncomeText->text = std::to_string(gameState(engine()).IncomeOffline.income);
     if (popUpIncome) popUpIncome->setActive(true);
     offered_ = true;
+    offeredUntil_ = until;
     engine().setTimeScale(0);
 }
 
 bool IncomeOffline::incomeOffered() const { return offered_ && (!popUpIncome || popUpIncome->activeSelf()); }
 
+// The paid time away ends where the offer measured it: stored at once, in the frame of the
+// payment, so neither a later check nor a restart after a kill pays it again.
 void IncomeOffline::closeOffer() {
+    const bool paid = offered_;
     offered_ = false;
     if (popUpIncome) popUpIncome->setActive(false);
+    if (!paid) return;
+    settle(offeredUntil_);
+    keys::ExitTime.write(engine().prefs(), exitTime);
 }
 
+void IncomeOffline::settle(const std::string& until) { exitTime = until; }
+
 // Only a server time answered during this stay is an exit time; without one the stored
-// exit time stays as it was, so the time away still counts from the last good one.
+// exit time stays as it was, so the time away still counts from the last good one. Nor is
+// it written while a check or its offer is under way: that time away is not paid yet.
 void IncomeOffline::storeExitTime() {
-    if (!answeredThisStay_ || !gameState(engine()).IncomeOffline.realTime) return;
-    exitTime = *gameState(engine()).IncomeOffline.realTime;
+    if (checking_ || offered_ || !answeredThisStay_) return;
+    const auto& state = gameState(engine()).IncomeOffline;
+    exitTime = state.errorRT || !state.realTime ? web::formatTimeText(*serverSecondsNow()) : *state.realTime;
     keys::ExitTime.write(engine().prefs(), exitTime);
 }
 
@@ -107,6 +144,7 @@ void IncomeOffline::reflect(engine::Reflection& r) {
     r.field("popUpIncome", &popUpIncome);
     r.field("offlineIncomeText", &offlineIncomeText);
     r.field("incomeOffered", &offered_);
+    r.field("checking", &checking_);
     r.operation("RealTime", [this] { RealTime(); });
     r.operation("OfflineIncome", [this] { OfflineIncome(); });
     r.operation("DeltaTime", [this] { DeltaTime(); });

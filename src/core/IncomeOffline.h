@@ -5,6 +5,11 @@
 // the time away against the exit time stored when the scene was last left, and offers one
 // gold a second (600 seconds at least, 500000 at most) in the income pop-up, which stops
 // the game. The claims are ResourcesController's.
+//
+// One stay away is offered once: from the start of a check until its offer is paid (or it
+// found too little to offer) the stored exit time is kept, so leaving again in between
+// loses nothing, and no second check runs beside it. While the server does not answer, the
+// game's own clock carries its last good time on, so time played meanwhile is not away.
 #include <cstdint>
 #include <string>
 
@@ -26,6 +31,11 @@ public:
     static constexpr double kPollSeconds = 1;            ///< real time between two server answers
     static constexpr double kCheckSeconds = 3;           ///< game time between two income checks
     static constexpr const char* kTimePath = "/scr/servertime.php";
+    /// An answer later than the game's own estimate of the server time (this stay's last
+    /// good answer carried on by the monotonic clock) by more than this is a wrong clock:
+    /// no journey of the game's clock, a sleeping machine included, gets this far ahead
+    /// while the income check still runs within its 500000 seconds.
+    static constexpr std::int64_t kMostAheadSeconds = 30 * 86400;
 
     std::string format{web::kTimeLayout};
     std::string exitTime;  ///< the server time when the main scene was last left
@@ -44,8 +54,12 @@ public:
     /// True while the income pop-up offers `income`: a claim pays only then. Whoever hides
     /// the pop-up (the video's claim) ends the offer too.
     bool incomeOffered() const;
-    /// Ends the offer: hides the pop-up. The claims call it after paying.
+    /// Ends the offer: hides the pop-up and stores the moment the paid time away ended as
+    /// the exit time, so no later check offers it again. The claims call it after paying.
     void closeOffer();
+    /// The server time now as the game knows it: the last good answer of this stay, carried
+    /// on by the game's monotonic clock while the server does not answer; none before one.
+    std::optional<std::int64_t> serverSecondsNow() const;
 
     void awake() override;
     void start() override;
@@ -59,10 +73,20 @@ private:
     engine::Sequence IncomeCheck();
     /// The server's answer, when it is a time.
     static std::optional<std::string> timeIn(const std::string& body);
+    /// False for an answer too far ahead of this stay's own estimate of the server time.
+    bool plausible(const std::string& answer) const;
+    void takeAnswer(const std::string& answer);
+    /// The check found nothing to offer, or its offer was paid: the time away up to
+    /// `until` is done with, and leaving may store a new exit time.
+    void settle(const std::string& until);
     void storeExitTime();
 
-    bool answeredThisStay_ = false;  ///< a good server time came since this object was made
+    bool answeredThisStay_ = false;     ///< a good server time came since this object was made
+    std::int64_t lastGoodSeconds_ = 0;  ///< that time, in seconds since 1970
+    double lastGoodRealtime_ = 0;       ///< the engine's real time when it came
+    bool checking_ = false;             ///< a check waits for its server answer
     bool offered_ = false;
+    std::string offeredUntil_;  ///< the server time the offered time away ends at
 };
 
 }  // namespace dw

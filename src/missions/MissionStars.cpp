@@ -85,6 +85,12 @@ void MissionStars::Timer() {
     // A stored start that is not a time counts as the new game's: the cycle is long over.
     auto start = web::parseTimeText(startTime);
     if (!start) start = web::parseTimeText(keys::StartTimeMissions.fallback);
+    // A start later than the server time by more than a whole cycle was written by a wrong
+    // clock: waiting for it would stop the missions until that day, so a new cycle begins.
+    if (*start - *now > coolDown) {
+        dailyReset();
+        return;
+    }
     if (tsInt <= coolDown) {
         dt = *now - *start;
         const std::int64_t gone = std::clamp<std::int64_t>(dt, INT32_MIN / 2, INT32_MAX / 2);
@@ -135,11 +141,10 @@ engine::Sequence MissionStars::TickLoop() {
     }
 }
 
-void MissionStars::StartTime() { startSequence(StartNextFrame()); }
-
-engine::Sequence MissionStars::StartNextFrame() {
-    co_await engine::waitNextFrame();
-    if (!gameState(engine()).IncomeOffline.realTime) co_return;
+// Written in the frame of the reset that calls it, so the reset and its new start reach
+// the save together: a restart in between would otherwise reset once more.
+void MissionStars::StartTime() {
+    if (!gameState(engine()).IncomeOffline.realTime) return;
     startTime = *gameState(engine()).IncomeOffline.realTime;
     keys::StartTimeMissions.write(engine().prefs(), startTime);
 }

@@ -4,7 +4,8 @@
 // cycle runs `coolDown` seconds of the time server's clock from its start; a countdown shows
 // what is left ("No Internet" in red while there is no server time), and when it runs out
 // the daily reset starts the next cycle: mission experience + 1, missions, stars, star
-// chests and progress counters back to the start, the energy videos' limit cleared.
+// chests and progress counters back to the start, the energy videos' limit cleared. A
+// stored start more than a cycle ahead of the server time starts a new cycle too.
 #include <cstdint>
 #include <string>
 
@@ -57,6 +58,7 @@ public:
     /// One tick of the countdown: the time left, and the daily reset when none is.
     void Timer();
     void RealTime();
+    /// Starts the cycle at the server time now.
     void StartTime();
 
     /// "h:m:s" of a number of seconds: hours of the day, minutes and seconds, no leading zeros.
@@ -69,7 +71,6 @@ public:
 
 private:
     engine::Sequence TickLoop();
-    engine::Sequence StartNextFrame();
     void dailyReset();
     void showNoInternet();
     MissionManager* missions() const;

@@ -91,9 +91,11 @@ void PushNotification::CancelPending() {
     if (auto* service = engine().services().notifications) service->initialise(true);
 }
 
+// One series at a time: a second departure without a return in between replaces the first.
 void PushNotification::PushNotif() {
     auto* service = engine().services().notifications;
     if (!service) return;
+    service->initialise(true);
     for (const services::Notification& n : series) service->send(n);
 }
 

@@ -28,7 +28,7 @@ public:
     std::vector<services::Notification> series;
     std::string seriesProblem;  ///< why the asset could not be used; empty when it was
 
-    /// Schedules the series, in order.
+    /// Schedules the series, in order, in place of any still pending.
     void PushNotif();
 
     void awake() override;

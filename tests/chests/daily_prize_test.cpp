@@ -37,6 +37,30 @@ TEST(DailyPrizes, TheNextPrizeUnlocksAtTheFirstServerMidnightAfterAClaim) {
     EXPECT_EQ(calendar.prizeOf(2)->unit, "gold");
 }
 
+// A last claim dated after today was made on a wrong clock; the calendar follows the
+// server's day instead of waiting for that one. A claim today still waits for tomorrow.
+TEST(DailyPrizes, ALastClaimDatedAfterTodayCameFromAWrongClock) {
+    struct Case {
+        const char* guards;
+        const char* claimedOn;
+        std::optional<std::int32_t> availableToday;
+    };
+    const std::string today = "2020-07-13-10-00-00";
+    for (Case c : {Case{"the last moment a time text can name", "9999-12-31-23-59-59", 2},
+                   Case{"a year ahead", "2021-07-13-10-00-00", 2}, Case{"tomorrow", "2020-07-14-00-00-00", 2},
+                   Case{"today", "2020-07-13-00-00-00", std::nullopt}}) {
+        SCOPED_TRACE(c.guards);
+        auto save = store::openMemorySave();
+        auto calendar = threeDays();
+        ASSERT_TRUE(calendar.claim(*save.guarded, 1, std::string(c.claimedOn)));
+        EXPECT_EQ(calendar.availableDay(*save.guarded, today), c.availableToday);
+        if (c.availableToday) {
+            EXPECT_TRUE(calendar.claim(*save.guarded, *c.availableToday, today));
+            EXPECT_FALSE(calendar.availableDay(*save.guarded, today));  // and then once a day again
+        }
+    }
+}
+
 TEST(DailyPrizes, SubscribersHearEachClaimUntilTheyLeave) {
     auto save = store::openMemorySave();
     auto calendar = threeDays();

@@ -97,6 +97,26 @@ TEST(Reminders, ComingBackCancelsThemAndSoDoesTheNextStart) {
     EXPECT_TRUE(h.reminders.shown.empty());
 }
 
+// One series at a time, counted from the last departure, however the departures come.
+TEST(Reminders, OneSeriesIsPendingAtATime) {
+    struct Case {
+        const char* guards;
+        const char* departures;
+    };
+    for (Case c : {Case{"two focus losses in a row", "app blur\napp blur"},
+                   Case{"a focus loss, a pause and another focus loss", "app blur\napp pause\napp resume\napp blur"},
+                   Case{"a departure, a return and a departure", "app blur\napp focus\napp blur"}}) {
+        SCOPED_TRACE(c.guards);
+        Harness h;
+        h.run("app blur");
+        h.wallSeconds += 600;
+        h.run(c.departures);
+        const auto& pending = h.game().notifications().pending();
+        ASSERT_EQ(pending.size(), theSeries().size());
+        EXPECT_EQ(pending.front().due, h.wallSeconds + 3600);
+    }
+}
+
 TEST(Reminders, AReminderThatFallsDueWhileTheGameIsAwayIsShownOnce) {
     Harness h;
     h.run("app blur");

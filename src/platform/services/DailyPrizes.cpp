@@ -66,7 +66,9 @@ std::optional<std::int32_t> DailyPrizes::availableDay(store::GuardedPrefs& store
                                                       const std::optional<std::string>& serverTime) const {
     auto today = serverDay(serverTime);
     if (!today || prizes_.empty()) return std::nullopt;
-    if (keys::dailyPrizeLastDay.read(store) >= *today + 1) return std::nullopt;  // claimed today (day numbers are stored + 1)
+    // Day numbers are stored + 1. A last claim on a day after today was made on a wrong
+    // clock: the calendar follows the server's day rather than waiting for that one.
+    if (keys::dailyPrizeLastDay.read(store) == *today + 1) return std::nullopt;  // claimed today
     const std::int32_t claimed = claimedDays(store);
     return claimed >= static_cast<std::int32_t>(prizes_.size()) ? 1 : claimed + 1;
 }

@@ -1,7 +1,8 @@
 // The daily-prize calendar: a list of prizes, one per day (day 1 first), and the player's
 // progress through it, kept in the sealed store under keys of its own. The next day's prize
-// unlocks at the first midnight (UTC, on the time server's clock) after the last claim; with
-// no server time nothing can be claimed. After the last day the calendar starts again at
+// unlocks at the first midnight (UTC, on the time server's clock) after the last claim (a
+// last claim dated after today came from a wrong clock and unlocks today); with no server
+// time nothing can be claimed. After the last day the calendar starts again at
 // day 1. A claim tells every subscriber the day claimed. Main thread only.
 #pragma once
 #include <cstdint>

@@ -1,9 +1,13 @@
 // Offline income against the game's own time server on loopback: the time away is the
 // server's (time in the fight scenes counts as time away), the pop-up offers one gold a
 // second from 600 seconds to 500000, each claim pays once, and a failing, slow, garbled or
-// absent server never costs the player income.
+// absent server never costs the player income. One stay away pays once and is kept until it
+// is offered; time played while the server is silent is not time away.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "platform/web/TimeText.h"
 #include "support/Harness.h"
 
 namespace dw::test {
@@ -80,8 +84,13 @@ TEST(OfflineIncome, AnIncomeComesOnlyWithAGoodAnswer) {
         // A held answer is no failure until the time-out; the others fail at once.
         EXPECT_EQ(h.read("IncomeOffline.errorRT"), std::string(trouble) == "slow 30" ? "false" : "true") << trouble;
         EXPECT_EQ(h.read("IncomeOffline.realTime"), kStart) << trouble;  // the last good time stands
-        h.restart();                                                     // leaving now stores the last good time, not the trouble
-        EXPECT_EQ(h.read("prefs:ExitTime"), kStart) << trouble;
+        // Leaving now stores the last good time, carried on by the game's own clock over
+        // the seconds played since (none while an answer is only slow), never the trouble.
+        h.restart();
+        const auto played = web::secondsBetween(kStart, h.read("prefs:ExitTime"));
+        ASSERT_TRUE(played) << trouble << ": " << h.read("prefs:ExitTime");
+        EXPECT_GE(*played, std::string(trouble) == "slow 30" ? 0 : 1) << trouble;
+        EXPECT_LE(*played, 3) << trouble;
         h.run("server advance 600");
         h.wait(6);
         EXPECT_EQ(h.read("IncomeOffline.errorRT"), "true") << trouble;
@@ -90,7 +99,7 @@ TEST(OfflineIncome, AnIncomeComesOnlyWithAGoodAnswer) {
         h.wait(4);
         EXPECT_EQ(h.read("IncomeOffline.errorRT"), "false") << trouble;
         EXPECT_EQ(h.read("IncomeOffline.incomeOffered"), "true") << trouble;
-        EXPECT_EQ(h.read("IncomeOffline.offlineIncomeText"), "700") << trouble;
+        EXPECT_EQ(h.read("IncomeOffline.offlineIncomeText"), std::to_string(700 - *played)) << trouble;
     }
 }
 
@@ -104,7 +113,10 @@ TEST(OfflineIncome, TheExitTimeIsOnlyEverAGoodServerTime) {
     EXPECT_EQ(h.read("prefs:ExitTime"), "2020-07-10-00-00-00");
     h.run("server ok");
     h.wait(2);
-    h.run("app pause");
+    h.run("app pause\napp resume");  // the time away since then is not offered yet: it stays
+    EXPECT_EQ(h.read("prefs:ExitTime"), "2020-07-10-00-00-00");
+    h.wait(4);
+    h.run("call ResourcesController.ClaimIncome\napp pause");
     EXPECT_EQ(h.read("prefs:ExitTime"), kStart);
 }
 
@@ -169,6 +181,114 @@ TEST(OfflineIncome, GainingFocusChecksAgain) {
     h.wait(4);
     EXPECT_EQ(h.read("IncomeOffline.offlineIncomeText"), "900");
     EXPECT_EQ(h.read("timescale"), "0");
+}
+
+// The paid time away is done with: no second check, before or after the claim, offers it again.
+TEST(OfflineIncome, OneStayAwayPaysOnce) {
+    struct Case {
+        const char* guards;
+        const char* afterTheOffer;
+    };
+    for (Case c : {Case{"a focus gain while the pop-up is open", "app focus\nwait 4\ncall ResourcesController.ClaimIncome\nwait 6"},
+                   Case{"a focus gain after the claim", "call ResourcesController.ClaimIncome\napp focus\nwait 6"},
+                   Case{"a departure and a return after the claim", "call ResourcesController.ClaimIncome\napp blur\napp focus\nwait 6"}}) {
+        SCOPED_TRACE(c.guards);
+        Harness h(Harness::withTimeServer());
+        leaveAndComeBack(h, 900);
+        h.wait(4);
+        ASSERT_EQ(h.read("IncomeOffline.offlineIncomeText"), "900");
+        h.run(c.afterTheOffer);
+        EXPECT_EQ(h.read("store:Gold"), std::to_string(500 + 900));
+        EXPECT_EQ(h.read("prefs:ExitTime"), "2020-07-11-12-15-00");  // stored with the claim: a kill after it pays nothing again
+        EXPECT_EQ(h.read("IncomeOffline.incomeOffered"), "false");
+        EXPECT_EQ(h.read("timescale"), "1");
+    }
+}
+
+/// Into a battle and straight back to the main scene by the defeat window.
+void fightAndLose(Harness& h) {
+    enterFightThroughTheHub(h, "Battle");
+    leaveFightBy(h, "LoseClaim");
+}
+
+// Two days away, and the player leaves again before the check has paid: that time away is
+// still offered, in full, once the player is back.
+TEST(OfflineIncome, TheTimeAwayIsKeptUntilItHasBeenOffered) {
+    struct Case {
+        const char* guards;
+        std::function<void(Harness&)> leaveAndReturn;
+    };
+    const std::vector<Case> cases{
+        {"a focus loss", [](Harness& h) { h.run("app blur\nwait 1\napp focus"); }},
+        {"a pause", [](Harness& h) { h.run("app pause\nwait 1\napp resume"); }},
+        {"a restart", [](Harness& h) { h.restart(); }},
+        {"a fight entered", [](Harness& h) { fightAndLose(h); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.guards);
+        Harness h(Harness::withTimeServer());
+        leaveAndComeBack(h, 2 * 86400);
+        h.wait(1.5);  // this stay's answer has come; the check has not paid yet
+        ASSERT_EQ(h.read("IncomeOffline.realTime"), "2020-07-13-12-00-00");
+        ASSERT_EQ(h.read("IncomeOffline.incomeOffered"), "false");
+        c.leaveAndReturn(h);
+        EXPECT_EQ(h.read("prefs:ExitTime"), kStart);
+        h.wait(4);
+        EXPECT_EQ(h.read("IncomeOffline.offlineIncomeText"), std::to_string(2 * 86400));
+        EXPECT_EQ(h.read("IncomeOffline.incomeOffered"), "true");
+    }
+}
+
+// While the server is silent the game's own clock carries the last good time on, so the
+// exit time written is the moment of leaving, not the last answer before the silence.
+TEST(OfflineIncome, TimePlayedWhileTheServerIsSilentIsNotTimeAway) {
+    for (const char* trouble : {"fail", "garbage", "down"}) {
+        SCOPED_TRACE(trouble);
+        Harness h(Harness::withTimeServer());
+        h.run(std::string("server time ") + kStart + "\nserver run");
+        h.wait(2);
+        h.run(std::string("server ") + trouble);
+        h.wait(700);  // played without a server answer
+        h.restart();
+        const auto exit = web::secondsBetween(kStart, h.read("prefs:ExitTime"));
+        ASSERT_TRUE(exit) << h.read("prefs:ExitTime");
+        EXPECT_GE(*exit, 700);
+        EXPECT_LE(*exit, 703);
+        h.run("server advance 60\nserver ok");
+        h.wait(6);
+        EXPECT_EQ(h.read("IncomeOffline.incomeOffered"), "false");  // about 60 s away: too little to offer
+    }
+}
+
+// Pausing and resuming (a mobile system's background) without a focus change: the resume
+// must leave the exit time the pause wrote, or the stay in the background pays nothing.
+TEST(OfflineIncome, ResumingFromAPauseWritesNoExitTime) {
+    Harness h(Harness::withTimeServer());
+    h.run(std::string("server time ") + kStart);
+    h.wait(4);
+    h.run("app pause\nserver advance 900");
+    h.wait(2);
+    h.run("app resume");
+    EXPECT_EQ(h.read("prefs:ExitTime"), kStart);
+    h.run("app focus");
+    h.wait(4);
+    EXPECT_EQ(h.read("IncomeOffline.offlineIncomeText"), "900");
+}
+
+// Back from a fight the last server time known is the one from before it; the check waits
+// for this stay's own answer, however slow, rather than finding no time away in the old one.
+TEST(OfflineIncome, TheCheckWaitsForThisStaysAnswerAfterAFight) {
+    Harness h(Harness::withTimeServer());
+    h.run(std::string("server time ") + kStart);
+    h.wait(2);
+    enterFightThroughTheHub(h, "Battle");
+    h.run("server time 2020-07-11-12-15-00\nserver slow 6");
+    leaveFightBy(h, "LoseClaim");
+    h.wait(4);
+    EXPECT_EQ(h.read("IncomeOffline.incomeOffered"), "false");  // the answer is still held
+    h.wait(8);
+    EXPECT_EQ(h.read("IncomeOffline.incomeOffered"), "true");
+    EXPECT_EQ(h.read("IncomeOffline.offlineIncomeText"), "900");
 }
 
 }  // namespace
