@@ -3,8 +3,7 @@
 // units attacked, and the crowd stayed whole (their health is topped up between frames,
 // outside the timing, so every frame has the same crowd).
 //
-// Figures (CI build, this machine, one run; the same run before the spatial index and
-// after it): see README.md, "Benchmarks".
+// Figures: see README.md, "Benchmarks".
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -279,7 +279,7 @@ void Physics::forEachNear(int layer, b2Vec2 low, b2Vec2 high, Visit visit) {
     const int bottom = std::max(cellNumber(low.y - kSmall), grid.bottom), top = std::min(cellNumber(high.y + kSmall), grid.bottom + grid.height - 1);
     for (int y = bottom; y <= top; ++y)
         for (int x = left; x <= right; ++x)
-            for (Collider* c : grid.cells[static_cast<size_t>((y - grid.bottom) * grid.width + (x - grid.left))]) visit(*c);
+            for (Collider* c : grid.cells[static_cast<size_t>(y - grid.bottom) * static_cast<size_t>(grid.width) + static_cast<size_t>(x - grid.left)]) visit(*c);
 }
 
 void Physics::relayer(Collider& collider) {
@@ -561,7 +561,7 @@ void Physics::searchCircle(Vec2 center, float radius, unsigned layerMask, Circle
         const int rings = std::max({x0 - left, right - x0, y0 - bottom, top - y0});
         auto visitCell = [&](int x, int y) {
             if (x < left || x > right || y < bottom || y > top) return;
-            for (Collider* c : grid.cells[static_cast<size_t>((y - grid.bottom) * grid.width + (x - grid.left))]) offer(*c);
+            for (Collider* c : grid.cells[static_cast<size_t>(y - grid.bottom) * static_cast<size_t>(grid.width) + static_cast<size_t>(x - grid.left)]) offer(*c);
         };
         for (int ring = 0; ring <= rings; ++ring) {
             // An object in ring k stands more than k - 1 cells from the centre on one axis.
