@@ -1,7 +1,19 @@
-// One frame of the main scene in the thick of the wall defence: a full board of the
-// highest dice firing six projectiles a shot four times a second into 300 enemies, with
-// their projectiles in flight, against the same board facing an empty field.
+// The wall defence in play (the tutorial finished). One frame in the thick of it: a full
+// board of the highest dice firing six projectiles a shot four times a second into 300
+// standing enemies, with their projectiles in flight, against the same board facing an
+// empty field. And a crowd of 1000 to 10000 standing enemies brought on, then 120 frames
+// played: the set-up and the frames together. Before it reports, each checks its
+// premises: the game's time moved, the board fired where there was something to fire at,
+// and the field kept its enemies (their health is topped up between frames, outside the
+// timing).
+//
+// Figures: see README.md, "Benchmarks".
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "BenchGame.h"
 #include "board/GameController.h"
@@ -17,36 +29,63 @@ namespace {
 
 constexpr int kHighestDie = 11;
 constexpr int kCells = 15;
+constexpr std::int32_t kEnemyHealth = 2'000'000'000;  // the highest dice take millions a frame: ten frames never use it up
+constexpr int kFramesBetweenTopUps = 10;
+constexpr double kLongestShotInterval = 1;  // seconds of game time between a die's shots, at most
 
-std::unique_ptr<dw::app::Game> defendedWall(int enemies) {
-    auto game = dw::bench::gameInMainScene();
-    auto& scene = *game->scene();
+struct Field {
+    std::unique_ptr<dw::app::Game> game;
+    dw::character::WaveSpawner* spawner = nullptr;
+    std::vector<dw::character::Health*> enemies;
 
-    // No waves of their own: the field holds exactly the enemies placed here.
-    auto& spawner = *scene.componentsOfType<dw::character::WaveSpawner>().front();
+    dw::engine::Scene& scene() const { return *game->scene(); }
+    void topUp() const {
+        for (dw::character::Health* health : enemies) health->currentHealth = health->maximumHealth;
+    }
+    int enemiesInPlay() const { return scene().countActiveWithTag("Enemy"); }
+};
+
+/// A game in the main scene whose waves never come: the field holds exactly the enemies placed.
+Field quietField() {
+    Field field;
+    field.game = dw::bench::gameInMainScene();
+    field.spawner = field.scene().componentsOfType<dw::character::WaveSpawner>().front();
     dw::character::WaveLayout quiet = dw::character::WaveLayout::builtIn();
     quiet.levelStartDelay = dw::character::WaveLayout::kLongestWait;
-    spawner.useLayout(quiet);
+    field.spawner->useLayout(quiet);
+    return field;
+}
 
-    auto& tower = game->state().UpgradeTower;
+/// Standing enemies spread over the field above the wall, twenty to a row.
+void placeEnemies(Field& field, int enemies) {
+    const int rows = std::max((enemies + 19) / 20, 2);
+    for (int i = 0; i < enemies; ++i) {
+        dw::engine::Object* enemy = field.spawner->SpawnEnemy(false);
+        const int column = i % 20, row = i / 20;
+        float x = -4.0f + 8.0f * static_cast<float>(column) / 19.0f;
+        float y = 0.5f + 7.0f * static_cast<float>(row) / static_cast<float>(rows - 1);
+        enemy->setPosition({x, y, 0});
+        enemy->getComponent<dw::MovementEnemy>()->speed = 0;
+        auto* health = enemy->getComponent<dw::character::Health>();
+        health->SetHealth(kEnemyHealth);
+        field.enemies.push_back(health);
+    }
+}
+
+Field defendedWall(int enemies) {
+    Field field = quietField();
+    auto& tower = field.game->state().UpgradeTower;
     tower.bullet = 6;
     tower.attackSpeedPercent = 0.25f;
     tower.damagePercent = 1.0f;
-    auto* board = dw::GameController::of(scene);
+    auto* board = dw::GameController::of(field.scene());
     for (int cell = 0; cell < kCells; ++cell) board->GetSlotById(cell)->CreateItem(kHighestDie);
-
-    // Standing enemies too tough to fall, spread over the field above the wall.
-    for (int i = 0; i < enemies; ++i) {
-        dw::engine::Object* enemy = spawner.SpawnEnemy(false);
-        const int column = i % 20, row = i / 20;
-        float x = -4.0f + 8.0f * static_cast<float>(column) / 19.0f;
-        float y = 0.5f + 7.0f * static_cast<float>(row) / 14.0f;
-        enemy->setPosition({x, y, 0});
-        enemy->getComponent<dw::MovementEnemy>()->speed = 0;
-        enemy->getComponent<dw::character::Health>()->SetHealth(1 << 30);
+    placeEnemies(field, enemies);
+    for (int i = 0; i < 120; ++i) {  // two seconds: the projectiles are in flight
+        field.game->frame();
+        field.topUp();
     }
-    for (int i = 0; i < 120; ++i) game->frame();  // two seconds: the projectiles are in flight
-    return game;
+    return field;
 }
 
 int projectilesInFlight(dw::engine::Scene& scene) {
@@ -57,14 +96,49 @@ int projectilesInFlight(dw::engine::Scene& scene) {
 
 void WallDefenceFrame(benchmark::State& state) {
     const int enemies = static_cast<int>(state.range(0));
-    auto game = defendedWall(enemies);
-    for (auto _ : state) game->frame();
-    auto& scene = *game->scene();
-    state.counters["enemies"] = static_cast<double>(scene.countActiveWithTag("Enemy"));
-    state.counters["projectiles"] = static_cast<double>(projectilesInFlight(scene));
-    state.SetLabel(enemies ? "300 enemies, projectiles in flight" : "empty field");
-    if (scene.countActiveWithTag("Enemy") != enemies) state.SkipWithError("the field changed during the run");
+    Field field = defendedWall(enemies);
+    const double timeBefore = field.game->engine().time();
+    const dw::bench::Fire fireBefore = dw::bench::fireOf(field.scene());
+    int sinceTopUp = 0;
+    for (auto _ : state) {
+        field.game->frame();
+        if (++sinceTopUp < kFramesBetweenTopUps) continue;
+        state.PauseTiming();
+        field.topUp();
+        sinceTopUp = 0;
+        state.ResumeTiming();
+    }
+    if (!dw::bench::gameTimeMoved(state, field.game->engine(), timeBefore)) return;
+    const dw::bench::Fire fire = dw::bench::fireOf(field.scene());
+    const bool longEnough = field.game->engine().time() - timeBefore >= kLongestShotInterval;
+    if (enemies && longEnough && !dw::bench::premise(state, fire.shots > fireBefore.shots, "the board never fired")) return;
+    if (!dw::bench::premise(state, field.enemiesInPlay() == enemies, "enemies fell or came during the run: the field changed")) return;
+    dw::bench::reportFire(state, fireBefore, fire);
+    state.counters["enemies"] = static_cast<double>(field.enemiesInPlay());
+    state.counters["projectiles"] = static_cast<double>(projectilesInFlight(field.scene()));
+    state.SetLabel(enemies ? std::to_string(enemies) + " enemies, projectiles in flight" : "empty field");
 }
 BENCHMARK(WallDefenceFrame)->Arg(0)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+/// Argument: the enemies brought on. Each iteration starts a new game (outside the timing).
+void EnemyCrowdSetUp(benchmark::State& state) {
+    const int enemies = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Field field = quietField();
+        const double timeBefore = field.game->engine().time();
+        state.ResumeTiming();
+        placeEnemies(field, enemies);
+        for (int i = 0; i < 120; ++i) field.game->frame();
+        state.PauseTiming();
+        const bool moved = dw::bench::gameTimeMoved(state, field.game->engine(), timeBefore);
+        if (!moved || !dw::bench::premise(state, field.enemiesInPlay() == enemies, "the crowd is not whole after its frames")) return;
+        field = {};
+        state.ResumeTiming();
+    }
+    state.counters["enemies"] = enemies;
+    state.SetLabel(std::to_string(enemies) + " standing enemies: set-up and 120 frames");
+}
+BENCHMARK(EnemyCrowdSetUp)->Arg(1000)->Arg(3000)->Arg(10000)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -6,6 +6,7 @@ namespace dw {
 
 void MovementEnemy::fixedUpdate() {
     engine::Vec2 step = object().transformDirection(direction.normalized()) * speed;
+    if (step.x == 0 && step.y == 0) return;  // a standing enemy: no move for the physics to follow
     engine::Vec3 at = object().position();
     object().setPosition({at.x + step.x, at.y + step.y, at.z});
 }

@@ -10,6 +10,7 @@ namespace dw::character {
 void Pooled::onDisable() {
     free_ = true;
     reusableAt_ = std::max(reusableAt_, engine().time());
+    if (freeList_) freeList_->insert(entry_);
 }
 
 void Pooled::holdFor(double seconds) { reusableAt_ = std::max(reusableAt_, engine().time() + std::max(seconds, 0.0)); }
@@ -30,18 +31,27 @@ ObjectPool& ObjectPool::of(engine::Scene& scene) {
 }
 
 engine::Object* ObjectPool::take(std::string_view templateName, engine::Vec3 position) {
-    auto it = entries_.find(templateName);
-    if (it == entries_.end()) it = entries_.emplace(std::string(templateName), std::vector<Entry>{}).first;
+    auto it = kinds_.find(templateName);
+    if (it == kinds_.end()) it = kinds_.emplace(std::string(templateName), Kind{}).first;
     if (engine::Object* object = reuse(it->second, position)) return object;
     return makeNew(templateName, it->second, position);
 }
 
-engine::Object* ObjectPool::reuse(std::vector<Entry>& entries, engine::Vec3 position) {
+// The first free entry by place that may be taken, as a look at every entry in turn would find it.
+engine::Object* ObjectPool::reuse(Kind& kind, engine::Vec3 position) {
     const double now = engine().time() + 1e-9;
-    for (Entry& entry : entries) {
+    for (auto place = kind.free.begin(); place != kind.free.end();) {
+        Entry& entry = kind.entries[*place];
         engine::Object* object = entry.alive();
-        if (!object || object->isDestroyed() || object->activeSelf()) continue;
-        if (!entry.pooled->free_ || entry.pooled->reusableAt_ > now) continue;
+        if (!object || object->isDestroyed() || !entry.pooled->free_) {  // gone for good, or taken
+            place = kind.free.erase(place);
+            continue;
+        }
+        if (object->activeSelf() || entry.pooled->reusableAt_ > now) {
+            ++place;
+            continue;
+        }
+        kind.free.erase(place);
         entry.pooled->free_ = false;
         object->setPosition(position);
         object->setActive(true);
@@ -51,36 +61,35 @@ engine::Object* ObjectPool::reuse(std::vector<Entry>& entries, engine::Vec3 posi
     return nullptr;
 }
 
-engine::Object* ObjectPool::makeNew(std::string_view templateName, std::vector<Entry>& entries, engine::Vec3 position) {
+engine::Object* ObjectPool::makeNew(std::string_view templateName, Kind& kind, engine::Vec3 position) {
     engine::Object* object = scene().instantiate(templateName, &this->object());
     if (!object) return nullptr;
     auto& pooled = object->addComponent<Pooled>();
     pooled.templateName = std::string(templateName);
-    object->setName(pooled.templateName + std::to_string(entries.size() + 1));
+    pooled.freeList_ = &kind.free;
+    pooled.entry_ = kind.entries.size();
+    object->setName(pooled.templateName + std::to_string(kind.entries.size() + 1));
     object->setPosition(position);
-    entries.push_back({object->weak_from_this(), object, &pooled});
+    object->tallyWhileActive(kind.inPlay);
+    kind.entries.push_back({object->weak_from_this(), object, &pooled});
     ++made_;
     return object;
 }
 
 int ObjectPool::inPlay(std::string_view templateName) const {
-    auto it = entries_.find(templateName);
-    if (it == entries_.end()) return 0;
-    return static_cast<int>(std::count_if(it->second.begin(), it->second.end(), [](const Entry& e) {
-        engine::Object* object = e.alive();
-        return object && object->activeInHierarchy();
-    }));
+    auto it = kinds_.find(templateName);
+    return it == kinds_.end() ? 0 : *it->second.inPlay;
 }
 
 int ObjectPool::made(std::string_view templateName) const {
-    auto it = entries_.find(templateName);
-    return it == entries_.end() ? 0 : static_cast<int>(it->second.size());
+    auto it = kinds_.find(templateName);
+    return it == kinds_.end() ? 0 : static_cast<int>(it->second.entries.size());
 }
 
 void ObjectPool::recallAll(std::string_view templateName) {
-    auto it = entries_.find(templateName);
-    if (it == entries_.end()) return;
-    for (Entry& entry : it->second)
+    auto it = kinds_.find(templateName);
+    if (it == kinds_.end()) return;
+    for (Entry& entry : it->second.entries)
         if (auto object = entry.object.lock()) object->setActive(false);
 }
 

@@ -7,6 +7,8 @@
 // created in steady play.
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -36,7 +38,9 @@ public:
 private:
     friend class ObjectPool;
     bool free_ = false;
-    double reusableAt_ = 0;  ///< game time
+    double reusableAt_ = 0;                      ///< game time
+    std::set<std::size_t>* freeList_ = nullptr;  ///< its pool's list of the free entries of its template
+    std::size_t entry_ = 0;                      ///< its place in that list's entries
 };
 
 class ObjectPool : public engine::Component {
@@ -64,15 +68,22 @@ private:
         Pooled* pooled;
         engine::Object* alive() const { return object.expired() ? nullptr : held; }
     };
-    engine::Object* reuse(std::vector<Entry>& entries, engine::Vec3 position);
-    engine::Object* makeNew(std::string_view templateName, std::vector<Entry>& entries, engine::Vec3 position);
+    /// The objects of one template, in the order they were made, and what is known of them
+    /// as they come and go, so neither a take nor a count looks at every one.
+    struct Kind {
+        std::vector<Entry> entries;
+        std::set<std::size_t> free;                              ///< the entries marked free, by place
+        std::shared_ptr<int> inPlay = std::make_shared<int>(0);  ///< the objects active in the hierarchy
+    };
+    engine::Object* reuse(Kind& kind, engine::Vec3 position);
+    engine::Object* makeNew(std::string_view templateName, Kind& kind, engine::Vec3 position);
 
     /// Looked up by name several times a frame (the waves count theirs): hashed, and by a view.
     struct NameHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
     };
-    std::unordered_map<std::string, std::vector<Entry>, NameHash, std::equal_to<>> entries_;
+    std::unordered_map<std::string, Kind, NameHash, std::equal_to<>> kinds_;
     std::int32_t made_ = 0;
     std::int32_t reused_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "platform/character/Unit.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/character/DamageOnTouch.h"
 #include "platform/character/Health.h"
@@ -21,6 +22,42 @@ bool fightable(engine::Object& candidate) {
 
 // A projectile flies a little past the sight, so an opponent at its edge is still reached.
 constexpr float kFlightPastSight = 1.25f;
+
+/// The nearest opponent in play whose shape lies within a circle (and within the wider of
+/// the unit's two circles, as both are asked of the same finds): the nearest by the distance
+/// between the objects, and of those equally near the one whose collider joined first.
+class NearestOpponent final : public engine::CircleSearch {
+public:
+    NearestOpponent(engine::Physics& physics, const engine::Object& self, engine::Vec3 at, float wider)
+        : physics_(physics), self_(self), at_(at), wider_(wider) {}
+
+    engine::Object* within(float radius, unsigned layerMask) {
+        checksWider_ = radius != wider_;
+        physics_.searchCircle(at_.xy(), radius, layerMask, *this);
+        return found_;
+    }
+    void consider(engine::Collider& collider) override {
+        engine::Object& candidate = collider.object();
+        if (&candidate == &self_) return;
+        const float d = distance(candidate.position(), at_);
+        if (found_ && (d > distance_ || (d == distance_ && collider.joinOrder() > order_))) return;  // a nearer one is known
+        if (!fightable(candidate) || (checksWider_ && !physics_.overlapsCircle(collider, at_.xy(), wider_))) return;
+        found_ = &candidate;
+        distance_ = d;
+        order_ = collider.joinOrder();
+    }
+    float settledWithin() const override { return found_ ? distance_ : std::numeric_limits<float>::infinity(); }
+
+private:
+    engine::Physics& physics_;
+    const engine::Object& self_;
+    engine::Vec3 at_;
+    float wider_;
+    bool checksWider_ = false;
+    engine::Object* found_ = nullptr;
+    float distance_ = 0;
+    unsigned long long order_ = 0;
+};
 }  // namespace
 
 void Unit::awake() {
@@ -37,31 +74,14 @@ void Unit::onDisable() {
     if (health && health->leftPlayInGame() && removalDelay >= 0) scene().destroy(object(), removalDelay);
 }
 
-// One search over the wider circle answers both: the narrower one is a test of each of its finds.
+// Each search looks outwards from the unit and stops once the rest lie farther than its find.
 Unit::Opponents Unit::nearestOpponents() {
     engine::Physics& physics = scene().physics();
     const engine::Vec3 at = object().position();
     const float wider = std::max(reach, sight);
-    physics.overlapCircle(at.xy(), wider, targetMask(), inSight_);
     Opponents nearest;
-    float closeDistance = 0, seenDistance = 0;
-    for (engine::Collider* c : inSight_) {
-        engine::Object& candidate = c->object();
-        if (&candidate == &object()) continue;
-        const float d = distance(candidate.position(), at);
-        if (nearest.inReach && nearest.inSight && d >= closeDistance && d >= seenDistance) continue;  // nearer ones are known
-        if (!fightable(candidate)) continue;
-        const bool inReach = reach == wider || physics.overlapsCircle(*c, at.xy(), reach);
-        const bool inSight = sight == wider || physics.overlapsCircle(*c, at.xy(), sight);
-        if (inReach && (!nearest.inReach || d < closeDistance)) {
-            nearest.inReach = &candidate;
-            closeDistance = d;
-        }
-        if (inSight && (!nearest.inSight || d < seenDistance)) {
-            nearest.inSight = &candidate;
-            seenDistance = d;
-        }
-    }
+    nearest.inReach = NearestOpponent(physics, object(), at, wider).within(reach, targetMask());
+    nearest.inSight = NearestOpponent(physics, object(), at, wider).within(sight, targetMask());
     return nearest;
 }
 

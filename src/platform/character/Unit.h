@@ -11,7 +11,6 @@
 // removed `removalDelay` seconds of game time later.
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "platform/character/Layers.h"
 #include "platform/engine/Component.h"
@@ -65,8 +64,7 @@ private:
     void walk(engine::Vec2 heading);
     unsigned targetMask() const { return 1u << (targetLayer & 31); }
 
-    double cooldown_ = 0;                     ///< game seconds until the next attack may go
-    std::vector<engine::Collider*> inSight_;  ///< the last search's candidates, kept to spare allocations
+    double cooldown_ = 0;  ///< game seconds until the next attack may go
     std::int32_t attacks_ = 0;
     bool attacking_ = false;
 };

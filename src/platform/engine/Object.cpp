@@ -27,7 +27,10 @@ void Object::refreshActive() {
     if (carriesUi_) scene_->treeChanged();  // the widget layers change; a world object's flags leave them be
     const bool wasActive = activeInHierarchy();
     chainActive_ = activeSelf_ && (!parent_ || parent_->chainActive_);
-    if (activeInHierarchy() != wasActive) scene_->activityChanged(*this);
+    if (activeInHierarchy() != wasActive) {
+        scene_->activityChanged(*this);
+        if (activeTally_) *activeTally_ += activeInHierarchy() ? 1 : -1;
+    }
     for (Object* child : children_) child->refreshActive();
 }
 
@@ -46,6 +49,12 @@ void Object::attach(std::unique_ptr<Component> component) {
     added.enabledHookCalled_ = true;
     added.onEnable();
     if (!added.started_) scene_->queueStart(added);
+}
+
+void Object::tallyWhileActive(std::shared_ptr<int> tally) {
+    if (activeTally_ && activeInHierarchy()) --*activeTally_;
+    activeTally_ = std::move(tally);
+    if (activeTally_ && activeInHierarchy()) ++*activeTally_;
 }
 
 void Object::setActive(bool active) {

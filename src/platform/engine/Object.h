@@ -71,6 +71,9 @@ public:
     bool activeInHierarchy() const { return !destroyed_ && chainActive_; }
     void setActive(bool active);
     bool isDestroyed() const { return destroyed_; }
+    /// Counts the object in `tally` while it is active in the hierarchy (from now on, and now
+    /// if it is), so a holder of many objects knows how many are in play without a look at each.
+    void tallyWhileActive(std::shared_ptr<int> tally);
     /// Whether a widget or a pop-up was ever added to it: an object without one adds nothing
     /// to the widget layers but its children.
     bool carriesUi() const { return carriesUi_; }
@@ -153,6 +156,7 @@ private:
     mutable std::vector<std::pair<const void*, void*>> foundByType_;
     friend class Physics;
     std::vector<Collider*> liveColliders_;  ///< kept by the physics as colliders join and leave
+    std::shared_ptr<int> activeTally_;      ///< counts it while it is active in the hierarchy
 };
 
 using ObjectRef = std::weak_ptr<Object>;

@@ -43,6 +43,22 @@ b2CircleShape probeOf(float radius) {
     return probe;
 }
 
+// The grid: cells of one world unit (so a cell's number is the exact floor of a position),
+// holding colliders whose shapes lie within half a cell of their objects; at most this many
+// cells a side, so a far-flung object cannot make it huge.
+constexpr float kCell = 1.0f;
+constexpr float kSmall = 0.5f;
+constexpr int kMostCells = 512;
+constexpr int kGrowth = 8;  // cells added around the one that did not fit
+constexpr float kFarthest = 1e6f;
+
+bool standsSmall(b2Vec2 at, const b2AABB& bounds) {
+    return std::abs(at.x) < kFarthest && std::abs(at.y) < kFarthest && bounds.lowerBound.x >= at.x - kSmall &&
+           bounds.lowerBound.y >= at.y - kSmall && bounds.upperBound.x <= at.x + kSmall && bounds.upperBound.y <= at.y + kSmall;
+}
+
+int cellNumber(float coordinate) { return static_cast<int>(std::floor(std::clamp(coordinate, -kFarthest, kFarthest) / kCell)); }
+
 b2Transform placeOf(Vec2 center) {
     b2Transform at;
     at.p.Set(center.x, center.y);
@@ -184,13 +200,86 @@ void Physics::list(Collider& collider) {
     listed.insert(std::upper_bound(listed.begin(), listed.end(), &collider, joinedEarlier), &collider);
     occupiedLayers_ |= 1u << collider.listedOn_;
     reboxed(collider.listedOn_);
+    place(collider);
 }
 
 void Physics::unlist(Collider& collider) {
+    unplace(collider);
     auto& listed = onLayer_[static_cast<size_t>(collider.listedOn_)];
     std::erase(listed, &collider);
     if (listed.empty()) occupiedLayers_ &= ~(1u << collider.listedOn_);
     reboxed(collider.listedOn_);
+}
+
+int Physics::cellFor(Collider& collider) {
+    const Collider::Body& body = *collider.body_;
+    if (!standsSmall(body.at.p, body.bounds)) return -1;
+    Grid& grid = grids_[static_cast<size_t>(collider.listedOn_)];
+    const int x = cellNumber(body.at.p.x), y = cellNumber(body.at.p.y);
+    if (x < grid.left || y < grid.bottom || x >= grid.left + grid.width || y >= grid.bottom + grid.height) grow(grid, x, y);
+    if (x < grid.left || y < grid.bottom || x >= grid.left + grid.width || y >= grid.bottom + grid.height) return -1;
+    return (y - grid.bottom) * grid.width + (x - grid.left);
+}
+
+void Physics::grow(Grid& grid, int x, int y) {
+    const bool empty = grid.width == 0;
+    const int left = std::min(empty ? x : grid.left, x) - kGrowth, bottom = std::min(empty ? y : grid.bottom, y) - kGrowth;
+    const int right = std::max(empty ? x : grid.left + grid.width - 1, x) + kGrowth;
+    const int top = std::max(empty ? y : grid.bottom + grid.height - 1, y) + kGrowth;
+    if (right - left + 1 > kMostCells || top - bottom + 1 > kMostCells) return;
+    std::vector<std::vector<Collider*>> cells(static_cast<size_t>((right - left + 1) * (top - bottom + 1)));
+    const int width = right - left + 1;
+    for (size_t i = 0; i < grid.cells.size(); ++i) {
+        const int cx = grid.left + static_cast<int>(i) % grid.width, cy = grid.bottom + static_cast<int>(i) / grid.width;
+        const int moved = (cy - bottom) * width + (cx - left);
+        for (Collider* c : grid.cells[i]) c->cell_ = moved;
+        cells[static_cast<size_t>(moved)] = std::move(grid.cells[i]);
+    }
+    grid = {left, bottom, width, top - bottom + 1, std::move(cells), std::move(grid.large)};
+}
+
+void Physics::place(Collider& collider) {
+    collider.cell_ = cellFor(collider);
+    Grid& grid = grids_[static_cast<size_t>(collider.listedOn_)];
+    auto& held = collider.cell_ < 0 ? grid.large : grid.cells[static_cast<size_t>(collider.cell_)];
+    collider.slot_ = held.size();
+    held.push_back(&collider);
+}
+
+void Physics::unplace(Collider& collider) {
+    if (collider.cell_ == -2) return;
+    Grid& grid = grids_[static_cast<size_t>(collider.listedOn_)];
+    auto& held = collider.cell_ < 0 ? grid.large : grid.cells[static_cast<size_t>(collider.cell_)];
+    held[collider.slot_] = held.back();
+    held[collider.slot_]->slot_ = collider.slot_;
+    held.pop_back();
+    collider.cell_ = -2;
+}
+
+void Physics::replace(Collider& collider) {
+    if (collider.cell_ == -2) return;
+    const Collider::Body& body = *collider.body_;
+    if (collider.cell_ >= 0 && standsSmall(body.at.p, body.bounds)) {
+        const Grid& grid = grids_[static_cast<size_t>(collider.listedOn_)];
+        const int x = cellNumber(body.at.p.x), y = cellNumber(body.at.p.y);
+        if (x >= grid.left && y >= grid.bottom && x < grid.left + grid.width && y < grid.bottom + grid.height &&
+            (y - grid.bottom) * grid.width + (x - grid.left) == collider.cell_)
+            return;  // still in its cell
+    }
+    unplace(collider);
+    place(collider);
+}
+
+template <class Visit>
+void Physics::forEachNear(int layer, b2Vec2 low, b2Vec2 high, Visit visit) {
+    const Grid& grid = grids_[static_cast<size_t>(layer)];
+    for (size_t i = 0; i < grid.large.size(); ++i) visit(*grid.large[i]);
+    if (grid.width == 0) return;
+    const int left = std::max(cellNumber(low.x - kSmall), grid.left), right = std::min(cellNumber(high.x + kSmall), grid.left + grid.width - 1);
+    const int bottom = std::max(cellNumber(low.y - kSmall), grid.bottom), top = std::min(cellNumber(high.y + kSmall), grid.bottom + grid.height - 1);
+    for (int y = bottom; y <= top; ++y)
+        for (int x = left; x <= right; ++x)
+            for (Collider* c : grid.cells[static_cast<size_t>(y - grid.bottom) * static_cast<size_t>(grid.width) + static_cast<size_t>(x - grid.left)]) visit(*c);
 }
 
 void Physics::relayer(Collider& collider) {
@@ -252,6 +341,7 @@ void Physics::build(Collider& collider) {
     collider.resized_ = false;
     body.shape().ComputeAABB(&body.bounds, body.at, 0);
     reboxed(collider.listedOn_);
+    replace(collider);
     recheck(collider);
 }
 
@@ -303,6 +393,7 @@ void Physics::follow(Collider& collider) {
     if (body.at.p.x == p.x && body.at.p.y == p.y && body.angle == angle) return;
     body.place(b2Vec2(p.x, p.y), angle);
     reboxed(collider.listedOn_);
+    replace(collider);
     recheck(collider);
 }
 
@@ -342,14 +433,16 @@ void Physics::updatePairs(Collider& collider) {
     }
     for (unsigned layers = meets_[static_cast<size_t>(layerOf(collider))] & occupiedLayers_; layers; layers &= layers - 1) {
         const int layer = std::countr_zero(layers);
-        if (plainlyApart(collider.body_->bounds, boxOfLayer(layer))) continue;  // nothing on it is near
-        for (Collider* other : onLayer_[static_cast<size_t>(layer)]) {
-            if (other == &collider || !(collider.isTrigger || other->isTrigger) || !overlaps(collider, *other)) continue;
-            if (std::find(touching.begin(), touching.end(), other) != touching.end()) continue;
-            touching.push_back(other);
-            other->body_->touching.push_back(&collider);
-            telling_.emplace_back(&collider, other);
-        }
+        const b2AABB& bounds = collider.body_->bounds;
+        if (plainlyApart(bounds, boxOfLayer(layer))) continue;  // nothing on it is near
+        constexpr float kApart = 2e-3f;                         // beyond plainlyApart's margin
+        forEachNear(layer, bounds.lowerBound - b2Vec2(kApart, kApart), bounds.upperBound + b2Vec2(kApart, kApart), [&](Collider& other) {
+            if (&other == &collider || !(collider.isTrigger || other.isTrigger) || !overlaps(collider, other)) return;
+            if (std::find(touching.begin(), touching.end(), &other) != touching.end()) return;
+            touching.push_back(&other);
+            other.body_->touching.push_back(&collider);
+            telling_.emplace_back(&collider, &other);
+        });
     }
 }
 
@@ -428,17 +521,66 @@ void Physics::overlapCircle(Vec2 center, float radius, unsigned layerMask, std::
         const int layer = std::countr_zero(layers);
         if (plainlyClear(boxOfLayer(layer), b2Vec2(center.x, center.y), probe.m_radius)) layerMask &= ~(1u << layer);  // nothing on it is near
     }
-    if (!layerMask) return;  // most questions a turret asks between enemies end here
+    if (!layerMask) return;               // most questions a turret asks between enemies end here
+    constexpr float kNearCircle = 1e-3f;  // beyond plainlyClear's margin
     const b2Transform at = placeOf(center);
-    int layersFound = 0;
+    const b2Vec2 reach(probe.m_radius + kNearCircle, probe.m_radius + kNearCircle);
+    for (unsigned layers = layerMask; layers; layers &= layers - 1)
+        forEachNear(std::countr_zero(layers), at.p - reach, at.p + reach, [&](Collider& c) {
+            if (touches(c, probe, at)) found.push_back(&c);
+        });
+    std::sort(found.begin(), found.end(), joinedEarlier);  // in the order they joined
+}
+
+void Physics::searchCircle(Vec2 center, float radius, unsigned layerMask, CircleSearch& search) {
+    constexpr float kNearCircle = 1e-3f;  // beyond plainlyClear's margin
+    layerMask &= occupiedLayers_;
+    if (!layerMask) return;
+    followMoved(layerMask);
+    const b2CircleShape probe = probeOf(radius);
+    const b2Transform at = placeOf(center);
+    const float reach = probe.m_radius + kNearCircle;
+    const int x0 = cellNumber(center.x), y0 = cellNumber(center.y);
     for (unsigned layers = layerMask; layers; layers &= layers - 1) {
         const int layer = std::countr_zero(layers);
-        const size_t before = found.size();
-        for (Collider* c : onLayer_[static_cast<size_t>(layer)])
-            if (!plainlyClear(c->body_->bounds, at.p, probe.m_radius) && touchesNear(*c, probe, at)) found.push_back(c);
-        if (found.size() > before) ++layersFound;
+        if (plainlyClear(boxOfLayer(layer), at.p, probe.m_radius)) continue;  // nothing on it is near
+        const Grid& grid = grids_[static_cast<size_t>(layer)];
+        // A collider whose object lies farther than the search cares about is not worth the exact test.
+        auto offer = [&](Collider& c) {
+            const float wanted = search.settledWithin() * (1 + 1e-5f) + 1e-4f;
+            const b2Vec2 apart = c.body_->at.p - at.p;
+            if (std::abs(apart.x) > wanted || std::abs(apart.y) > wanted || apart.Length() > wanted) return;
+            if (touches(c, probe, at)) search.consider(c);
+        };
+        for (size_t i = 0; i < grid.large.size(); ++i) offer(*grid.large[i]);
+        if (grid.width == 0) continue;
+        const int left = std::max(cellNumber(center.x - reach - kSmall), grid.left);
+        const int right = std::min(cellNumber(center.x + reach + kSmall), grid.left + grid.width - 1);
+        const int bottom = std::max(cellNumber(center.y - reach - kSmall), grid.bottom);
+        const int top = std::min(cellNumber(center.y + reach + kSmall), grid.bottom + grid.height - 1);
+        const int rings = std::max({x0 - left, right - x0, y0 - bottom, top - y0});
+        auto visitCell = [&](int x, int y) {
+            if (x < left || x > right || y < bottom || y > top) return;
+            for (Collider* c : grid.cells[static_cast<size_t>(y - grid.bottom) * static_cast<size_t>(grid.width) + static_cast<size_t>(x - grid.left)]) offer(*c);
+        };
+        for (int ring = 0; ring <= rings; ++ring) {
+            // An object in ring k stands more than k - 1 cells from the centre on one axis.
+            const float nearest = static_cast<float>(ring - 1) * kCell;
+            if (nearest > 0 && nearest > search.settledWithin() * (1 + 1e-5f) + 1e-4f) break;
+            if (ring == 0) {
+                visitCell(x0, y0);
+                continue;
+            }
+            for (int x = x0 - ring; x <= x0 + ring; ++x) {
+                visitCell(x, y0 - ring);
+                visitCell(x, y0 + ring);
+            }
+            for (int y = y0 - ring + 1; y <= y0 + ring - 1; ++y) {
+                visitCell(x0 - ring, y);
+                visitCell(x0 + ring, y);
+            }
+        }
     }
-    if (layersFound > 1) std::sort(found.begin(), found.end(), joinedEarlier);  // in the order they joined
 }
 
 bool Physics::overlapsCircle(Collider& collider, Vec2 center, float radius) {

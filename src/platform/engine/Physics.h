@@ -4,6 +4,9 @@
 // forces: every collider follows its object's transform (and its shape, size and scale).
 // The shapes and their exact overlap tests are Box2D's; which pairs to test is found here,
 // from the few colliders that moved since the last step, as nothing else can start touching.
+// Each layer keeps its small colliders in a grid of square cells by their objects'
+// positions (the rest in a short list of their own), so a question or a pair search looks
+// at the nearby cells only; the answers are those of a look at every collider.
 #include <array>
 #include <memory>
 #include <optional>
@@ -15,6 +18,7 @@
 class b2CircleShape;
 struct b2Transform;
 struct b2AABB;
+struct b2Vec2;
 
 namespace dw::engine {
 
@@ -42,6 +46,8 @@ public:
     bool isTrigger = false;
 
     bool isLive() const { return body_ != nullptr; }
+    /// Counts up as colliders join the world: the order questions answer in.
+    unsigned long long joinOrder() const { return serial_; }
 
     void onEnable() override;
     void onDisable() override;
@@ -74,6 +80,26 @@ private:
     unsigned long long serial_ = 0;  ///< joining order: the earlier of a pair is told first
     bool moved_ = false;             ///< its object may have moved since it last followed it
     int listedOn_ = 0;               ///< the layer whose list holds it
+    int cell_ = -2;                  ///< its cell in its layer's grid; -1: the layer's list of large ones; -2: none
+    std::size_t slot_ = 0;           ///< its place in that cell
+};
+
+/// A search for the nearest of the colliders that overlap a circle, by the distance from the
+/// circle's centre to their objects' positions: the physics hands it colliders, nearest
+/// cells first, until the rest all lie farther than it still cares about.
+class CircleSearch {
+public:
+    /// A live collider whose shape overlaps the circle, as overlapCircle would find it; each
+    /// at most once, in no set order.
+    virtual void consider(Collider& collider) = 0;
+    /// How far from the centre a collider's object may lie and still change the answer.
+    virtual float settledWithin() const = 0;
+
+protected:
+    CircleSearch() = default;
+    CircleSearch(const CircleSearch&) = default;
+    CircleSearch& operator=(const CircleSearch&) = default;
+    ~CircleSearch() = default;
 };
 
 class Physics {
@@ -89,6 +115,9 @@ public:
     std::vector<Collider*> overlapCircle(Vec2 center, float radius, unsigned layerMask = ~0u);
     /// The same into `found` (cleared first), so a caller asking every step keeps one list.
     void overlapCircle(Vec2 center, float radius, unsigned layerMask, std::vector<Collider*>& found);
+    /// Hands `search` every live collider of `layerMask` overlapping the circle whose object
+    /// lies within what the search still cares about (and maybe others that overlap it).
+    void searchCircle(Vec2 center, float radius, unsigned layerMask, CircleSearch& search);
     /// Whether a live collider's shape overlaps the circle, as overlapCircle would find it.
     bool overlapsCircle(Collider& collider, Vec2 center, float radius);
     /// Whether any live collider is on the layers of `layerMask`.
@@ -159,6 +188,25 @@ private:
         bool known = false;
     };
     std::array<LayerBox, 32> layerBoxes_;
+    /// A layer's colliders by the cell their object stands in; those reaching farther than
+    /// half a cell from it (or standing far out) are in `large`, asked about every time.
+    struct Grid {
+        int left = 0, bottom = 0, width = 0, height = 0;  ///< the cells covered, grown as colliders come
+        std::vector<std::vector<Collider*>> cells;
+        std::vector<Collider*> large;
+    };
+    std::array<Grid, 32> grids_;
+    void place(Collider& collider);
+    void unplace(Collider& collider);
+    /// It moved or changed shape: into the cell it stands in now.
+    void replace(Collider& collider);
+    /// Its cell in its layer's grid, growing the grid to take it; -1 for the large ones.
+    int cellFor(Collider& collider);
+    void grow(Grid& grid, int x, int y);
+    /// Calls `visit` on every collider of the layer whose object may lie in the box (its
+    /// shape within half a cell of it), and the large ones.
+    template <class Visit>
+    void forEachNear(int layer, b2Vec2 low, b2Vec2 high, Visit visit);
     std::array<unsigned, 32> meets_;
     std::vector<std::pair<Collider*, Collider*>> telling_;  ///< the contacts that began in this step
     unsigned long long joined_ = 0;

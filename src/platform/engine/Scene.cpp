@@ -163,6 +163,7 @@ void Scene::runPendingStarts() {
 
 void Scene::remake(Walk& walk) {
     walk.live.clear();
+    walk.cleared = false;
     for (auto& o : objects_) {
         if (!o->activeInHierarchy()) continue;
         for (size_t j = 0; j < o->components_.size(); ++j)
@@ -176,6 +177,7 @@ void Scene::remake(Walk& walk) {
 // object already freed (left until the next remake) is never touched.
 void Scene::activityChanged(Object& object) {
     for (Walk* walk : {&fixedWalk_, &updateWalk_}) {
+        if (!walk->running && walk->madeAt != structure_) continue;  // made anew before its next walk anyway
         auto& live = walk->live;
         auto first = std::lower_bound(live.begin(), live.end(), placeOf(object, 0), before);
         auto last = std::lower_bound(first, live.end(), placeOf(object, 0) + (std::uint64_t{1} << kIndexBits), before);
@@ -193,16 +195,24 @@ void Scene::activityChanged(Object& object) {
 // Objects made during the walk join from the next one (their components have not started);
 // objects are only freed at the end of the frame, so the pointers stay good while hooks
 // hide, show or destroy them.
+// An entry that leaves during the walk is cleared where it stands and the list closed up
+// once the walk is over, so a walk costs the same however many leave.
 template <class Hook>
 void Scene::runWalk(Walk& walk, Hook hook) {
     if (walk.madeAt != structure_) remake(walk);
     auto& live = walk.live;
+    const bool outer = !std::exchange(walk.running, true);
     size_t i = 0;
     while (i < live.size()) {
         auto [place, c] = live[i];
+        if (!c) {
+            ++i;
+            continue;
+        }
         if (c->*walk.skips || !c->object_->activeInHierarchy()) {  // an empty hook, or a destroyed object
-            live.erase(live.begin() + static_cast<std::ptrdiff_t>(i));
-            ++walk.edits;
+            live[i].second = nullptr;
+            walk.cleared = true;
+            ++i;
             continue;
         }
         if (!c->started_) {
@@ -214,6 +224,9 @@ void Scene::runWalk(Walk& walk, Hook hook) {
         if (walk.edits == edits) ++i;
         else i = static_cast<size_t>(std::upper_bound(live.begin(), live.end(), place, [](std::uint64_t p, const Entry& e) { return p < e.first; }) - live.begin());
     }
+    if (!outer) return;
+    walk.running = false;
+    if (std::exchange(walk.cleared, false)) std::erase_if(live, [](const Entry& e) { return e.second == nullptr; });
 }
 
 template <class Hook>

@@ -134,6 +134,8 @@ private:
         std::vector<std::pair<std::uint64_t, Component*>> live{};
         std::uint64_t madeAt = 0;  ///< the structure it was made from
         std::uint64_t edits = 0;   ///< counts joins and leaves, so a walk under way finds its place again
+        bool running = false;      ///< a walk is under way: joins and leaves edit the list even when it is out of date
+        bool cleared = false;      ///< entries left during the walk, cleared in place, to be closed up after it
     };
     /// Calls `hook` on each started component of the walk, in place order. An object shown
     /// during the walk takes part if its place is still ahead; a hidden one is left out.

@@ -1,5 +1,7 @@
 // Projectiles: they hurt the first character they touch on the target layer, and only
 // that one, and go back to the pool; the pool re-uses them rather than making new ones.
+#include <vector>
+
 #include "CharacterWorld.h"
 
 namespace dw::character::test {
@@ -76,6 +78,40 @@ TEST_F(ProjectileTest, AHeldObjectIsNotReusedBeforeItsTime) {
 
 TEST_F(ProjectileTest, AnUnknownTemplateGivesNothing) {
     EXPECT_EQ(pool().take("NoSuchThing", {0, 0, 0}), nullptr);
+}
+
+}  // namespace
+}  // namespace dw::character::test
+
+namespace dw::character::test {
+namespace {
+
+// The pool counts its objects in play as they come and go, and takes the first free one
+// again: hidden by hand, by a hidden holder, or destroyed, the count follows.
+TEST_F(ProjectileTest, ThePoolCountsItsObjectsInPlayAndTakesTheFirstFreeOneAgain) {
+    ObjectPool& shots = pool();
+    auto takeStanding = [&] {
+        engine::Object* shot = shots.take(kShot, {0, 0, 0});
+        shot->getComponent<Projectile>()->Launch({0, 1}, 0, 100);  // it stays in play
+        return shot;
+    };
+    std::vector<engine::Object*> taken;
+    for (int i = 0; i < 4; ++i) taken.push_back(takeStanding());
+    EXPECT_EQ(shots.inPlay(kShot), 4);
+    taken[2]->setActive(false);
+    taken[1]->setActive(false);
+    EXPECT_EQ(shots.inPlay(kShot), 2);
+    EXPECT_EQ(takeStanding(), taken[1]) << "the first free one by the order they were made";
+    EXPECT_EQ(shots.inPlay(kShot), 3);
+    shots.object().setActive(false);
+    EXPECT_EQ(shots.inPlay(kShot), 0) << "a hidden holder puts them all out of play";
+    shots.object().setActive(true);
+    EXPECT_EQ(shots.inPlay(kShot), 3);
+    scene().destroy(*taken[0]);
+    steps(1);
+    EXPECT_EQ(shots.inPlay(kShot), 2);
+    EXPECT_EQ(takeStanding(), taken[2]);
+    EXPECT_EQ(shots.made(kShot), 4);
 }
 
 }  // namespace

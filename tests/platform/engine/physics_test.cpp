@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <string>
+#include <vector>
 
 #include "EngineHarness.h"
 
@@ -410,6 +413,81 @@ TEST_F(PhysicsTest, AColliderAddedToALiveObjectTakesItsGivenShape) {
     EXPECT_EQ(scene().physics().overlapPoint({1.8f, 1.8f}), nullptr) << "a resized collider is rebuilt";
     die->transform().localScale = {4, 4, 1};
     EXPECT_EQ(scene().physics().overlapPoint({1.8f, 1.8f}), die->getComponent<Collider>()) << "and so is a rescaled one";
+}
+
+}  // namespace
+}  // namespace dw::engine::test
+
+namespace dw::engine::test {
+namespace {
+
+/// The nearest find by the distance between objects, ties to the collider that joined first.
+class NearestFind final : public CircleSearch {
+public:
+    explicit NearestFind(Vec2 center) : center_(center) {}
+    void consider(Collider& c) override { offer(c); }
+    float settledWithin() const override { return found ? best_ : std::numeric_limits<float>::infinity(); }
+    void offer(Collider& c) {
+        const float d = (c.object().position().xy() - center_).length();
+        if (found && (d > best_ || (d == best_ && c.joinOrder() > found->joinOrder()))) return;
+        found = &c;
+        best_ = d;
+    }
+    Collider* found = nullptr;
+
+private:
+    Vec2 center_;
+    float best_ = 0;
+};
+
+// The layers' grids only choose which colliders to test: every answer must be that of a look
+// at each collider, for small and large shapes, shapes set off their objects, turned ones,
+// one far out, and as they move between cells and layers.
+TEST_F(PhysicsTest, CircleQueriesAndNearestSearchesAnswerAsALookAtEveryCollider) {
+    std::vector<Collider*> all;
+    unsigned seed = 12345;
+    auto next = [&](float low, float high) {
+        seed = seed * 1664525u + 1013904223u;
+        return low + (high - low) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    open([&](Scene& s) {
+        for (int i = 0; i < 240; ++i) {
+            Object& o = s.createObject("Body" + std::to_string(i));
+            o.setLayer(i % 3 == 0 ? 4 : 5);
+            o.setPosition({next(-12, 12), next(-12, 12), 0});
+            if (i % 7 == 0) o.transform().localRotation = next(0, 90);
+            Collider& c = i % 2 ? Collider::circle(o, next(0.05f, i % 11 == 0 ? 3.0f : 0.45f))
+                                : Collider::box(o, {next(0.1f, i % 13 == 0 ? 6.0f : 0.6f), next(0.1f, 0.6f)});
+            if (i % 17 == 0) c.setOffset({next(-2, 2), next(-2, 2)});
+            all.push_back(&c);
+        }
+        all.front()->object().setPosition({1e5f, 3, 0});
+    });
+    Physics& physics = scene().physics();
+    for (int round = 0; round < 12; ++round) {
+        for (Collider* c : all) {
+            Object& o = c->object();
+            if (round % 3 == 1 && c->joinOrder() % 5 == 0) o.setLayer(o.layer() == 4 ? 5 : 4);
+            o.setPosition(o.position() + Vec3{next(-1.5f, 1.5f), next(-1.5f, 1.5f), 0});
+        }
+        for (int question = 0; question < 20; ++question) {
+            const Vec2 center{next(-13, 13), next(-13, 13)};
+            const float radius = next(0, 9);
+            const unsigned mask = question % 3 == 0 ? (1u << 4) | (1u << 5) : 1u << (4 + question % 2);
+            std::vector<Collider*> expected;
+            NearestFind lookedAtEach(center);
+            for (Collider* c : all)
+                if ((mask >> c->object().layer()) & 1u && physics.overlapsCircle(*c, center, radius)) {
+                    expected.push_back(c);
+                    lookedAtEach.offer(*c);
+                }
+            std::sort(expected.begin(), expected.end(), [](auto* a, auto* b) { return a->joinOrder() < b->joinOrder(); });
+            EXPECT_EQ(physics.overlapCircle(center, radius, mask), expected) << "round " << round << ", question " << question;
+            NearestFind searched(center);
+            physics.searchCircle(center, radius, mask, searched);
+            EXPECT_EQ(searched.found, lookedAtEach.found) << "round " << round << ", question " << question;
+        }
+    }
 }
 
 }  // namespace
