@@ -5,6 +5,7 @@
 
 #include "board/GameController.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/PopUps.h"
 #include "platform/engine/Widgets.h"
 #include "support/Harness.h"
 #include "window/PointerRouter.h"
@@ -106,6 +107,23 @@ TEST_F(WindowPointer, APanelOverTheBoardSwallowsThePress) {
     auto& cover = game.scene().createObject("Cover").addComponent<engine::Panel>();
     cover.rect = {at.x - 50, at.y - 50, 100, 100};
     game.scene().wakeNewObjects();
+    press(at);
+    EXPECT_FALSE(carrying());
+    release(cell(4));
+    EXPECT_EQ(game.read("slot:0"), "0");
+    EXPECT_EQ(game.read("slot:4"), "empty");
+}
+
+// While a pop-up is open the board hears nothing, also where the pop-up does not reach.
+TEST_F(WindowPointer, AnOpenPopUpKeepsAPressOutsideItFromTheBoard) {
+    game.run("call Slot[Cell0].CreateItem 0");
+    const Vec2 at = cell(0);
+    auto& notice = game.scene().createObject("Notice");
+    notice.addComponent<engine::Panel>().rect = {at.x + 200, at.y + 200, 50, 50};
+    notice.addComponent<engine::PopUp>();
+    game.scene().wakeNewObjects();
+    ASSERT_NE(engine::topPopUp(game.scene()), nullptr);
+    ASSERT_EQ(engine::buttonAt(game.scene(), at), nullptr);
     press(at);
     EXPECT_FALSE(carrying());
     release(cell(4));
