@@ -130,6 +130,7 @@ void Game::makeEngine() {
     services.guardedPrefs = save_.guarded.get();
     services.prefs = save_.prefs.get();
     services.saveFrame = save_.frame.get();
+    services.saveKept = save_.kept;
     services.audio = options_.audio;
     services.tables = &tables_;
     services.localisation = &localisation_;

@@ -1,5 +1,6 @@
 #include "campaign/LevelManager.h"
 #include "campaign/WallDestroy.h"
+#include "core/PopUpOpen.h"
 #include "platform/content/Assets.h"
 #include "platform/content/Localisation.h"
 #include "scenes/MainScene.h"
@@ -8,6 +9,7 @@
 #include "services/GameServicesController.h"
 #include "services/MobileAds.h"
 #include "services/PushNotification.h"
+#include "services/SaveNotice.h"
 
 namespace dw::scenes {
 
@@ -74,6 +76,17 @@ void buildLeaderboardButton(Scene& scene, MainSceneParts& parts) {
 }
 }  // namespace
 
+/// What a run that could not use its save folder shows: its progress will not be kept.
+void buildSaveNotice(Scene& scene) {
+    Object& notice = makePopUp(scene, "SaveNotKept", {45, 300, 450, 320}, label(scene, "SaveNotKeptTitle"));
+    makeText(scene, &notice, "SaveNotKeptText", {65, 370, 410, 150}, label(scene, "SaveNotKept"), 24);
+    auto& teller = scene.createObject("SaveNotice").addComponent<SaveNotice>();
+    teller.notice = &notice;
+    auto& ok = makeButton(scene, &notice, "SaveNotKeptClose", {190, 530, 160, 60}, label(scene, "OK"), "SaveNotice.Close",
+                          &teller.object());
+    joinPopUps(notice, &ok);
+}
+
 void buildServices(Scene& scene, MainSceneParts& parts) {
     scene.createObject("PushNotification").addComponent<PushNotification>().seriesFile = content::assetsDir() / "reminders.json";
     auto& ads = scene.createObject("MobileAds").addComponent<MobileAds>();
@@ -93,6 +106,7 @@ void buildServices(Scene& scene, MainSceneParts& parts) {
     ads.GDPRPopup = &buildConsentPopUp(scene, ads);
     buildPolicyNotice(scene, ads);  // after the consent pop-up, so it lies over it
     ads.notAds = &buildNotAds(scene, ads);
+    buildSaveNotice(scene);
 }
 
 }  // namespace dw::scenes

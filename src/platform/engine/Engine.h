@@ -87,6 +87,7 @@ struct EngineServices {
     content::TableLibrary* tables = nullptr;        ///< the level tables of the assets
     content::Localisation* localisation = nullptr;  ///< the current language's words
     store::SaveFrame* saveFrame = nullptr;          ///< commits the stores' writes; none: they are not committed
+    bool saveKept = true;                           ///< false: the save folder could not be used and this run's progress is not kept
     services::SystemBrowser* browser = nullptr;     ///< shows web pages; none: pages cannot be shown
     std::string privacyPolicy{};                    ///< address of the maker's privacy-policy page
     // Platform services; a missing one means the service is not there (no video ready, ...).

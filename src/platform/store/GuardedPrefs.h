@@ -80,6 +80,9 @@ struct SaveFiles {
     std::shared_ptr<GuardedPrefs> guarded;
     std::shared_ptr<Prefs> prefs;
     std::shared_ptr<SaveFrame> frame;  ///< commits once more when the last copy is dropped
+    /// False when the save folder could not be used (another game holds it, or it cannot be
+    /// read or written) and the run plays on an in-memory save in its place.
+    bool kept = true;
 
     void commit() const {
         if (frame) frame->commit();

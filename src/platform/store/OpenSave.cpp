@@ -40,7 +40,9 @@ SaveFiles memoryStores(std::shared_ptr<SaveReport> report) {
 
 SaveFiles playWithoutSave(std::shared_ptr<SaveReport> report, std::string_view problem) {
     report->line(fmt::format("{}; playing on an in-memory save, so the progress of this run will not be kept", problem));
-    return memoryStores(std::move(report));
+    SaveFiles files = memoryStores(std::move(report));
+    files.kept = false;
+    return files;
 }
 
 // Two games writing one save would each read the other's rows as tampered: the second
