@@ -1,6 +1,7 @@
 #include "battle/AdsRaid.h"
 
 #include "battle/RewardedVideo.h"
+#include "core/ChestGrant.h"
 #include "core/SaveKeys.h"
 #include "platform/engine/Engine.h"
 
@@ -57,9 +58,7 @@ void AdsRaid::ClaimVictory(std::int32_t gems, std::int32_t chest) {
     gameState(engine()).PvPManager.winning = keys::Winning.read(store);
     gameState(engine()).PvPManager.winning += 1;
     keys::Winning.write(store, gameState(engine()).PvPManager.winning);
-    engine().setTimeScale(1);
-    gameState(engine()).LevelManager.chest = chest;
-    engine().loadScene("Chests");
+    grantChest(engine(), chest);
 }
 
 void AdsRaid::LoseRewardedVideo() { AskForVideo(&AdsRaid::VideoComplete); }
