@@ -17,6 +17,7 @@ struct Leaving {
     const char* name;
     const char* script;
     int shownBefore;  ///< cards shown when the game goes
+    friend void PrintTo(const Leaving& l, std::ostream* os) { *os << l.name; }
 };
 
 class ChestResume : public ::testing::TestWithParam<Leaving> {

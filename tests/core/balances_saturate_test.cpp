@@ -24,6 +24,7 @@ struct Addition {
     std::int32_t start;  ///< what is held before the addition
     std::function<void(Harness&)> add;
     const char* stored;  ///< its stored key, when the addition writes it at once
+    friend void PrintTo(const Addition& a, std::ostream* os) { *os << a.name; }
 };
 
 void claimMission(Harness& h, int n) {
