@@ -78,6 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
         Addition{"EnergyOfTheDailyPrize", "PvPManager.energy", kTop - 1, claimDailyPrize, "Energy"},
         Addition{"DiceBuiltCounter", "MissionController.currentValue3", kTop,
                  [](Harness& h) { h.run("call GameController.PlaceRandomItem"); }, nullptr},
+        Addition{"MissionExperience", "MissionManager.missionXP", kTop, [](Harness& h) { h.run("call MissionManager.AddXp"); },
+                 nullptr},
         Addition{"FightWins", "store:Winning", kTop, [](Harness& h) { claimInFight(h, "WinClaim"); }, "Winning"},
         Addition{"FightLosses", "store:Losing", kTop, [](Harness& h) { claimInFight(h, "LoseClaim"); }, "Losing"},
         Addition{"GoldOfADefeatReward", "ResourcesController.gold", kTop - 1,
