@@ -1,8 +1,10 @@
 #include "battle/AdsRaid.h"
 
 #include "battle/RewardedVideo.h"
+#include "core/ChestGrant.h"
 #include "core/SaveKeys.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
 
 namespace dw {
 
@@ -30,6 +32,10 @@ void AdsRaid::WinVideoComplete(bool completed) {
     if (completed) ClaimVictory(kVideoWinGems, kEpicChest);
 }
 
+namespace {
+bool shown(const engine::Object* window) { return window && window->activeSelf(); }
+}  // namespace
+
 void AdsRaid::ClaimDefeat(std::int32_t gold, std::int32_t gems) {
     if (claimed_) return;
     claimed_ = true;
@@ -49,7 +55,7 @@ void AdsRaid::ClaimDefeat(std::int32_t gold, std::int32_t gems) {
 }
 
 void AdsRaid::ClaimVictory(std::int32_t gems, std::int32_t chest) {
-    if (claimed_) return;
+    if (claimed_ || shown(defeatWindow)) return;
     claimed_ = true;
     store::GuardedPrefs& store = engine().guardedPrefs();
     totalGem += gems;
@@ -57,9 +63,7 @@ void AdsRaid::ClaimVictory(std::int32_t gems, std::int32_t chest) {
     gameState(engine()).PvPManager.winning = keys::Winning.read(store);
     gameState(engine()).PvPManager.winning += 1;
     keys::Winning.write(store, gameState(engine()).PvPManager.winning);
-    engine().setTimeScale(1);
-    gameState(engine()).LevelManager.chest = chest;
-    engine().loadScene("Chests");
+    grantChest(engine(), chest);
 }
 
 void AdsRaid::LoseRewardedVideo() { AskForVideo(&AdsRaid::VideoComplete); }
@@ -90,6 +94,7 @@ void AdsRaid::reflect(engine::Reflection& r) {
     r.field("totalGold", &totalGold);
     r.field("totalGem", &totalGem);
     r.field("notAds", &notAds);
+    r.field("defeatWindow", &defeatWindow);
     r.field("claimed", &claimed_);
     r.operation("LoseClaim", [this] { LoseClaim(); });
     r.operation("LoseRewardedVideo", [this] { LoseRewardedVideo(); });

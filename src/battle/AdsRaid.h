@@ -4,7 +4,9 @@
 // and opens a chest (silver, epic after a video, magic for the three-fold claim); a
 // defeat pays nothing, or gold and gems after a video or with the two-fold claim, and
 // goes back through the loader. A claim pays once: a second press while the scene is
-// being replaced, or a video report arriving after another claim, pays nothing.
+// being replaced, or a video report arriving after another claim, pays nothing; nor does
+// a victory claim while the defeat window is shown (a fight that ended in a draw, which
+// counts as a defeat).
 #include <cstdint>
 #include <memory>
 
@@ -26,6 +28,7 @@ public:
     GuardedInt totalGold{0};  ///< the stored balance when the scene started
     GuardedInt totalGem{0};
     engine::Object* notAds = nullptr;  ///< shown when no rewarded video is available
+    engine::Object* defeatWindow = nullptr;
 
     void LoseClaim();
     void LoseRewardedVideo();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/ChestGrant.h"
 #include "core/ResourcesController.h"
 #include "core/SaveKeys.h"
 #include "missions/MissionController.h"
@@ -90,9 +91,7 @@ void LevelManager::ClaimBoss(const CampaignReward& reward) {
     LevelUp();
     CountEarnings(gold, reward.gems);
     AddEnergy(reward.energy);
-    engine().setTimeScale(1);
-    gameState(engine()).LevelManager.chest = reward.chest;
-    engine().loadScene("Chests");
+    grantChest(engine(), reward.chest);
 }
 
 void LevelManager::Pay(std::int32_t gold, std::int32_t gems) {

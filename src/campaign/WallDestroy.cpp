@@ -10,6 +10,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Physics.h"
 #include "platform/engine/Widgets.h"
+#include "platform/store/Saturating.h"
 
 namespace dw {
 
@@ -17,9 +18,7 @@ namespace {
 constexpr std::int32_t kLoseGoldPerDifficulty = 50;
 constexpr std::int32_t kLoseGems = 1;
 
-std::int32_t times(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
-}
+std::int32_t times(std::int32_t a, std::int32_t b) { return store::saturatingMul(a, b); }
 }  // namespace
 
 void WallDestroy::onTriggerEnter(engine::Collider& other) {

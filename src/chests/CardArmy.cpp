@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "chests/CardGrant.h"
 #include "core/SaveKeys.h"
 #include "platform/engine/Engine.h"
 
@@ -13,7 +12,7 @@ void CardArmy::onEnable() {
     const std::array<GuardedInt*, 4> counters{&army.currentArmy1Card, &army.currentArmy2Card,
                                               &army.currentArmy3Card, &army.currentArmy4Card};
     const std::array<const GuardedInt*, 4> amounts{&army1, &army2, &army3, &army4};
-    for (size_t i = 0; i < counters.size(); ++i) *counters[i] = addInFull(*counters[i], *amounts[i]);
+    for (size_t i = 0; i < counters.size(); ++i) *counters[i] += *amounts[i];
 
     auto& store = engine().guardedPrefs();
     for (int type = 1; type <= 4; ++type)

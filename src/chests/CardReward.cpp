@@ -1,13 +1,12 @@
 #include "chests/CardReward.h"
 
-#include "chests/CardGrant.h"
 #include "core/SaveKeys.h"
 #include "platform/engine/Engine.h"
 
 namespace dw {
 
 namespace {
-void add(GuardedInt& counter, const GuardedInt& amount) { counter = addInFull(counter, amount); }
+void add(GuardedInt& counter, const GuardedInt& amount) { counter += amount; }  // saturating
 }  // namespace
 
 void CardReward::onEnable() {

@@ -2,7 +2,11 @@
 
 #include <array>
 
+#include "chests/ChestOpener.h"
+#include "core/ChestGrant.h"
+#include "core/SaveKeys.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
 
 namespace dw {
 
@@ -15,10 +19,14 @@ engine::Sequence ChestCreate::Wait() {
     co_await engine::waitRealSeconds(kShowChestSeconds);
     const std::array<engine::Object*, 4> chests{chest1, chest2, chest3, chest4};
     const std::int32_t number = gameState(engine()).LevelManager.chest;
-    if (number >= 1 && number <= 4 && chests[static_cast<size_t>(number - 1)]) {
-        chests[static_cast<size_t>(number - 1)]->setActive(true);
-    } else if (continueButton) {
-        continueButton->setActive(true);
+    engine::Object* chest = number >= 1 && number <= 4 ? chests[static_cast<size_t>(number - 1)] : nullptr;
+    if (chest) {
+        if (auto* opener = chest->getComponent<ChestOpener>(); opener && pendingChest(engine()) == number)
+            opener->resumeAfter(keys::pendingChestCardsShown.read(engine().guardedPrefs()));
+        chest->setActive(true);
+    } else {
+        closePendingChest(engine());  // nothing to open: a restart must not come back here
+        if (continueButton) continueButton->setActive(true);
     }
 }
 

@@ -3,7 +3,8 @@
 // time scale was) it shows the chest whose number the granting event left in
 // `LevelManager.chest`: 1 lucky, 2 silver, 3 epic, 4 magic. A number that names no chest
 // shows no chest and grants nothing, but offers the continue button, so the player is
-// never stuck. The claim button (and the continue button) go back through the loader scene
+// never stuck. A chest kept in the save from before a quit opens after the cards it had
+// already shown. The claim button (and the continue button) go back through the loader scene
 // to the main scene; the cards granted their contents as they were shown.
 #include <string>
 

@@ -1,7 +1,10 @@
 #include "chests/ChestOpener.h"
 
+#include <algorithm>
 #include <iostream>
 
+#include "core/ChestGrant.h"
+#include "core/SaveKeys.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Widgets.h"
@@ -28,21 +31,31 @@ void ChestOpener::start() {
     if (!reopenChest) reopenChest = object().getComponent<engine::Animator>();
 }
 
+void ChestOpener::resumeAfter(int shown) { resumeAfter_ = std::clamp(shown, 0, slots_); }
+
 void ChestOpener::onEnable() {
-    revealed_ = 0;
+    revealed_ = resumeAfter_;
+    resumeAfter_ = 0;
     play(opening);
     startSequence(OpenChest());
 }
 
 engine::Sequence ChestOpener::OpenChest() {
     co_await engine::waitSeconds(kFirstCardSeconds);
-    for (int slot = 0; slot < slots_; ++slot) {
+    for (int slot = revealed_; slot < slots_; ++slot) {
         if (reopenChest) reopenChest->play("reopenChest");
         play(slot == 0 ? openCard1 : openCard2);
         revealCard(slot);
+        recordReveal();
         co_await engine::waitSeconds(slot + 1 < slots_ ? kCardSeconds : kClaimSeconds);
     }
     if (buttonClaim) buttonClaim->setActive(true);
+}
+
+// In the frame of the card's own grant, so the save never holds one without the other.
+void ChestOpener::recordReveal() {
+    if (revealed_ >= slots_) closePendingChest(engine());
+    else keys::pendingChestCardsShown.write(engine().guardedPrefs(), revealed_);
 }
 
 void ChestOpener::revealCard(int slot) {

@@ -8,8 +8,11 @@
 //
 // Each card is drawn uniformly from its slot's list of card templates with the engine's
 // random source, created under `cardParent` at its slot's place on the canvas, and grants
-// its contents itself as it appears. Deactivating the chest ends the reveal; the cards
-// already shown stay (they hang under their own parent, so nothing grants twice).
+// its contents itself as it appears; the count of cards shown is saved in the same frame,
+// and the last card closes the chest kept in the save (core/ChestGrant.h). A chest opened
+// again after a quit starts after the cards it had shown (resumeAfter), on the same
+// timetable. Deactivating the chest ends the reveal; the cards already shown stay (they
+// hang under their own parent, so nothing grants twice).
 // The four chests (BossChest, SilverChest, EpicChest, MagicChest, in ChestOpeners.h) differ
 // only in their number of slots and in their lists.
 #include <cstdint>
@@ -43,8 +46,10 @@ public:
     std::vector<engine::Vec2> cardPlaces;      ///< top-left canvas point of slot i's card
 
     int slotCount() const { return slots_; }
-    /// Cards revealed since the chest was last shown.
+    /// Cards revealed of this chest, those shown before a quit included.
     int revealed() const { return revealed_; }
+    /// The next opening starts after the first `shown` cards, shown before a quit.
+    void resumeAfter(int shown);
 
     void start() override;
     void onEnable() override;
@@ -57,8 +62,11 @@ private:
     engine::Sequence OpenChest();
     void revealCard(int slot);
 
+    void recordReveal();
+
     std::int32_t slots_;
     std::int32_t revealed_ = 0;
+    std::int32_t resumeAfter_ = 0;
 };
 
 }  // namespace dw

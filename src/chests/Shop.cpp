@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/ChestGrant.h"
 #include "core/SaveKeys.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
@@ -46,11 +47,9 @@ void Shop::Buy(std::int32_t chestNumber, std::int32_t price) {
     if (gameState(engine()).ResourcesController.gem >= price) {
         bought_ = true;
         play(buyOk);
-        engine().setTimeScale(1);
         gameState(engine()).ResourcesController.gem -= price;
         keys::Gem.write(engine().guardedPrefs(), gameState(engine()).ResourcesController.gem);
-        gameState(engine()).LevelManager.chest = chestNumber;
-        engine().loadScene("Chests");
+        grantChest(engine(), chestNumber);  // kept in the save in the frame of the payment
     } else {
         setShown(errorPopUp, true);
         play(errorSound);

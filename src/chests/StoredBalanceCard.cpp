@@ -1,6 +1,5 @@
 #include "chests/StoredBalanceCard.h"
 
-#include "chests/CardGrant.h"
 #include "platform/engine/Engine.h"
 
 namespace dw {
@@ -8,7 +7,7 @@ namespace dw {
 void StoredBalanceCard::onEnable() {
     auto& store = engine().guardedPrefs();
     total = balance_.read(store);
-    total = addInFull(total, amount);
+    total += amount;
     balance_.write(store, total);
 }
 

@@ -55,7 +55,8 @@ struct LevelManagerState {
     GuardedInt currentLevel{0};
     GuardedInt levelDifficulty{0};
     bool levelFailed = false;
-    GuardedInt chest{0};  ///< 1 lucky, 2 silver, 3 epic, 4 magic
+    GuardedInt chest{0};           ///< 1 lucky, 2 silver, 3 epic, 4 magic
+    bool keptChestLooked = false;  ///< this run's start looked for a chest kept from before a quit
     template <class Field>
     void reflect(Field&& field) {
         field("currentLevel", currentLevel);

@@ -7,6 +7,7 @@
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Widgets.h"
+#include "platform/store/Saturating.h"
 
 namespace dw {
 
@@ -50,7 +51,7 @@ bool ResourcesController::PayIncome(std::int32_t multiple) {
         if (soundError) soundError->play();
         return false;
     }
-    gameState(engine()).ResourcesController.gold += multiple * gameState(engine()).IncomeOffline.income;
+    gameState(engine()).ResourcesController.gold += store::saturatingMul(multiple, gameState(engine()).IncomeOffline.income);
     gameState(engine()).ResourcesController.gem += multiple;
     RefreshResources();
     Save();

@@ -72,6 +72,13 @@ inline constexpr IntKey missionXP{"missionXP", 0};
 inline constexpr IntKey MissionStars{"MissionStars", 0};
 inline constexpr BoolFamily rewardOpen{"rewardOpen", "", false, 1, 2};
 
+// A chest paid for or won and not yet fully opened: its number (0: none) and how many of its
+// cards were already shown, each of which granted its contents in the frame it appeared. The
+// number is written in the frame of the payment and the count in the frame of each card, so
+// a game quit or killed mid-opening opens only the rest at the next start.
+inline constexpr IntKey pendingChest{"pendingChest", 0};
+inline constexpr IntKey pendingChestCardsShown{"pendingChestCardsShown", 0};
+
 // Battles: energy and the fight record; the battle energy a fight scene starts with
 // (read only, never written by the game).
 inline constexpr IntKey Energy{"Energy", 100};

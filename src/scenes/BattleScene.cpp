@@ -59,6 +59,9 @@ void buildBattle(Scene& scene, const BattleData& data) {
     buildOpponentBar(scene, data);
     energy.energyBattleText = &buildUnitBar(scene, buttons, battle::kBattleCosts);
     ResultWindows windows = buildResultWindows(scene);  // last, so they lie over everything
+    defeat.playersBase = true;
+    defeat.rival = &victory;
+    victory.rival = &defeat;
     defeat.winLoseWindow = windows.defeat;
     defeat.winLoseSound = windows.loseSound;
     victory.winLoseWindow = windows.victory;

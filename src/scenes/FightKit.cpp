@@ -130,6 +130,7 @@ ResultWindows buildResultWindows(Scene& scene) {
     claimButton(scene, defeat, "LoseClaimX2", {80, 602, 380, 84}, label(scene, "ClaimX2"),
                 pays(scene, "PaysGoldGems", AdsRaid::kDoubleGold, AdsRaid::kDoubleGems), "AdsRaid.LoseRewardX2", claims, kMoreColor);
     windows.defeat = &defeat;
+    ads.defeatWindow = &defeat;
 
     Object& notAds = makePanel(scene, nullptr, "NotAds", {90, 440, 360, 90}, {60, 20, 24, 245}).object();
     makeText(scene, &notAds, "NotAdsText", {104, 440, 332, 90}, label(scene, "NoVideoNow"), 24);

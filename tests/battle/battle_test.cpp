@@ -86,6 +86,31 @@ TEST_F(BattleArena, ThePlayersBaseFallingShowsDefeat) {
           "expect timescale 0");
 }
 
+// Both bases falling in one frame is a draw, the attacker's defeat: one window, whichever
+// base fell first, and the victory's claims pay nothing for it.
+TEST(BattleDraw, BothBasesFallingInOneFrameIsADefeatWithOneWindow) {
+    for (const char* falls : {"call Health[OpponentBase].Kill\ncall Health[PlayerBase].Kill",
+                              "call Health[PlayerBase].Kill\ncall Health[OpponentBase].Kill"}) {
+        SCOPED_TRACE(falls);
+        Harness fight;
+        fight.run("set ResourcesController.gem 50");  // saved as the main scene is left
+        enterScene(fight, "Battle");
+        fight.scene().find("Opponent")->setActive(false);
+        fight.run(std::string(falls) +
+                  "\nexpect PvpWinLose[PlayerBase].winLoseWindow true\n"
+                  "expect PvpWinLose[OpponentBase].winLoseWindow false\n"
+                  "expect timescale 0\n"
+                  "call AdsRaid.WinClaimX3\ncall AdsRaid.WinClaim\ncall AdsRaid.WinVideoComplete true\nframes 1\n"
+                  "expect scene Battle\nexpect store:Gem 50\nexpect store:Winning missing\n"
+                  "call AdsRaid.LoseClaim\nframes 1\nexpect store:Losing 1\nexpect scene Loader");
+    }
+}
+
+TEST_F(BattleArena, ABaseFallingAFrameAfterTheResultChangesNothing) {
+    h.run("call Health[OpponentBase].Kill\nframes 1\ncall Health[PlayerBase].Kill\n"
+          "expect PvpWinLose[OpponentBase].winLoseWindow true\nexpect PvpWinLose[PlayerBase].winLoseWindow false");
+}
+
 TEST_F(BattleArena, LeavingTheBattlePlaysNoResultAndKeepsTheGameRunning) {
     // Tearing the scene down disables both bases: that is no fall in the fight, and the
     // game must not arrive in the main scene stopped.

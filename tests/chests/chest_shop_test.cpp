@@ -99,13 +99,15 @@ frames 1
 expect scene Chests)");
 }
 
+// The payment stays paid and the chest comes back to be opened (chest_resume_test.cpp).
 TEST(ChestShop, APurchaseSurvivesARestartDuringTheChest) {
     TempDir data;
     Harness h(Harness::onDisk(data.path()));
     openShop(h);
-    h.run("set ResourcesController.gem 300\ncall Shop.BuyEpicChest\nframes 1\nexpect scene Chests");
-    h.restart();
-    EXPECT_EQ(h.read("ResourcesController.gem"), "90");
+    h.run("set ResourcesController.gem 300\ncall Shop.BuyEpicChest\nframes 1\nexpect scene Chests\napp restart");
+    ASSERT_TRUE(h.game().runUntilScene("Chests"));
+    EXPECT_EQ(h.read("store:Gem"), "90");
+    EXPECT_EQ(h.read("LevelManager.chest"), "3");
 }
 
 Harness::Options withPrivacySite(std::string site) {

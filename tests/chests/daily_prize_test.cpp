@@ -2,6 +2,7 @@
 // energy that RewardDaily pays for each claim while it is enabled.
 #include <gtest/gtest.h>
 
+#include "platform/services/DailyPrizePanel.h"
 #include "platform/services/DailyPrizes.h"
 #include "platform/store/GuardedPrefs.h"
 #include "support/Harness.h"
@@ -104,6 +105,23 @@ TEST(RewardDaily, ADisabledComponentOrADayOutsideTheListGrantsNothing) {
     g.h.run("call DailyPrizePanel.Claim");
     EXPECT_EQ(g.h.read("store:dailyPrizeDays"), "1");
     EXPECT_EQ(g.h.read("PvPManager.energy"), "95");
+}
+
+// Once every day of the list was claimed, the next claim starts a new round at day 1: the
+// panel shows the round anew, not every day as claimed.
+TEST(DailyPrizePanelTest, ANewRoundShowsDayOneAsTodayAndNoDayAsClaimed) {
+    DailyGame g;
+    const auto days = static_cast<int>(g.h.engine().services().dailyPrizes->prizes().size());
+    ASSERT_GT(days, 1);
+    // The whole list was claimed, the last day yesterday.
+    g.h.run("set store:dailyPrizeDays " + std::to_string(days) + "\nset store:dailyPrizeLastDay 0\ncall RewardDaily.Open\ncall DailyPrizePanel.Refresh");
+    auto stateOf = [&](int day) { return g.h.read("Text[DailyPrizeDay" + std::to_string(day) + "State].text"); };
+    const auto& panel = g.h.component<services::DailyPrizePanel>();
+    EXPECT_EQ(stateOf(1), panel.todayText);
+    for (int day = 2; day <= days; ++day) EXPECT_EQ(stateOf(day), panel.comingText) << "day " << day;
+    g.h.run("call DailyPrizePanel.Claim");
+    EXPECT_EQ(stateOf(1), panel.claimedText);
+    for (int day = 2; day <= days; ++day) EXPECT_EQ(stateOf(day), panel.comingText) << "day " << day;
 }
 
 }  // namespace

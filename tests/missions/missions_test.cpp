@@ -2,6 +2,7 @@
 // buttons, the six claims and the two star chests; the countdown tick driven by hand.
 #include <gtest/gtest.h>
 
+#include "chests/ChestPlay.h"
 #include "missions/MissionManager.h"
 #include "missions/MissionStars.h"
 #include "platform/content/XPComponent.h"
@@ -150,6 +151,8 @@ TEST(MissionStarsTest, StarsOpenTheChestsOncePerCycle) {
     EXPECT_EQ(m.h.read("LevelManager.chest"), "3");
     m.h.frames(1);
     EXPECT_EQ(m.h.read("scene"), "Chests");
+    // Opened to its end first: a restart mid-opening would come back to open the rest.
+    ASSERT_TRUE(runUntil(m.h, [&] { return m.h.read("EpicChest.buttonClaim") == "true"; }));
     m.h.restart();  // back in the main scene: the first chest stays opened
     auto& stars = m.h.component<MissionStars>();
     EXPECT_FALSE(stars.reward1->interactable);
@@ -158,6 +161,34 @@ TEST(MissionStarsTest, StarsOpenTheChestsOncePerCycle) {
     EXPECT_TRUE(stars.reward2->interactable);
     m.h.run("call MissionStars.OpenReward2");
     EXPECT_EQ(m.h.read("LevelManager.chest"), "4");
+}
+
+struct StarChest {
+    const char* open;
+    int stars;
+    const char* opener;
+    const char* chest;
+};
+
+// Each star chest's own guard, not only its greyed button: a second press in the cycle,
+// after the chest was opened and the main scene came back, grants no second chest.
+TEST(MissionStarsTest, EachStarChestOpensOnlyOncePerCycleWhateverIsPressed) {
+    for (StarChest c : {StarChest{"OpenReward1", 3, "EpicChest", "3"}, StarChest{"OpenReward2", 6, "MagicChest", "4"}}) {
+        SCOPED_TRACE(c.open);
+        Missions m;
+        const std::string stars = std::to_string(c.stars);
+        m.h.run("set store:MissionStars " + stars + "\nset MissionStars.stars " + stars + "\ncall MissionStars." + c.open + "\nframes 1");
+        ASSERT_EQ(m.h.read("scene"), "Chests");
+        ASSERT_EQ(m.h.read("LevelManager.chest"), c.chest);
+        ASSERT_TRUE(runUntil(m.h, [&] { return m.h.read(std::string(c.opener) + ".buttonClaim") == "true"; }));
+        m.h.run("call ChestCreate.MainScene");
+        ASSERT_TRUE(m.h.game().runUntilScene("MainScene"));
+        m.h.frames(1);
+        ASSERT_EQ(m.h.read("MissionStars.stars"), stars);
+        m.h.run("set LevelManager.chest 0\ncall MissionStars." + std::string(c.open) + "\nframes 1");
+        EXPECT_EQ(m.h.read("scene"), "MainScene");
+        EXPECT_EQ(m.h.read("LevelManager.chest"), "0");
+    }
 }
 
 TEST(MissionStarsTest, CountdownTexts) {

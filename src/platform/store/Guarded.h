@@ -2,9 +2,12 @@
 // Tamper-resistant values held in memory. Each value is kept XOR-masked with a key of
 // its own plus a check word; a value changed behind the program's back (a memory editor)
 // no longer matches its check, is counted once in tamperDetections() and from then on
-// reads as 0 (false), never a crash. Arithmetic and comparisons work as on the plain value.
+// reads as 0 (false), never a crash. Arithmetic and comparisons work as on the plain value,
+// except that integer arithmetic saturates instead of wrapping.
 #include <bit>
 #include <cstdint>
+
+#include "platform/store/Saturating.h"
 
 namespace dw::store {
 
@@ -74,17 +77,18 @@ public:
     void set(std::int32_t value);
     operator std::int32_t() const { return get(); }  // NOLINT
 
-    // Wraps on overflow like the game's 32-bit arithmetic, without undefined behaviour.
+    // Saturates at the 32-bit limits (Saturating.h): every balance and counter the game
+    // keeps is a GuardedInt, so each of their additions follows the one rule.
     GuardedInt& operator+=(std::int32_t v) {
-        set(static_cast<std::int32_t>(static_cast<std::uint32_t>(get()) + static_cast<std::uint32_t>(v)));
+        set(saturatingAdd(get(), v));
         return *this;
     }
     GuardedInt& operator-=(std::int32_t v) {
-        set(static_cast<std::int32_t>(static_cast<std::uint32_t>(get()) - static_cast<std::uint32_t>(v)));
+        set(saturatingSub(get(), v));
         return *this;
     }
     GuardedInt& operator*=(std::int32_t v) {
-        set(static_cast<std::int32_t>(static_cast<std::uint32_t>(get()) * static_cast<std::uint32_t>(v)));
+        set(saturatingMul(get(), v));
         return *this;
     }
     GuardedInt& operator++() { return *this += 1; }

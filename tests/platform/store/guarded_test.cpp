@@ -18,7 +18,8 @@ struct IntCase {
     std::int32_t expected;
 };
 
-TEST(GuardedInt, ArithmeticBehavesLikeAPlainInt) {
+// Within the 32-bit range a guarded int adds like a plain one; past it, it saturates.
+TEST(GuardedInt, ArithmeticBehavesLikeAPlainIntAndStopsAtTheLimits) {
     constexpr std::int32_t max = std::numeric_limits<std::int32_t>::max();
     constexpr std::int32_t min = std::numeric_limits<std::int32_t>::min();
     const std::vector<IntCase> cases = {
@@ -31,8 +32,13 @@ TEST(GuardedInt, ArithmeticBehavesLikeAPlainInt) {
         {"post-decrement", 3, [](GuardedInt& v) { EXPECT_EQ(v--, 3); }, 2},
         {"plain expression written back", 10, [](GuardedInt& v) { v = v * 3 + 1; }, 31},
         {"guarded operand", 100, [](GuardedInt& v) { v += GuardedInt(23); }, 123},
-        {"wraps past the top", max, [](GuardedInt& v) { v += 1; }, min},
-        {"wraps past the bottom", min, [](GuardedInt& v) { v -= 1; }, max},
+        {"stops at the top", max, [](GuardedInt& v) { v += 1; }, max},
+        {"stops at the top from below", max - 10, [](GuardedInt& v) { v += 2200; }, max},
+        {"stops at the bottom", min, [](GuardedInt& v) { v -= 1; }, min},
+        {"stops at the top when subtracting a negative", max, [](GuardedInt& v) { v -= -5; }, max},
+        {"an increment at the top stops there", max, [](GuardedInt& v) { ++v; }, max},
+        {"a product past the top stops there", max / 2, [](GuardedInt& v) { v *= 3; }, max},
+        {"a product past the bottom stops there", max / 2, [](GuardedInt& v) { v *= -3; }, min},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
