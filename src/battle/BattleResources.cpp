@@ -12,12 +12,21 @@ namespace dw {
 namespace {
 constexpr double kTestSeconds = 3;
 
-void showWindow(engine::Engine& engine, engine::Object* window, engine::AudioSource* sound) {
+}  // namespace
+
+// A raid has one result: the first window shown is it, and neither test opens another.
+void BattleResources::showResult(engine::Object* window, engine::AudioSource* sound) {
+    if (resultShown_) return;
+    resultShown_ = true;
     if (sound) sound->play();
     if (window) window->setActive(true);
-    engine.setTimeScale(0);
+    engine().setTimeScale(0);
 }
-}  // namespace
+
+bool BattleResources::everyDieGone() const {
+    const auto& raid = gameState(engine()).BattleResources;
+    return raid.diceSpawn == raid.diceDeath;
+}
 
 void BattleResources::start() {
     startWithTheGameRunning(engine());
@@ -44,7 +53,7 @@ engine::Sequence BattleResources::RefreshInfo() {
 void BattleResources::RefreshResources() { refreshBattleEnergy(gameState(engine()).BattleResources.energyBattle, energyBattleText); }
 
 void BattleResources::Win() {
-    if (gameState(engine()).BattleResources.diceSpawn == gameState(engine()).BattleResources.diceDeath) showWindow(engine(), winWindow, winSound);
+    if (everyDieGone()) showResult(winWindow, winSound);
 }
 
 void BattleResources::CheckDeathArmy() { startSequence(CheckArmy()); }
@@ -53,7 +62,10 @@ engine::Sequence BattleResources::CheckArmy() {
     co_await engine::waitSeconds(kTestSeconds);
     army = scene().findWithTag(character::kArmyTag);
     armyFound_ = static_cast<std::int32_t>(army.size());
-    if (gameState(engine()).BattleResources.energyBattle == 0 && army.empty()) showWindow(engine(), loseWindow, loseSound);
+    if (gameState(engine()).BattleResources.energyBattle != 0 || !army.empty()) co_return;
+    // Out of energy and units as the last die fell is still the base destroyed: a victory.
+    if (everyDieGone()) showResult(winWindow, winSound);
+    else showResult(loseWindow, loseSound);
 }
 
 void BattleResources::reflect(engine::Reflection& r) {

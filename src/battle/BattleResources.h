@@ -3,7 +3,8 @@
 // battle energy (60 at the start, 10 more for every die destroyed, never more with
 // time), the victory test every 3 seconds of game time (every die the base placed is
 // gone), and the defeat test 3 seconds after one of the player's units went out of play
-// (no energy left and no unit in play). Both windows stop the game.
+// (no energy left and no unit in play). The first window shown is the raid's one result
+// and stops the game.
 //
 // The two dice counters are class-wide and never reset: tearing a raid down disables
 // every die still standing, which counts it as gone, so they are equal again whenever a
@@ -47,7 +48,10 @@ private:
     engine::Sequence WinWindow();
     engine::Sequence RefreshInfo();
     engine::Sequence CheckArmy();
+    void showResult(engine::Object* window, engine::AudioSource* sound);
+    bool everyDieGone() const;
     std::int32_t armyFound_ = 0;
+    bool resultShown_ = false;  ///< a window has opened: the raid's result stands
 };
 
 }  // namespace dw

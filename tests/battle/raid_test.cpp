@@ -99,6 +99,21 @@ TEST(RaidArena, TheLastDieFallingAsTheLastUnitDiesWinsTheRaid) {
     EXPECT_EQ(h.read("BattleResources.winWindow"), "true");
 }
 
+// A raid has one result: once a window is shown, neither test opens the other.
+TEST(RaidArena, ALostRaidIsNotWonAfterwardsNorAWonOneLost) {
+    Harness lost;
+    enterRaidWithOneDie(lost);
+    lost.run("set BattleResources.energyBattle 10\ncall SpawnArmy.SpawnArmy1\nframes 1\ncall Health[Tiger].Kill\nwait 3.1\n"
+             "expect BattleResources.loseWindow true\nset BattleResources.diceDeath 1\ncall BattleResources.Win\nframes 1");
+    EXPECT_EQ(lost.read("BattleResources.winWindow"), "false");
+
+    Harness won;
+    enterRaidWithSlots(won, {});
+    won.run("wait 3.1\nexpect BattleResources.winWindow true\nset BattleResources.energyBattle 0\n"
+            "call BattleResources.CheckDeathArmy\nset timescale 1\nwait 3.1");
+    EXPECT_EQ(won.read("BattleResources.loseWindow"), "false");
+}
+
 TEST(RaidArena, TheSecondRaidOfARunIsWonByDestroyingItsOwnDice) {
     Harness h;
     enterScene(h, "Raid");
