@@ -5,21 +5,14 @@
 #include <sys/resource.h>
 
 #include <csignal>
-#include <fstream>
 #include <iostream>
-#include <sstream>
+#include <string>
+#include <variant>
 
+#include "platform/files/InputFile.h"
 #include "platform/web/TimeServer.h"
 
 namespace {
-bool readFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream all;
-    all << in.rdbuf();
-    text = all.str();
-    return true;
-}
 
 // Every connection is an open file: the server takes all the system lets it have.
 void allowAllOpenFiles() {
@@ -65,9 +58,13 @@ int main(int argc, char** argv) {
     }
     options.certificate = certificate;
     options.key = key;
-    if (!privacyFile.empty() && !readFile(privacyFile, options.privacyPage)) {
-        std::cerr << "dicewall-timeserver: cannot read " << privacyFile << "\n";
-        return 2;
+    if (!privacyFile.empty()) {
+        auto page = dw::files::readInputFile(privacyFile);
+        if (auto* problem = std::get_if<dw::files::InputProblem>(&page)) {
+            std::cerr << "dicewall-timeserver: cannot read " << privacyFile << " (" << problem->message << ")\n";
+            return 2;
+        }
+        options.privacyPage = std::get<std::string>(std::move(page));
     }
     options.log = [](const std::string& line) { std::cout << line << std::endl; };
     allowAllOpenFiles();

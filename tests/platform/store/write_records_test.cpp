@@ -41,12 +41,10 @@ const RecordCase recordCases[] = {
      "second write record"},
 };
 
-class WriteRecords : public SaveFolder {};
-
-TEST_F(WriteRecords, AnEarlierCopyPutBackIsToldWhicheverRecordWasSpoiled) {
-    for (const auto& c : recordCases) {
-        SCOPED_TRACE(c.guards);
-        fs::remove_all(dir());
+class WriteRecords : public SaveFolder {
+protected:
+    /// A save with 900 gold copied aside as backup.db, then played on to 40 gold.
+    void keepAnEarlierCopy() {
         start();
         guarded().setInt("Gold", 900);
         quit();
@@ -54,6 +52,14 @@ TEST_F(WriteRecords, AnEarlierCopyPutBackIsToldWhicheverRecordWasSpoiled) {
         start();
         guarded().setInt("Gold", 40);
         quit();
+    }
+};
+
+TEST_F(WriteRecords, AnEarlierCopyPutBackIsToldWhicheverRecordWasSpoiled) {
+    for (const auto& c : recordCases) {
+        SCOPED_TRACE(c.guards);
+        fs::remove_all(dir());
+        keepAnEarlierCopy();
 
         copySave(folder.path() / "backup.db", saveFile());
         c.spoil(dir());
@@ -141,13 +147,7 @@ TEST_F(WriteRecords, ASaveThatLostOnlyItsLogIsKeptAndReported) {
 // An earlier version kept the counter alone: its folder opens silently, and from then on
 // an earlier copy put back is told by either record.
 TEST_F(WriteRecords, AFolderWithTheCounterAloneOpensWithoutAWord) {
-    start();
-    guarded().setInt("Gold", 900);
-    quit();
-    copySave(saveFile(), folder.path() / "backup.db");
-    start();
-    guarded().setInt("Gold", 40);
-    quit();
+    keepAnEarlierCopy();
     fs::remove(dir() / "save.marks");
 
     start();
