@@ -39,6 +39,23 @@ inline bool gameTimeMoved(benchmark::State& state, const engine::Engine& engine,
     return premise(state, engine.time() > before, "the game's time stood still: nothing was played");
 }
 
+/// Frames between two top-ups of a crowd's health: often enough that nobody falls.
+inline constexpr int kFramesBetweenTopUps = 10;
+
+/// Runs one frame per iteration, topping the crowd up every few frames outside the timing.
+template <class TopUp>
+void playFramesToppingUp(benchmark::State& state, app::Game& game, TopUp topUp) {
+    int sinceTopUp = 0;
+    for (auto _ : state) {
+        game.frame();
+        if (++sinceTopUp < kFramesBetweenTopUps) continue;
+        state.PauseTiming();
+        topUp();
+        sinceTopUp = 0;
+        state.ResumeTiming();
+    }
+}
+
 /// What the scene's weapons (the dice on the board) fired so far.
 struct Fire {
     long long shots = 0, projectiles = 0;

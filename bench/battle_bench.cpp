@@ -22,8 +22,7 @@
 namespace {
 
 constexpr std::int32_t kUnitHealth = 100'000;  // a few frames of blows never use it up
-constexpr int kFramesBetweenTopUps = 10;
-constexpr double kAttackInterval = 1;  // the slowest unit's, in seconds of game time
+constexpr double kAttackInterval = 1;          // the slowest unit's, in seconds of game time
 
 struct Battle {
     std::unique_ptr<dw::app::Game> game;
@@ -77,15 +76,7 @@ void BattleFrame(benchmark::State& state) {
     Battle battle = battleWithUnits(units, ranged);
     const double timeBefore = battle.game->engine().time();
     const long long attacksBefore = battle.attacks();
-    int sinceTopUp = 0;
-    for (auto _ : state) {
-        battle.game->frame();
-        if (++sinceTopUp < kFramesBetweenTopUps) continue;
-        state.PauseTiming();
-        battle.topUp();
-        sinceTopUp = 0;
-        state.ResumeTiming();
-    }
+    dw::bench::playFramesToppingUp(state, *battle.game, [&] { battle.topUp(); });
     if (!dw::bench::gameTimeMoved(state, battle.game->engine(), timeBefore)) return;
     const long long attacks = battle.attacks() - attacksBefore;
     // A run shorter than a unit's attack interval may see no blow; a longer one must.

@@ -30,8 +30,7 @@ namespace {
 constexpr int kHighestDie = 11;
 constexpr int kCells = 15;
 constexpr std::int32_t kEnemyHealth = 2'000'000'000;  // the highest dice take millions a frame: ten frames never use it up
-constexpr int kFramesBetweenTopUps = 10;
-constexpr double kLongestShotInterval = 1;  // seconds of game time between a die's shots, at most
+constexpr double kLongestShotInterval = 1;            // seconds of game time between a die's shots, at most
 
 struct Field {
     std::unique_ptr<dw::app::Game> game;
@@ -99,15 +98,7 @@ void WallDefenceFrame(benchmark::State& state) {
     Field field = defendedWall(enemies);
     const double timeBefore = field.game->engine().time();
     const dw::bench::Fire fireBefore = dw::bench::fireOf(field.scene());
-    int sinceTopUp = 0;
-    for (auto _ : state) {
-        field.game->frame();
-        if (++sinceTopUp < kFramesBetweenTopUps) continue;
-        state.PauseTiming();
-        field.topUp();
-        sinceTopUp = 0;
-        state.ResumeTiming();
-    }
+    dw::bench::playFramesToppingUp(state, *field.game, [&] { field.topUp(); });
     if (!dw::bench::gameTimeMoved(state, field.game->engine(), timeBefore)) return;
     const dw::bench::Fire fire = dw::bench::fireOf(field.scene());
     const bool longEnough = field.game->engine().time() - timeBefore >= kLongestShotInterval;
