@@ -66,6 +66,27 @@ protected:
         quit();
     }
 
+    /// Copies a save file and its log over `to`, leaving `to` no shared-memory index.
+    static void copySave(const fs::path& from, const fs::path& to) {
+        for (const char* part : {"", "-wal"}) {
+            std::error_code ignored;
+            fs::remove(to.string() + part, ignored);
+            if (fs::exists(from.string() + part)) fs::copy_file(from.string() + part, to.string() + part);
+        }
+        std::error_code ignored;
+        fs::remove(to.string() + "-shm", ignored);
+    }
+    /// A save with 900 gold copied aside as backup.db, then played on to 40 gold.
+    void keepAnEarlierCopy() {
+        start();
+        guarded().setInt("Gold", 900);
+        quit();
+        copySave(saveFile(), folder.path() / "backup.db");
+        start();
+        guarded().setInt("Gold", 40);
+        quit();
+    }
+
     dw::test::TempDir folder;
     std::ostringstream report;
     SaveFiles files;

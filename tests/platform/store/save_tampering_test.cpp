@@ -75,23 +75,8 @@ TEST_F(SaveFolder, DeletedAddedAndReplayedRowsReadAsTheirDefaults) {
     }
 }
 
-void copySave(const fs::path& from, const fs::path& to) {
-    for (const char* part : {"", "-wal"}) {
-        std::error_code ignored;
-        fs::remove(to.string() + part, ignored);
-        if (fs::exists(from.string() + part)) fs::copy_file(from.string() + part, to.string() + part);
-    }
-    fs::remove(to.string() + "-shm");
-}
-
 TEST_F(SaveFolder, AnEarlierCopyOfTheWholeSaveIsSetAside) {
-    start();
-    guarded().setInt("Gold", 900);
-    quit();
-    copySave(saveFile(), folder.path() / "backup.db");
-    start();
-    guarded().setInt("Gold", 40);
-    quit();
+    keepAnEarlierCopy();
 
     copySave(folder.path() / "backup.db", saveFile());
     start();

@@ -14,15 +14,6 @@ namespace dw::store {
 namespace {
 using namespace test;
 
-void copySave(const fs::path& from, const fs::path& to) {
-    for (const char* part : {"", "-wal", "-shm"}) {
-        std::error_code ignored;
-        fs::remove(to.string() + part, ignored);
-        if (part != std::string_view("-shm") && fs::exists(from.string() + part))
-            fs::copy_file(from.string() + part, to.string() + part);
-    }
-}
-
 struct RecordCase {
     const char* guards;
     std::function<void(const fs::path& dir)> spoil;
@@ -41,19 +32,7 @@ const RecordCase recordCases[] = {
      "second write record"},
 };
 
-class WriteRecords : public SaveFolder {
-protected:
-    /// A save with 900 gold copied aside as backup.db, then played on to 40 gold.
-    void keepAnEarlierCopy() {
-        start();
-        guarded().setInt("Gold", 900);
-        quit();
-        copySave(saveFile(), folder.path() / "backup.db");
-        start();
-        guarded().setInt("Gold", 40);
-        quit();
-    }
-};
+class WriteRecords : public SaveFolder {};
 
 TEST_F(WriteRecords, AnEarlierCopyPutBackIsToldWhicheverRecordWasSpoiled) {
     for (const auto& c : recordCases) {
