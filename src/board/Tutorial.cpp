@@ -1,7 +1,15 @@
+// The first-run guidance: when each step shows, what ending it does, and the first level's
+// wait for the first die.
 #include "board/Tutorial.h"
 
+#include <map>
+
+#include "board/GameController.h"
+#include "board/Item.h"
+#include "board/Slot.h"
 #include "core/SaveKeys.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/PopUps.h"
 
 namespace dw {
 
@@ -9,29 +17,60 @@ namespace {
 void setShown(engine::Object* object, bool shown) {
     if (object) object->setActive(shown);
 }
+bool shown(const engine::Object* object) { return object && object->activeSelf(); }
 }  // namespace
 
-void Tutorial::awake() { gameState(engine()).Tutorial.tutorial = keys::Tutorial.read(engine().guardedPrefs()); }
+std::int32_t& Tutorial::stage() { return gameState(engine()).Tutorial.tutorial; }
+std::int32_t Tutorial::stage() const { return gameState(engine()).Tutorial.tutorial; }
+
+void Tutorial::awake() { stage() = keys::Tutorial.read(engine().guardedPrefs()); }
 
 // Runs after the campaign's start, which sets the time scale to 1: step 1 stops it again.
+// Steps 2 and 3 wait for their lessons (update).
 void Tutorial::start() {
-    switch (gameState(engine()).Tutorial.tutorial) {
-        case 1:
-            StepsOff();
-            setShown(step1, true);
-            engine().setTimeScale(0);
-            break;
-        case 2:
-            StepsOff();
-            setShown(step2, true);
-            break;
-        case 3:
-            StepsOff();
-            setShown(step3, true);
-            break;
-        case kFinished: StepsOff(); break;
-        default: break;
-    }
+    if (stage() < 1 || stage() > kFinished) return;
+    StepsOff();
+    if (stage() == 1) Show(step1);
+}
+
+// A step shows only over a running game with nothing else open, and not in the middle of a
+// drag, so it never lands on top of another pop-up or takes a die out of the player's hand.
+void Tutorial::update() {
+    const std::int32_t due = stage();
+    engine::Object* step = due == 2 ? step2 : due == 3 ? step3
+                                                       : nullptr;
+    if (!step || shown(step)) return;
+    if (engine().timeScale() == 0 || engine::topPopUp(scene())) return;
+    if (board && board->carryingItem) return;
+    if (LessonAtHand(due)) Show(step);
+}
+
+bool Tutorial::LessonAtHand(std::int32_t step) const {
+    if (step == 2) return MergeAtHand();
+    if (step == 3) return upgradeAffordable && upgradeAffordable();
+    return false;
+}
+
+bool Tutorial::MergeAtHand() const {
+    if (!board) return false;
+    std::map<int, int> diceByLevel;
+    for (const Slot* slot : board->slots)
+        if (slot->currentItem && slot->currentItem->id < board->maxItem && ++diceByLevel[slot->currentItem->id] == 2)
+            return true;
+    return false;
+}
+
+bool Tutorial::WaitsForFirstDie() const {
+    if (stage() >= kFinished || gameState(engine()).LevelManager.currentLevel != 1 || !board) return false;
+    for (const Slot* slot : board->slots)
+        if (slot->currentItem) return false;
+    return true;
+}
+
+void Tutorial::Show(engine::Object* step) {
+    if (!step) return;
+    setShown(step, true);
+    engine().setTimeScale(0);
 }
 
 void Tutorial::StepsOff() {
@@ -42,32 +81,33 @@ void Tutorial::StepsOff() {
 
 // Stages only go forwards: a step that has already ended ends no more.
 void Tutorial::Step1end() {
-    if (gameState(engine()).Tutorial.tutorial > 1) return;
-    gameState(engine()).Tutorial.tutorial = 2;
+    if (stage() > 1) return;
+    stage() = 2;
     SaveTutorial();
     setShown(step1, false);
-    setShown(step2, true);
 }
 
 void Tutorial::Step2end() {
-    if (gameState(engine()).Tutorial.tutorial > 2) return;
-    gameState(engine()).Tutorial.tutorial = 3;
-    StepsOff();
-    SaveTutorial();
-    setShown(step3, true);
+    if (stage() > 2) return;
+    EndStep(3);
 }
 
 void Tutorial::Step3end() {
-    if (gameState(engine()).Tutorial.tutorial > 3) return;
-    gameState(engine()).Tutorial.tutorial = kFinished;
-    StepsOff();
-    SaveTutorial();
+    if (stage() > 3) return;
+    EndStep(kFinished);
 }
 
-void Tutorial::SaveTutorial() { keys::Tutorial.write(engine().guardedPrefs(), gameState(engine()).Tutorial.tutorial); }
+void Tutorial::EndStep(std::int32_t next) {
+    stage() = next;
+    StepsOff();
+    SaveTutorial();
+    engine().setTimeScale(1);
+}
+
+void Tutorial::SaveTutorial() { keys::Tutorial.write(engine().guardedPrefs(), stage()); }
 
 void Tutorial::StartPlaying() {
-    if (gameState(engine()).Tutorial.tutorial > 1) return;
+    if (stage() > 1) return;
     Step1end();
     engine().setTimeScale(1);
 }

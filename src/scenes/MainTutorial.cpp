@@ -1,6 +1,12 @@
+// The first-run guidance's three overlays, and what tells the tutorial that a lesson is at
+// hand: the board for merging, the upgrade screens for upgrading, and the wave spawner that
+// holds a new game's first level until the first die.
 #include "board/Tutorial.h"
+#include "platform/character/WaveSpawner.h"
 #include "scenes/MainScene.h"
 #include "scenes/SceneKit.h"
+#include "upgrades/UpgradeArmy.h"
+#include "upgrades/UpgradeTower.h"
 
 namespace dw::scenes {
 
@@ -33,12 +39,31 @@ Object& buildStep(Scene& scene, Tutorial& tutorial, const StepLayout& step) {
     overlay.setActive(false);
     return overlay;
 }
+
+/// Any tower track or army type whose upgrade the player can buy now.
+std::function<bool()> anyUpgradeAffordable(Scene& scene) {
+    auto towers = scene.componentsOfType<UpgradeTower>();
+    auto armies = scene.componentsOfType<UpgradeArmy>();
+    UpgradeTower* tower = towers.empty() ? nullptr : towers.front();
+    UpgradeArmy* army = armies.empty() ? nullptr : armies.front();
+    return [tower, army] {
+        for (const auto& track : UpgradeTower::trackRecords())
+            if (tower && tower->CanUpgrade(track.id)) return true;
+        for (int type = 1; type <= UpgradeArmy::kTypes; ++type)
+            if (army && army->CanUpgradeType(type)) return true;
+        return false;
+    };
+}
 }  // namespace
 
-// Built after the campaign, so the tutorial's start comes after the campaign's: step 1
-// stops the game the campaign has just set running.
-void buildTutorial(Scene& scene, MainSceneParts&) {
+// Built after the campaign and the upgrade screens, so the tutorial's start comes after the
+// campaign's: step 1 stops the game the campaign has just set running.
+void buildTutorial(Scene& scene, MainSceneParts& parts) {
     auto& tutorial = scene.createObject("Tutorial").addComponent<Tutorial>();
+    tutorial.board = parts.board;
+    tutorial.upgradeAffordable = anyUpgradeAffordable(scene);
+    for (auto* spawner : scene.componentsOfType<character::WaveSpawner>())
+        spawner->holdsLevelStart = [&tutorial] { return tutorial.WaitsForFirstDie(); };
     tutorial.step1 = &buildStep(scene, tutorial,
                                 {"TutorialStep1", {40, 560, 460, 270}, "TutorialWelcome", "TutorialBuy", "LetsGo", "StartPlaying", 270});
     tutorial.step2 = &buildStep(scene, tutorial,

@@ -101,6 +101,8 @@ public:
     bool CanUpgradeSelected() {
         return selectArmy.get() >= 1 && selectArmy.get() <= kTypes && canUpgrade(type(selectArmy.get()));
     }
+    /// True when type `number`'s upgrade (1 to 4) can be bought now.
+    bool CanUpgradeType(int number) { return number >= 1 && number <= kTypes && canUpgrade(type(number)); }
 
 private:
     /// One type's fields, seen together.

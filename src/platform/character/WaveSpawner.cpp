@@ -99,6 +99,7 @@ engine::Sequence WaveSpawner::PlayLevels() {
         restart_ = false;
         wave = 0;
         spawnedInWave = 0;
+        if (holdsLevelStart && holdsLevelStart()) co_await engine::waitUntil([this] { return !holdsLevelStart(); });
         co_await engine::waitSeconds(layout_.levelStartDelay);
         level = currentLevelNumber();
         const LevelPlan plan = layout_.level(level);

@@ -11,6 +11,8 @@
 // game, and the level it plays next is read only once the game runs again (after the
 // reward was claimed). A level abandoned by RestartLevel (a defeat at the wall) is
 // played again from its first wave once the game runs again and the start delay has passed.
+// A level's start delay begins only once `holdsLevelStart` (when set) lets it: a new game's
+// first level waits for the player's first die.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -35,6 +37,7 @@ public:
     std::function<int()> levelNumber;                               ///< the level to play, from 1
     std::function<void()> onLevelEnd;                               ///< the waves of a level are over
     std::function<void(const std::string& message)> onBossWaveEnd;  ///< a boss wave is over
+    std::function<bool()> holdsLevelStart;                          ///< true: the next level does not begin yet
 
     /// Plays `layout` from now on, starting the current level afresh.
     void useLayout(WaveLayout layout);
