@@ -8,8 +8,10 @@
 #include "board/Item.h"
 #include "board/Slot.h"
 #include "core/SaveKeys.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/PopUps.h"
+#include "platform/engine/Widgets.h"
 
 namespace dw {
 
@@ -51,15 +53,34 @@ bool Tutorial::LessonAtHand(std::int32_t step) const {
     return false;
 }
 
-bool Tutorial::MergeAtHand() const {
-    if (!board) return false;
-    std::map<int, int> diceByLevel;
-    for (const Slot* slot : board->slots)
-        if (slot->currentItem && slot->currentItem->id < board->maxItem && ++diceByLevel[slot->currentItem->id] == 2)
-            return true;
-    return false;
+bool Tutorial::MergeAtHand() const { return EqualPair().first != nullptr; }
+
+std::pair<Slot*, Slot*> Tutorial::EqualPair() const {
+    if (!board) return {};
+    std::map<int, Slot*> firstOfLevel;
+    for (Slot* slot : board->slots) {
+        if (!slot->currentItem || slot->currentItem->id >= board->maxItem) continue;
+        auto [first, isNew] = firstOfLevel.emplace(slot->currentItem->id, slot);
+        if (!isNew) return {first->second, slot};
+    }
+    return {};
 }
 
+// The pointers stand just above the two dice, so the player sees which to drag onto which.
+void Tutorial::PointAtEqualPair() {
+    const engine::Camera* camera = scene().mainCamera();
+    auto [from, to] = EqualPair();
+    if (!camera || !from) return;
+    const float halfCell = cellSize * camera->pixelsPerUnit() / 2;
+    std::array<Slot*, 2> cells{from, to};
+    for (size_t i = 0; i < cells.size(); ++i) {
+        engine::Widget* pointer = mergePointers[i];
+        if (!pointer) continue;
+        engine::Vec2 centre = camera->worldToScreen(cells[i]->object().position());
+        pointer->rect.x = centre.x - pointer->rect.w / 2;
+        pointer->rect.y = centre.y - halfCell - pointer->rect.h + 8;
+    }
+}
 bool Tutorial::WaitsForFirstDie() const {
     if (stage() >= kFinished || gameState(engine()).LevelManager.currentLevel != 1 || !board) return false;
     for (const Slot* slot : board->slots)
@@ -69,6 +90,7 @@ bool Tutorial::WaitsForFirstDie() const {
 
 void Tutorial::Show(engine::Object* step) {
     if (!step) return;
+    if (step == step2) PointAtEqualPair();
     setShown(step, true);
     engine().setTimeScale(0);
 }

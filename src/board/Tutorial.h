@@ -7,15 +7,21 @@
 // game's first level waits for the first die (WaitsForFirstDie), so no enemy walks before
 // the player has bought one. The stage is saved as each step ends, so a restart resumes
 // where the player left off and a finished tutorial never shows again.
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 #include "core/GameState.h"
 #include "platform/engine/Component.h"
 
 namespace dw {
 
+namespace engine {
+class Widget;
+}
 class GameController;
+class Slot;
 
 class Tutorial : public engine::Component {
     DW_COMPONENT(Tutorial)
@@ -26,6 +32,9 @@ public:
     engine::Object* step2 = nullptr;  ///< merging
     engine::Object* step3 = nullptr;  ///< the upgrade screens
     GameController* board = nullptr;
+    /// Step 2's pointers, set over the two equal dice as the step shows.
+    std::array<engine::Widget*, 2> mergePointers{};
+    float cellSize = 0;  ///< the side of a board cell in world units; the pointers stand above one
     /// True when some tower or army upgrade can be bought now; unset: never.
     std::function<bool()> upgradeAffordable;
 
@@ -51,6 +60,9 @@ private:
     std::int32_t& stage();
     std::int32_t stage() const;
     bool LessonAtHand(std::int32_t step) const;
+    /// Two cells holding equal dice that can still merge, the lowest level first; none: nulls.
+    std::pair<Slot*, Slot*> EqualPair() const;
+    void PointAtEqualPair();
     /// Shows a step's overlay over the board and stops the game beneath it.
     void Show(engine::Object* step);
     /// Hides the overlays and lets the game run again, unless another pop-up still holds it.

@@ -40,6 +40,16 @@ Object& buildStep(Scene& scene, Tutorial& tutorial, const StepLayout& step) {
     return overlay;
 }
 
+/// Step 2's two pointers, moved over the equal dice when the step shows.
+void buildMergePointers(Scene& scene, Tutorial& tutorial) {
+    tutorial.cellSize = kCellSize;
+    for (size_t i = 0; i < tutorial.mergePointers.size(); ++i) {
+        auto& pointer = makeText(scene, tutorial.step2, "TutorialStep2Pointer" + std::to_string(i + 1), {0, 0, 60, 40}, "▼", 36);
+        pointer.color = kHighlight;
+        tutorial.mergePointers[i] = &pointer;
+    }
+}
+
 /// Any tower track or army type whose upgrade the player can buy now.
 std::function<bool()> anyUpgradeAffordable(Scene& scene) {
     auto towers = scene.componentsOfType<UpgradeTower>();
@@ -67,7 +77,8 @@ void buildTutorial(Scene& scene, MainSceneParts& parts) {
     tutorial.step1 = &buildStep(scene, tutorial,
                                 {"TutorialStep1", {40, 560, 460, 270}, "TutorialWelcome", "TutorialBuy", "LetsGo", "StartPlaying", 270});
     tutorial.step2 = &buildStep(scene, tutorial,
-                                {"TutorialStep2", {40, 300, 460, 270}, "TutorialMergeTitle", "TutorialMerge", "GotIt", "Step2end", -1});
+                                {"TutorialStep2", {40, 240, 460, 270}, "TutorialMergeTitle", "TutorialMerge", "GotIt", "Step2end", -1});
+    buildMergePointers(scene, tutorial);
     tutorial.step3 = &buildStep(scene, tutorial,
                                 {"TutorialStep3", {20, 560, 460, 270}, "TutorialUpgradeTitle", "TutorialUpgrade", "GotIt", "Step3end", 86});
 }
