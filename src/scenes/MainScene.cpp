@@ -43,8 +43,9 @@ void buildHud(Scene& scene, MainSceneParts& parts) {
     parts.resources->goldText = &makeText(scene, &hud, "GoldText", {50, 12, 150, 40}, "0", 28, engine::Text::Align::Left);
     parts.resources->goldText->countsWith = "gold";
     makeImage(scene, &hud, "GemIcon", {200, 14, 36, 36}, "gem");
-    parts.resources->gemText = &makeText(scene, &hud, "GemText", {240, 12, 120, 40}, "0", 28, engine::Text::Align::Left);
+    parts.resources->gemText = &makeText(scene, &hud, "GemText", {240, 12, 100, 40}, "0", 28, engine::Text::Align::Left);
     parts.resources->gemText->countsWith = "gem";
+    // Energy follows at x 340 (the battle hub shows it there); the right end is left free.
 }
 
 void buildMenus(Scene& scene, MainSceneParts& parts) {
