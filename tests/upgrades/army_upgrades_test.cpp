@@ -85,7 +85,7 @@ expect UpgradeArmy.armyGemText 9
 expect UpgradeArmy.armyHpText 150 hp
 expect UpgradeArmy.armyDamageText 15 dmg
 expect UpgradeArmy.iconAlarm false)");
-    h.run(std::string("expect UpgradeArmy.textUpgrade ") + t.name);
+    h.run(std::string("expect UpgradeArmy.textUpgrade ") + t.name + ": level 2");  // what grew
     h.run("expect UpgradeArmy.selectArmy " + std::to_string(n));
     h.run("expect " + field("army", n, "LevelText") + " 2\nexpect " + field("army", n, "CardText") + " 0/5");
     h.run("expect " + field("iconArmy", n, "") + " false");
