@@ -59,8 +59,8 @@ void buildBattleHub(Scene& scene, MainSceneParts& parts) {
     // and the record when the main scene starts, whether the hub is open or not.
     Object& owner = scene.createObject("PvPManager");
     auto& manager = owner.addComponent<PvPManager>();
-    makeImage(scene, parts.hud, "EnergyIcon", {344, 14, 36, 36}, "energy");
-    manager.energyTopText = &makeText(scene, parts.hud, "EnergyText", {384, 12, 92, 40}, "0", 28, engine::Text::Align::Left);
+    makeImage(scene, parts.hud, "EnergyIcon", {262, 14, 32, 32}, "energy");
+    manager.energyTopText = &makeText(scene, parts.hud, "EnergyText", {298, 12, 66, 40}, "0", 26, engine::Text::Align::Left);
     manager.energyTopText->countsWith = "energy";
     Object& hub = makePanel(scene, nullptr, "BattleHub", {0, 64, 540, 896}, kScreenColor).object();
     makeText(scene, &hub, "BattleHubTitle", {0, 86, 540, 56}, label(scene, "Battles"), 44);

@@ -5,6 +5,7 @@
 // reset run while the panel is closed; the panel itself is opened from the HUD through its
 // PopUpOpen, and the game stops while it is shown.
 #include <string>
+#include <tuple>
 
 #include "core/PopUpOpen.h"
 #include "core/ResourcesController.h"
@@ -65,10 +66,12 @@ void buildStars(Scene& scene, Object& panel, MissionStars& stars, Object& holder
     stars.sliderReward = &bar;
     stars.reward1 = &makeButton(scene, &panel, "StarReward1", {368, 166, 74, 50}, "", "MissionStars.OpenReward1", &holder);
     stars.reward2 = &makeButton(scene, &panel, "StarReward2", {448, 166, 74, 50}, "", "MissionStars.OpenReward2", &holder);
-    for (auto [button, needs] : {std::pair{stars.reward1, "3"}, std::pair{stars.reward2, "6"}}) {
+    // Each shows the chest it grants and the stars it needs.
+    for (auto [button, needs, chest] : {std::tuple{stars.reward1, MissionStars::kFirstRewardStars, MissionStars::kFirstRewardChest},
+                                        std::tuple{stars.reward2, MissionStars::kSecondRewardStars, MissionStars::kSecondRewardChest}}) {
         Rect r = button->rect;
-        makeImage(scene, &button->object(), button->object().name() + "Chest", {r.x + 4, r.y + 8, 34, 34}, "chest");
-        makeText(scene, &button->object(), button->object().name() + "Stars", {r.x + 40, r.y + 8, 30, 34}, needs, 24);
+        makeImage(scene, &button->object(), button->object().name() + "Chest", {r.x + 4, r.y + 8, 34, 34}, chestPicture(chest));
+        makeText(scene, &button->object(), button->object().name() + "Stars", {r.x + 40, r.y + 8, 30, 34}, std::to_string(needs), 24);
     }
 }
 

@@ -123,16 +123,23 @@ INSTANTIATE_TEST_SUITE_P(Rows, MissionBar,
                                            BarCase{"OneShortPastFloatPrecision", 16777217, 16777216, false, "16777216/16777217"}),
                          [](const auto& c) { return std::string(c.param.guards); });
 
-// Each row shows the picture of what its claim pays: the very chest it grants.
-TEST(Missions, ARowShowsThePictureOfTheChestItsClaimGrants) {
-    for (int n : {3, 6}) {
-        SCOPED_TRACE(n);
+// Each row and each star chest shows the picture of the very chest it grants.
+TEST(Missions, EveryChestOnThePanelShowsTheChestItGrants) {
+    struct Case {
+        const char* picture;  ///< the object showing it
+        int reached;          ///< the mission whose target is reached first; 0: none
+        const char* grant;
+    };
+    for (Case c : {Case{"Mission3RewardPicture", 3, "call MissionManager.Mission3Completed"},
+                   Case{"Mission6RewardPicture", 6, "call MissionManager.Mission6Completed"},
+                   Case{"StarReward1Chest", 0, "set MissionStars.stars 3\ncall MissionStars.OpenReward1"},
+                   Case{"StarReward2Chest", 0, "set MissionStars.stars 6\ncall MissionStars.OpenReward2"}}) {
+        SCOPED_TRACE(c.picture);
         Missions m;
-        m.reach(n);
-        m.h.run("call MissionManager.Mission" + std::to_string(n) + "Completed");
+        if (c.reached) m.reach(c.reached);
+        m.h.run(c.grant);
         const int granted = std::stoi(m.h.read("LevelManager.chest"));
-        auto* picture = m.h.scene().find("Mission" + std::to_string(n) + "RewardPicture")->getComponent<engine::Image>();
-        EXPECT_EQ(picture->picture, scenes::chestPicture(granted));
+        EXPECT_EQ(m.h.scene().find(c.picture)->getComponent<engine::Image>()->picture, scenes::chestPicture(granted));
     }
 }
 
