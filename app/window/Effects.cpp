@@ -141,7 +141,7 @@ void Effects::burst(Vec2 at, Color color, int count, float speed, float size) {
     sparks_.push_back({at, {0, 0}, color, size * 9, 0, 0.3f, 0, true});
 }
 
-void Effects::celebrate(engine::Rect box) {
+void Effects::celebrate(engine::Rect box, const engine::Object* popUp) {
     // clang-format off
     static constexpr Color kConfetti[] = {{255, 214, 70, 255}, {84, 190, 92, 255}, {70, 160, 240, 255},
                                           {240, 112, 182, 255}, {242, 152, 48, 255}, {250, 250, 250, 255}};
@@ -149,7 +149,7 @@ void Effects::celebrate(engine::Rect box) {
     for (int i = 0; i < 60; ++i) {
         Vec2 at{box.x + between(0.1f, 0.9f) * box.w, box.y + between(0, 20)};
         Vec2 velocity{between(-220, 220), between(-620, -260)};
-        sparks_.push_back({at, velocity, kConfetti[i % 6], between(4, 8), 0, between(1.0f, 1.6f), 900, false});
+        sparks_.push_back({at, velocity, kConfetti[i % 6], between(4, 8), 0, between(1.0f, 1.6f), 900, false, popUp});
     }
 }
 
@@ -235,7 +235,7 @@ void Effects::watchPopUps(const engine::Scene& scene) {
         if (std::find(openPopUps_.begin(), openPopUps_.end(), &object) != openPopUps_.end() || !primed_) continue;
         openings_[&object] = {popUp->object().shared_from_this(), 0, kOpeningSeconds};
         if (!popUp->celebrates) continue;
-        if (auto* panel = object.getComponent<engine::Panel>()) celebrate(panel->rect);
+        if (auto* panel = object.getComponent<engine::Panel>()) celebrate(panel->rect, &object);
     }
     for (const engine::Object* was : openPopUps_)
         if (std::find(open.begin(), open.end(), was) == open.end()) sinceClose_ = 0;
@@ -243,36 +243,40 @@ void Effects::watchPopUps(const engine::Scene& scene) {
 }
 
 void Effects::watchCounters(const engine::Scene& scene, float dt) {
-    for (engine::Widget* widget : engine::visibleWidgets(scene)) {
-        auto* text = dynamic_cast<engine::Text*>(widget);
-        if (!text || text->countsWith.empty()) continue;
-        auto value = numberIn(text->text);
-        if (!value) continue;
-        auto [it, fresh] = counters_.try_emplace(text, Counter{static_cast<double>(*value), *value});
-        Counter& counter = it->second;
-        if (!fresh && *value > counter.value) {
-            long long rise = *value - counter.value;
-            long long byKills = text->countsWith == "gold" ? std::min(pendingKillGold_, rise) : 0;
-            pendingKillGold_ -= byKills;
-            if (rise > byKills && sinceClose_ < kClaimSeconds) {  // a claim: the amount flies in from the pop-up
-                Vec2 to{text->rect.x + 12, text->rect.y + text->rect.h / 2};
-                Vec2 from = text->countsWith == "gold" ? kClaimGold : kClaimGems;
-                flights_.push_back({text->countsWith, "+" + std::to_string(rise - byKills), from, to, 0, 0, 0.9f});
-                for (int i = 0; i < 5; ++i)
-                    flights_.push_back({text->countsWith, "", from + Vec2{between(-40, 40), between(-20, 20)}, to, 0,
-                                        0.07f * static_cast<float>(i + 1), 0.75f});
-            }
+    for (const engine::WidgetLayer& layer : engine::widgetLayers(scene))
+        for (engine::Widget* widget : layer.widgets)
+            if (auto* text = dynamic_cast<engine::Text*>(widget); text && !text->countsWith.empty())
+                watchCounter(text, layer.popUp ? &layer.popUp->object() : nullptr, dt);
+}
+
+// A claim's amount flies in the counter's own layer: a screen opened over the counter covers it.
+void Effects::watchCounter(const engine::Text* text, const engine::Object* layer, float dt) {
+    auto value = numberIn(text->text);
+    if (!value) return;
+    auto [it, fresh] = counters_.try_emplace(text, Counter{static_cast<double>(*value), *value});
+    Counter& counter = it->second;
+    if (!fresh && *value > counter.value) {
+        long long rise = *value - counter.value;
+        long long byKills = text->countsWith == "gold" ? std::min(pendingKillGold_, rise) : 0;
+        pendingKillGold_ -= byKills;
+        if (rise > byKills && sinceClose_ < kClaimSeconds) {  // a claim: the amount flies in from the pop-up
+            Vec2 to{text->rect.x + 12, text->rect.y + text->rect.h / 2};
+            Vec2 from = text->countsWith == "gold" ? kClaimGold : kClaimGems;
+            flights_.push_back({text->countsWith, "+" + std::to_string(rise - byKills), from, to, 0, 0, 0.9f, layer});
+            for (int i = 0; i < 5; ++i)
+                flights_.push_back({text->countsWith, "", from + Vec2{between(-40, 40), between(-20, 20)}, to, 0,
+                                    0.07f * static_cast<float>(i + 1), 0.75f, layer});
         }
-        counter.value = *value;
-        if (sceneAge_ < kSettlingSeconds) counter.shown = static_cast<double>(*value);  // the balances as the scene opens
-        double gap = static_cast<double>(counter.value) - counter.shown;
-        counter.shown += gap * std::min(1.0, static_cast<double>(dt) * 7.0);
-        if (std::abs(static_cast<double>(counter.value) - counter.shown) < 0.5) counter.shown = static_cast<double>(counter.value);
-        // Kill bounties fly to the gold counter.
-        if (text->countsWith == "gold")
-            for (Flight& flight : flights_)
-                if (flight.to.x == 0 && flight.to.y == 0) flight.to = {text->rect.x + 12, text->rect.y + text->rect.h / 2};
     }
+    counter.value = *value;
+    if (sceneAge_ < kSettlingSeconds) counter.shown = static_cast<double>(*value);  // the balances as the scene opens
+    double gap = static_cast<double>(counter.value) - counter.shown;
+    counter.shown += gap * std::min(1.0, static_cast<double>(dt) * 7.0);
+    if (std::abs(static_cast<double>(counter.value) - counter.shown) < 0.5) counter.shown = static_cast<double>(counter.value);
+    // Kill bounties fly to the gold counter.
+    if (text->countsWith == "gold")
+        for (Flight& flight : flights_)
+            if (flight.to.x == 0 && flight.to.y == 0) flight.to = {text->rect.x + 12, text->rect.y + text->rect.h / 2};
 }
 
 Effects::Look Effects::lookOf(const engine::Object& object) const {

@@ -4,7 +4,9 @@
 // merged die popping up, a bought die popping in, an enemy flashing when hit, a burst where
 // it dies with its bounty flying to the gold counter as "+N", a burst of confetti as a
 // celebrating pop-up opens, amounts flying to their counters as a claim pays, and counters
-// rolling toward their new value. Everything runs on real time and only while the window
+// rolling toward their new value. Each effect belongs to the layer of what made it (the
+// world, the screen beneath the pop-ups, or one pop-up), so a pop-up opened later covers
+// it. Everything runs on real time and only while the window
 // draws; it changes nothing of the scene, so the game plays the same with or without it,
 // and the headless runner, which draws nothing, has none of it.
 #include <map>
@@ -34,6 +36,8 @@ public:
         float age = 0, life = 0.5f;
         float gravity = 0;  ///< canvas pixels per second², downwards
         bool ring = false;  ///< a widening ring instead of a dot; `size` is its last radius
+        /// The pop-up whose layer it is drawn in (confetti); none: the world, beneath every widget.
+        const engine::Object* popUp = nullptr;
     };
     /// A picture and an amount flying to a counter.
     struct Flight {
@@ -41,6 +45,10 @@ public:
         std::string text;     ///< "+12", or empty for an icon alone
         engine::Vec2 from, to;
         float age = 0, delay = 0, life = 0.8f;
+        /// The pop-up whose layer it is drawn in, over that layer's widgets and under every
+        /// pop-up opened later; none: the screen beneath all pop-ups (a kill's bounty, a
+        /// claim flying to the top bar).
+        const engine::Object* popUp = nullptr;
         engine::Vec2 now() const;
         float opacity() const;
     };
@@ -97,8 +105,9 @@ private:
     void watchBoard(const engine::Scene& scene, const engine::Camera& camera);
     void watchPopUps(const engine::Scene& scene);
     void watchCounters(const engine::Scene& scene, float dt);
+    void watchCounter(const engine::Text* text, const engine::Object* layer, float dt);
     void burst(engine::Vec2 at, engine::Color color, int count, float speed, float size);
-    void celebrate(engine::Rect box);
+    void celebrate(engine::Rect box, const engine::Object* popUp);
     void age(float dt);
 
     std::map<const engine::Object*, Tracked> enemies_;

@@ -91,10 +91,9 @@ void Renderer::draw(const engine::Scene* scene, const engine::Button* heldButton
         SDL_RenderSetClipRect(renderer_, &field);
         drawWorld(*scene);
         drawGhosts();
-        drawSparks();
+        drawSparks([](const Effects::Spark& spark) { return !spark.popUp; });
         SDL_RenderSetClipRect(renderer_, &whole);
         drawInterface(*scene, heldButton);
-        drawFlights();
         SDL_RenderSetClipRect(renderer_, nullptr);
     }
     text_.endFrame();
@@ -102,9 +101,17 @@ void Renderer::draw(const engine::Scene* scene, const engine::Button* heldButton
 }
 
 // The pop-ups over everything else, oldest first, with the dim beneath the topmost; as a
-// fading notice on top goes, the dim passes to the pop-up beneath it.
+// fading notice on top goes, the dim passes to the pop-up beneath it. Each layer's effects
+// come right after its widgets, so a pop-up opened later covers them; the effects of a
+// pop-up that has closed go to the screen beneath all pop-ups.
 void Renderer::drawInterface(const engine::Scene& scene, const engine::Button* heldButton) {
     auto layers = engine::widgetLayers(scene);
+    std::vector<const engine::Object*> open;
+    for (const engine::WidgetLayer& layer : layers)
+        if (layer.popUp) open.push_back(&layer.popUp->object());
+    auto layerOf = [&open](const engine::Object* popUp) {
+        return std::find(open.begin(), open.end(), popUp) != open.end() ? popUp : nullptr;
+    };
     float topOpacity = layers.size() > 1 ? layers.back().popUp->opacity() : 1;
     for (size_t i = 0; i < layers.size(); ++i) {
         const engine::WidgetLayer& layer = layers[i];
@@ -116,6 +123,9 @@ void Renderer::drawInterface(const engine::Scene& scene, const engine::Button* h
             paint::rect(renderer_, {canvas.x, canvas.y, canvas.w, canvas.h}, faded(kDim, dim));
         }
         for (const engine::Widget* widget : layer.widgets) drawWidget(*widget, heldButton, alpha);
+        const engine::Object* owner = layer.popUp ? &layer.popUp->object() : nullptr;
+        drawSparks([&](const Effects::Spark& spark) { return spark.popUp && layerOf(spark.popUp) == owner; });
+        drawFlights([&](const Effects::Flight& flight) { return layerOf(flight.popUp) == owner; });
     }
 }
 
@@ -214,8 +224,9 @@ void Renderer::drawButton(const engine::Button& button, bool held, float alpha) 
     text_.draw(button.label, labelArea, {fontSize, ink, engine::Text::Align::Center, true});
 }
 
-void Renderer::drawSparks() {
+void Renderer::drawSparks(const std::function<bool(const Effects::Spark&)>& inLayer) {
     for (const Effects::Spark& spark : effects_.sparks()) {
+        if (!inLayer(spark)) continue;
         float t = spark.age / spark.life;
         Color colour = faded(spark.color, 1 - t * t);
         engine::Vec2 at = box_.toPixels(spark.at);
@@ -239,10 +250,11 @@ void Renderer::drawGhosts() {
     }
 }
 
-// Over everything: the amounts fly to the counters in the top bar.
-void Renderer::drawFlights() {
+// The amounts flying to their counters, those of one layer (see drawInterface).
+void Renderer::drawFlights(const std::function<bool(const Effects::Flight&)>& inLayer) {
     constexpr float kIcon = 30;
     for (const Effects::Flight& flight : effects_.flights()) {
+        if (!inLayer(flight)) continue;
         float alpha = flight.opacity();
         if (alpha <= 0) continue;
         engine::Vec2 at = flight.now();

@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <vector>
 
@@ -48,9 +49,9 @@ private:
     void drawSprite(const engine::Camera& camera, const engine::SpriteRenderer& sprite);
     void drawHealthBars(const engine::Scene& scene, const engine::Camera& camera);
     void drawInterface(const engine::Scene& scene, const engine::Button* heldButton);
-    void drawSparks();
+    void drawSparks(const std::function<bool(const Effects::Spark&)>& inLayer);
     void drawGhosts();
-    void drawFlights();
+    void drawFlights(const std::function<bool(const Effects::Flight&)>& inLayer);
     SDL_Rect clipOf(engine::Rect canvas) const;
     void drawBar(SDL_FRect area, float fraction, engine::Color fill, float alpha = 1);
     void drawWidget(const engine::Widget& widget, const engine::Button* heldButton, float alpha);

@@ -26,8 +26,11 @@ void PvPManager::start() {
     RefreshText();
 }
 
+void PvPManager::update() { RefreshText(); }
+
 void PvPManager::RefreshText() {
     show(energyText, std::to_string(gameState(engine()).PvPManager.energy.get()));
+    show(energyTopText, std::to_string(gameState(engine()).PvPManager.energy.get()));
     show(winningText, std::to_string(gameState(engine()).PvPManager.winning.get()));
     show(losingText, std::to_string(gameState(engine()).PvPManager.losing.get()));
     if (gameState(engine()).PvPManager.winning != 0 || gameState(engine()).PvPManager.losing != 0) {
@@ -80,6 +83,7 @@ void PvPManager::CloseErrorNetwork() { setShown(errorNetwork, false); }
 
 void PvPManager::reflect(engine::Reflection& r) {
     r.field("energyText", &energyText);
+    r.field("energyTopText", &energyTopText);
     r.field("winningText", &winningText);
     r.field("losingText", &losingText);
     r.field("winPercentText", &winPercentText);

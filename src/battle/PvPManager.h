@@ -22,6 +22,7 @@ public:
     static constexpr std::int32_t kEnergyGift = 100;
 
     engine::Text* energyText = nullptr;
+    engine::Text* energyTopText = nullptr;  ///< the top bar's energy, beside gold and gems
     engine::Text* winningText = nullptr;
     engine::Text* losingText = nullptr;
     engine::Text* winPercentText = nullptr;
@@ -41,6 +42,9 @@ public:
     bool testPending() const { return testPending_; }
 
     void start() override;
+    /// The labels follow the energy and the record every frame: a gift, a daily prize or an
+    /// entry shows at once, while the hub is open too.
+    void update() override;
     void reflect(engine::Reflection& r) override;
 
 private:

@@ -24,6 +24,10 @@ void PopUpOpen::reflect(engine::Reflection& r) {
     r.operation("CloseMenu", [this] { CloseMenu(); });
 }
 
+void StopsGameWhileShown::onEnable() { engine().setTimeScale(0); }
+
+void StopsGameWhileShown::onDisable() { engine().setTimeScale(1); }
+
 void PanelCloser::Close() {
     if (panel) panel->setActive(false);
 }

@@ -20,6 +20,15 @@ public:
     void reflect(engine::Reflection& r) override;
 };
 
+/// Stops the game while its object is shown and resumes it when it goes: a panel that covers
+/// the board (the daily prize, the records, the missions) however it was opened or closed.
+class StopsGameWhileShown : public engine::Component {
+    DW_COMPONENT(StopsGameWhileShown)
+public:
+    void onEnable() override;
+    void onDisable() override;
+};
+
 /// Hides one panel (a notice that does not stop the game), bound to the panel's close button.
 class PanelCloser : public engine::Component {
     DW_COMPONENT(PanelCloser)

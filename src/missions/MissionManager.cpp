@@ -57,6 +57,14 @@ store::GuardedInt& MissionManager::counterOf(int n) {
 
 MissionManager::Pays MissionManager::paysOf(int n) { return kRules[static_cast<std::size_t>(n - 1)].pays; }
 
+int MissionManager::chestOf(int n) {
+    switch (paysOf(n)) {
+        case Pays::SilverChest: return kSilverChest;
+        case Pays::EpicChest: return kEpicChest;
+        default: return 0;
+    }
+}
+
 MissionStars* MissionManager::stars() const { return object().getComponent<MissionStars>(); }
 
 void MissionManager::CheckLevel() {
@@ -98,12 +106,14 @@ void MissionManager::RefreshMissions() {
         Mission& mission = missions[static_cast<std::size_t>(n - 1)];
         if (mission.rewardText) mission.rewardText->text = std::to_string(mission.reward.get());
         if (mission.title) mission.title->text = titleOf(n);
-        // A target of 0 or less (a broken table) counts as reached rather than dividing by zero.
-        const float target = static_cast<float>(mission.target.get());
-        const float progress = target > 0 ? static_cast<float>(counterOf(n).get()) / target : 1.0f;
-        const float shown = std::clamp(progress, 0.0f, 1.0f);
-        if (mission.bar) mission.bar->value = shown;
-        if (shown == 1.0f) setShown(mission.goButton, false);
+        const std::int32_t counter = counterOf(n).get(), target = mission.target.get();
+        if (mission.progressText) mission.progressText->text = std::to_string(counter) + "/" + std::to_string(target);
+        // The bar and the go button tell the same: full exactly when the target is reached
+        // (a target of 0 or less, a broken table, counts as reached).
+        const bool reached = target <= 0 || counter >= target;
+        const float progress = target > 0 ? static_cast<float>(counter) / static_cast<float>(target) : 1.0f;
+        if (mission.bar) mission.bar->value = reached ? 1.0f : std::clamp(progress, 0.0f, kAlmostFull);
+        if (reached) setShown(mission.goButton, false);
     }
 }
 
@@ -158,8 +168,7 @@ void MissionManager::pay(int n, Mission& mission) {
     mission.completed = true;
     keys::MissionCompleted.write(store, n, true);
     setShown(mission.row, false);
-    if (pays == Pays::SilverChest) grantChest(engine(), kSilverChest);
-    if (pays == Pays::EpicChest) grantChest(engine(), kEpicChest);
+    if (const int chest = chestOf(n)) grantChest(engine(), chest);
 }
 
 void MissionManager::Open() {
@@ -194,6 +203,7 @@ void MissionManager::reflect(engine::Reflection& r) {
         r.field("mission" + number, &m.completed);
         r.field("targetTitle" + number, &m.title);
         r.field("scrollbar" + number, &m.bar);
+        r.field("progressText" + number, &m.progressText);
         r.field("goButton" + number, &m.goButton);
         r.field("missionObj" + number, &m.row);
         r.operation("Mission" + number + "Completed", [this, n] { MissionCompleted(n); });

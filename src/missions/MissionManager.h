@@ -45,9 +45,10 @@ public:
         store::GuardedBool completed{false};  ///< mission1 … mission6: claimed in this cycle
         engine::Text* rewardText = nullptr;
         engine::Text* title = nullptr;
-        engine::Slider* bar = nullptr;       ///< 0 to 1
-        engine::Object* goButton = nullptr;  ///< shown while the target is not reached
-        engine::Object* row = nullptr;       ///< hidden once claimed
+        engine::Slider* bar = nullptr;         ///< 0 to 1; full only once the target is reached
+        engine::Text* progressText = nullptr;  ///< the counter against the target: "12/720"
+        engine::Object* goButton = nullptr;    ///< shown while the target is not reached
+        engine::Object* row = nullptr;         ///< hidden once claimed
     };
 
     store::GuardedInt missionLevel{1};
@@ -75,6 +76,10 @@ public:
     /// The counter mission n (1 to 6) follows.
     store::GuardedInt& counterOf(int n);
     static Pays paysOf(int n);
+    /// The chest number a claim of mission n grants; 0 when it pays no chest.
+    static int chestOf(int n);
+    /// Where a bar stops while its target is not reached, so it never looks full too early.
+    static constexpr float kAlmostFull = 0.95f;
 
     void awake() override;
     void start() override;

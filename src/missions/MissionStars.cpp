@@ -14,8 +14,6 @@
 namespace dw {
 
 namespace {
-constexpr int kEpicChest = 3;
-constexpr int kMagicChest = 4;
 
 void setPressable(engine::Button* button, bool pressable) {
     if (button) button->interactable = pressable;
@@ -49,7 +47,7 @@ void MissionStars::OpenReward1() {
     rewardOpen1 = true;
     keys::rewardOpen.write(engine().guardedPrefs(), 1, true);
     setPressable(reward1, false);
-    grantChest(engine(), kEpicChest);
+    grantChest(engine(), kFirstRewardChest);
 }
 
 void MissionStars::OpenReward2() {
@@ -57,7 +55,7 @@ void MissionStars::OpenReward2() {
     rewardOpen2 = true;
     keys::rewardOpen.write(engine().guardedPrefs(), 2, true);
     setPressable(reward2, false);
-    grantChest(engine(), kMagicChest);
+    grantChest(engine(), kSecondRewardChest);
 }
 
 void MissionStars::CloseAllReward() {

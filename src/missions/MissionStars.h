@@ -28,6 +28,8 @@ class MissionStars : public engine::Component {
 public:
     static constexpr std::int32_t kFirstRewardStars = 3;
     static constexpr std::int32_t kSecondRewardStars = 6;
+    /// The chest numbers the two star chests grant.
+    static constexpr int kFirstRewardChest = 3, kSecondRewardChest = 4;
     static constexpr std::int32_t kResetCountDown = 86400;
     static constexpr double kTickSeconds = 1;   ///< real time between two looks at the server time
     static constexpr double kTimerDelay = 0.1;  ///< real time from that look to the tick

@@ -3,6 +3,7 @@
 // RewardDaily, which sits on an always-active object so it hears every claim.
 #include "chests/RewardDaily.h"
 #include "core/GameState.h"
+#include "core/PopUpOpen.h"
 #include "platform/content/Localisation.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/DailyPrizePanel.h"
@@ -31,6 +32,7 @@ void buildDailyPrize(Scene& scene, MainSceneParts& parts) {
     Object& panel = makePanel(scene, nullptr, "DailyRewardPanel", {0, 0, 540, 960}, {0, 0, 0, 150}).object();
     makePanel(scene, &panel, "DailyRewardBox", {20, 236, 500, 500}, kPopUpColor);
     makeText(scene, &panel, "DailyRewardTitle", {20, 252, 500, 44}, label(scene, "DailyPrize"), 32);
+    panel.addComponent<StopsGameWhileShown>();  // it covers the board
     auto& calendar = panel.addComponent<services::DailyPrizePanel>();
     calendar.claimedText = label(scene, "PrizeClaimed");
     calendar.todayText = label(scene, "PrizeToday");

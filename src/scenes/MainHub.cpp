@@ -1,6 +1,6 @@
 // The battle hub of the main scene: opened from the HUD's Battle button through a
 // PopUpOpen, it shows the energy and the fight record and leads into the two fight
-// scenes, with its loading panels and its two notices.
+// scenes, with its loading panels and its two notices; the energy shows in the top bar too.
 #include "battle/LoadingBattle.h"
 #include "battle/PvPManager.h"
 #include "core/PopUpOpen.h"
@@ -59,6 +59,9 @@ void buildBattleHub(Scene& scene, MainSceneParts& parts) {
     // and the record when the main scene starts, whether the hub is open or not.
     Object& owner = scene.createObject("PvPManager");
     auto& manager = owner.addComponent<PvPManager>();
+    makeImage(scene, parts.hud, "EnergyIcon", {262, 14, 32, 32}, "energy");
+    manager.energyTopText = &makeText(scene, parts.hud, "EnergyText", {298, 12, 66, 40}, "0", 26, engine::Text::Align::Left);
+    manager.energyTopText->countsWith = "energy";
     Object& hub = makePanel(scene, nullptr, "BattleHub", {0, 64, 540, 896}, kScreenColor).object();
     makeText(scene, &hub, "BattleHubTitle", {0, 86, 540, 56}, label(scene, "Battles"), 44);
     makeImage(scene, &hub, "HubEnergyIcon", {196, 160, 44, 44}, "energy");

@@ -1,9 +1,11 @@
 // The mission panel of the main scene: the countdown of the cycle, the stars bar with its
-// two star chests, and six mission rows (title, progress bar, reward, go button over the
-// claim button). MissionManager and MissionStars sit on the always-active "Missions"
-// object, so the countdown and the daily reset run while the panel is closed; the panel
-// itself is opened from the HUD through its PopUpOpen (the game stops while it is open).
-#include <array>
+// two star chests, and six mission rows (title, progress bar with its numbers, the picture
+// and amount of the reward, go button over the claim button). MissionManager and
+// MissionStars sit on the always-active "Missions" object, so the countdown and the daily
+// reset run while the panel is closed; the panel itself is opened from the HUD through its
+// PopUpOpen, and the game stops while it is shown.
+#include <string>
+#include <tuple>
 
 #include "core/PopUpOpen.h"
 #include "core/ResourcesController.h"
@@ -11,6 +13,7 @@
 #include "missions/MissionManager.h"
 #include "missions/MissionStars.h"
 #include "platform/content/XPComponent.h"
+#include "scenes/ChestsScene.h"
 #include "scenes/MainScene.h"
 #include "scenes/SceneKit.h"
 
@@ -23,8 +26,15 @@ constexpr Color kGoColor{200, 130, 40, 255};
 constexpr float kRowTop = 232;
 constexpr float kRowStep = 102;
 
-// The reward picture of each mission's row: gems, energy, a chest, gems, gold, a chest.
-constexpr std::array<const char*, MissionManager::kMissions> kRewardPictures{"gem", "energy", "chest", "gem", "gold", "chest"};
+/// The picture of what mission n pays: the chest it grants, or the balance it adds to.
+std::string rewardPicture(int n) {
+    if (const int chest = MissionManager::chestOf(n)) return chestPicture(chest);
+    switch (MissionManager::paysOf(n)) {
+        case MissionManager::Pays::Energy: return "energy";
+        case MissionManager::Pays::Gold: return "gold";
+        default: return "gem";
+    }
+}
 
 void buildRow(Scene& scene, Object& panel, MissionManager& manager, Object& holder, int n) {
     const float y = kRowTop + kRowStep * static_cast<float>(n - 1);
@@ -35,7 +45,8 @@ void buildRow(Scene& scene, Object& panel, MissionManager& manager, Object& hold
     mission.title = &makeText(scene, &row, name + "Title", {36, y + 8, 330, 34}, "", 24, engine::Text::Align::Left);
     auto& bar = makeSlider(scene, &row, name + "Bar", {36, y + 54, 330, 22});
     mission.bar = &bar;
-    makeImage(scene, &row, name + "RewardPicture", {386, y + 8, 36, 36}, kRewardPictures[static_cast<std::size_t>(n - 1)]);
+    mission.progressText = &makeText(scene, &row, name + "Progress", {36, y + 54, 330, 22}, "0/0", 18);
+    makeImage(scene, &row, name + "RewardPicture", {386, y + 8, 36, 36}, rewardPicture(n));
     mission.rewardText = &makeText(scene, &row, name + "RewardText", {426, y + 8, 90, 36}, "0", 26, engine::Text::Align::Left);
     auto& claim = makeButton(scene, &row, name + "Claim", {386, y + 48, 124, 38}, label(scene, "Claim"),
                              "MissionManager." + name + "Completed", &holder);
@@ -55,10 +66,12 @@ void buildStars(Scene& scene, Object& panel, MissionStars& stars, Object& holder
     stars.sliderReward = &bar;
     stars.reward1 = &makeButton(scene, &panel, "StarReward1", {368, 166, 74, 50}, "", "MissionStars.OpenReward1", &holder);
     stars.reward2 = &makeButton(scene, &panel, "StarReward2", {448, 166, 74, 50}, "", "MissionStars.OpenReward2", &holder);
-    for (auto [button, needs] : {std::pair{stars.reward1, "3"}, std::pair{stars.reward2, "6"}}) {
+    // Each shows the chest it grants and the stars it needs.
+    for (auto [button, needs, chest] : {std::tuple{stars.reward1, MissionStars::kFirstRewardStars, MissionStars::kFirstRewardChest},
+                                        std::tuple{stars.reward2, MissionStars::kSecondRewardStars, MissionStars::kSecondRewardChest}}) {
         Rect r = button->rect;
-        makeImage(scene, &button->object(), button->object().name() + "Chest", {r.x + 4, r.y + 8, 34, 34}, "chest");
-        makeText(scene, &button->object(), button->object().name() + "Stars", {r.x + 40, r.y + 8, 30, 34}, needs, 24);
+        makeImage(scene, &button->object(), button->object().name() + "Chest", {r.x + 4, r.y + 8, 34, 34}, chestPicture(chest));
+        makeText(scene, &button->object(), button->object().name() + "Stars", {r.x + 40, r.y + 8, 30, 34}, std::to_string(needs), 24);
     }
 }
 
@@ -76,6 +89,7 @@ void buildMissions(Scene& scene, MainSceneParts& parts) {
     manager.soundError = &makeSound(scene, "noResources");
 
     Object& panel = makePanel(scene, nullptr, "MissionPanel", {0, 64, 540, 896}, {20, 24, 40, 255}).object();
+    panel.addComponent<StopsGameWhileShown>();  // however it is opened, it covers the board
     makeText(scene, &panel, "MissionPanelTitle", {0, 76, 540, 44}, label(scene, "DailyMissions"), 34);
     buildStars(scene, panel, stars, holder);
     for (int n = 1; n <= MissionManager::kMissions; ++n) buildRow(scene, panel, manager, holder, n);

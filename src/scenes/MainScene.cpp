@@ -39,12 +39,14 @@ void buildMainScene(Scene& scene) {
 void buildHud(Scene& scene, MainSceneParts& parts) {
     Object& hud = makePanel(scene, nullptr, "Hud", {0, 0, 540, kTopBarHeight}, {16, 20, 34, 255}).object();
     parts.hud = &hud;
-    makeImage(scene, &hud, "GoldIcon", {10, 14, 36, 36}, "gold");
-    parts.resources->goldText = &makeText(scene, &hud, "GoldText", {50, 12, 150, 40}, "0", 28, engine::Text::Align::Left);
+    makeImage(scene, &hud, "GoldIcon", {8, 14, 32, 32}, "gold");
+    parts.resources->goldText = &makeText(scene, &hud, "GoldText", {44, 12, 100, 40}, "0", 28, engine::Text::Align::Left);
     parts.resources->goldText->countsWith = "gold";
-    makeImage(scene, &hud, "GemIcon", {200, 14, 36, 36}, "gem");
-    parts.resources->gemText = &makeText(scene, &hud, "GemText", {240, 12, 120, 40}, "0", 28, engine::Text::Align::Left);
+    makeImage(scene, &hud, "GemIcon", {146, 14, 32, 32}, "gem");
+    parts.resources->gemText = &makeText(scene, &hud, "GemText", {182, 12, 76, 40}, "0", 28, engine::Text::Align::Left);
     parts.resources->gemText->countsWith = "gem";
+    // Energy follows at x 262 (the battle hub puts it there), then the level; the last 50
+    // pixels of the bar are left free.
 }
 
 void buildMenus(Scene& scene, MainSceneParts& parts) {

@@ -28,6 +28,15 @@ constexpr Color kScreenColor{20, 24, 40, 255};
 constexpr Color kRowColor{34, 40, 64, 255};
 constexpr float kSmall = 20;
 constexpr float kNormal = 24;
+constexpr Color kExperienceColor{150, 110, 230, 255};
+
+/// An experience bar with its numbers written over it.
+void makeExperienceBar(Scene& scene, Object& parent, const std::string& name, Rect rect, engine::Slider*& fill,
+                       engine::Text*& text) {
+    fill = &makeSlider(scene, &parent, name + "XPFill", rect);
+    fill->fill = kExperienceColor;
+    text = &makeText(scene, &parent, name + "XPText", rect, "", 16);
+}
 
 std::string wordOf(Scene& scene, WordIDs id) {
     if (const content::Localisation* words = scene.engine().services().localisation) return words->text(id);
@@ -99,8 +108,12 @@ void buildTowerRow(Scene& scene, Object& screen, UpgradeTower& tower, const Towe
                                      engine::Text::Align::Left);
     tower.*row.valueText = &makeText(scene, &panel, name + "ValueText", {244, top + 44, 128, 30}, "", kNormal,
                                      engine::Text::Align::Left);
-    tower.*row.fill = &makeSlider(scene, &panel, name + "Fill", {100, top + 84, 264, 28});
-    tower.*row.cardText = &makeText(scene, &panel, name + "CardText", {100, top + 84, 264, 28}, "0/0", kSmall);
+    // The builder levels up by experience: its cards and its experience share the line.
+    const bool byExperience = row.id == UpgradeTower::TrackId::Builder;
+    const Rect cards{100, top + 84, byExperience ? 130.0f : 264.0f, 28};
+    tower.*row.fill = &makeSlider(scene, &panel, name + "Fill", cards);
+    tower.*row.cardText = &makeText(scene, &panel, name + "CardText", cards, "0/0", kSmall);
+    if (byExperience) makeExperienceBar(scene, panel, name, {236, top + 84, 128, 28}, tower.builderXPFill, tower.builderXPText);
 
     auto& upgrade = makeButton(scene, &panel, name + "Upgrade", {380, top + 14, 136, 96}, "",
                                std::string("UpgradeTower.") + row.name + "Upgrade", &tower.object());
@@ -115,7 +128,7 @@ void buildTowerRow(Scene& scene, Object& screen, UpgradeTower& tower, const Towe
 
 void buildTowerPopUps(Scene& scene, UpgradeTower& tower) {
     Object& done = makeModal(scene, "TowerUpgradeDone", {70, 340, 400, 290}, label(scene, "Upgraded"));
-    tower.textUpgrade = &makeText(scene, &done, "TowerUpgradeName", {70, 410, 400, 40}, "", 28);
+    tower.textUpgrade = &makeText(scene, &done, "TowerUpgradeName", {70, 410, 400, 40}, "", kNormal);
     makeText(scene, &done, "TowerUpgradeLevelLabel", {70, 456, 400, 30}, label(scene, "Level"), kSmall);
     tower.textLevelUpgrade = &makeText(scene, &done, "TowerUpgradeLevel", {70, 486, 400, 50}, "", 40);
     joinPopUps(done, &makeButton(scene, &done, "TowerUpgradeDoneClose", {190, 552, 160, 60}, label(scene, "OK"),
@@ -149,6 +162,8 @@ struct ArmyCard {
     engine::Slider* UpgradeArmy::*fill;
     engine::Text* UpgradeArmy::*levelText;
     engine::Text* UpgradeArmy::*cardText;
+    engine::Slider* UpgradeArmy::*xpFill;
+    engine::Text* UpgradeArmy::*xpText;
     engine::Image* UpgradeArmy::*image;
     Object* UpgradeArmy::*marker;
     content::XPComponent* UpgradeArmy::*tables;
@@ -156,13 +171,13 @@ struct ArmyCard {
 
 const std::array<ArmyCard, 4> kArmyCards{{
     {WordIDs::Tiger, &UpgradeArmy::army1Fill, &UpgradeArmy::army1LevelText, &UpgradeArmy::army1CardText,
-     &UpgradeArmy::imageArmy1, &UpgradeArmy::iconArmy1, &UpgradeArmy::XPComponentArmy1},
+     &UpgradeArmy::army1XPFill, &UpgradeArmy::army1XPText, &UpgradeArmy::imageArmy1, &UpgradeArmy::iconArmy1, &UpgradeArmy::XPComponentArmy1},
     {WordIDs::Serenity, &UpgradeArmy::army2Fill, &UpgradeArmy::army2LevelText, &UpgradeArmy::army2CardText,
-     &UpgradeArmy::imageArmy2, &UpgradeArmy::iconArmy2, &UpgradeArmy::XPComponentArmy2},
+     &UpgradeArmy::army2XPFill, &UpgradeArmy::army2XPText, &UpgradeArmy::imageArmy2, &UpgradeArmy::iconArmy2, &UpgradeArmy::XPComponentArmy2},
     {WordIDs::Falcon, &UpgradeArmy::army3Fill, &UpgradeArmy::army3LevelText, &UpgradeArmy::army3CardText,
-     &UpgradeArmy::imageArmy3, &UpgradeArmy::iconArmy3, &UpgradeArmy::XPComponentArmy3},
+     &UpgradeArmy::army3XPFill, &UpgradeArmy::army3XPText, &UpgradeArmy::imageArmy3, &UpgradeArmy::iconArmy3, &UpgradeArmy::XPComponentArmy3},
     {WordIDs::Prometheus, &UpgradeArmy::army4Fill, &UpgradeArmy::army4LevelText, &UpgradeArmy::army4CardText,
-     &UpgradeArmy::imageArmy4, &UpgradeArmy::iconArmy4, &UpgradeArmy::XPComponentArmy4},
+     &UpgradeArmy::army4XPFill, &UpgradeArmy::army4XPText, &UpgradeArmy::imageArmy4, &UpgradeArmy::iconArmy4, &UpgradeArmy::XPComponentArmy4},
 }};
 
 std::string armyPicture(int number) { return "army" + std::to_string(number); }
@@ -182,7 +197,8 @@ void buildArmyCard(Scene& scene, Object& screen, UpgradeArmy& army, int number, 
                                      engine::Text::Align::Left);
     army.*card.fill = &makeSlider(scene, &face, name + "Fill", {x + 20, y + 226, 200, 30});
     army.*card.cardText = &makeText(scene, &face, name + "CardText", {x + 20, y + 226, 200, 30}, "0/0", kSmall);
-    makeText(scene, &face, name + "Hint", {x, y + 272, 240, 30}, label(scene, "TapForDetails"), 18);
+    makeExperienceBar(scene, face, name, {x + 20, y + 262, 200, 22}, army.*card.xpFill, army.*card.xpText);
+    makeText(scene, &face, name + "Hint", {x, y + 290, 240, 24}, label(scene, "TapForDetails"), 16);
     army.*card.marker = makeMarker(scene, &face, name + "Marker", {x + 206, y + 6, 28, 28});
 }
 
@@ -201,9 +217,10 @@ void buildArmyInfo(Scene& scene, UpgradeArmy& army) {
     army.armyLevelText2 = &makeText(scene, &info, "ArmyInfoLevel", {270, 392, 120, 34}, "1", 28, engine::Text::Align::Left);
     army.armyFill2 = &makeSlider(scene, &info, "ArmyInfoFill", {90, 438, 360, 32});
     army.armyCardText2 = &makeText(scene, &info, "ArmyInfoCards", {90, 438, 360, 32}, "0/0", kSmall);
-    addStat(scene, info, "ArmyInfoHp", 490, label(scene, "Health"), army.armyHpText);
-    addStat(scene, info, "ArmyInfoDamage", 530, wordOf(scene, WordIDs::Damage), army.armyDamageText);
-    addStat(scene, info, "ArmyInfoAttackSpeed", 570, wordOf(scene, WordIDs::AttackSpeed), army.armyAttackSpeedText);
+    makeExperienceBar(scene, info, "ArmyInfo", {90, 478, 360, 26}, army.armyXPFill2, army.armyXPText2);
+    addStat(scene, info, "ArmyInfoHp", 514, label(scene, "Health"), army.armyHpText);
+    addStat(scene, info, "ArmyInfoDamage", 552, wordOf(scene, WordIDs::Damage), army.armyDamageText);
+    addStat(scene, info, "ArmyInfoAttackSpeed", 590, wordOf(scene, WordIDs::AttackSpeed), army.armyAttackSpeedText);
 
     auto& upgrade = makeButton(scene, &info, "ArmyInfoUpgrade", {70, 640, 250, 100}, "", "UpgradeArmy.ArmyUpgrade",
                                &army.object());
@@ -235,7 +252,7 @@ void buildArmyLevels(Scene& scene, Object& parent, float top) {
 
 void buildArmyPopUps(Scene& scene, UpgradeArmy& army) {
     Object& done = makeModal(scene, "ArmyUpgradeDone", {50, 290, 440, 380}, label(scene, "Upgraded"));
-    army.textUpgrade = &makeText(scene, &done, "ArmyUpgradeName", {50, 356, 440, 40}, "", 28);
+    army.textUpgrade = &makeText(scene, &done, "ArmyUpgradeName", {50, 356, 440, 40}, "", 26);
     makeText(scene, &done, "ArmyUpgradeLevelLabel", {50, 400, 440, 30}, label(scene, "Level"), kSmall);
     army.textLevelUpgrade = &makeText(scene, &done, "ArmyUpgradeLevel", {50, 428, 440, 50}, "", 40);
     buildArmyLevels(scene, done, 490);

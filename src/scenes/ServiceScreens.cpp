@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/PopUpOpen.h"
 #include "core/SaveKeys.h"
 #include "platform/services/DesktopGameServices.h"
 #include "platform/services/ServicePanel.h"
@@ -24,6 +25,7 @@ void recordRow(Scene& scene, Object& screen, int row, const std::string& what, s
 engine::Object& buildLeaderboards(Scene& scene, Object* parent) {
     Object& screen = makePanel(scene, parent, std::string(services::kLeaderboardsScreen), kPanel, kPopUpColor).object();
     screen.addComponent<services::ServicePanel>();
+    screen.addComponent<StopsGameWhileShown>();  // it covers the board
     makeText(scene, &screen, "LeaderboardsTitle", {kPanel.x, kPanel.y + 20, kPanel.w, 44}, label(scene, "Leaderboards"), 34);
     store::GuardedPrefs& save = scene.engine().guardedPrefs();
     recordRow(scene, screen, 0, label(scene, "HighestLevel"), keys::CurrentLevel.read(save));

@@ -18,19 +18,19 @@ UpgradeArmy::ArmyType UpgradeArmy::type(int number) {
         case 1:
             return {1, WordIDs::Tiger, "0.85", gameState(engine()).UpgradeArmy.army1Level, army1XP, gameState(engine()).UpgradeArmy.currentArmy1Card, gameState(engine()).UpgradeArmy.army1Hp, gameState(engine()).UpgradeArmy.army1Damage,
                     nextLevelArmy1Card, nextLevelArmy1Gem, XPComponentArmy1, army1Fill, army1LevelText,
-                    army1CardText, imageArmy1, iconArmy1};
+                    army1CardText, army1XPFill, army1XPText, imageArmy1, iconArmy1};
         case 2:
             return {2, WordIDs::Serenity, "0.95", gameState(engine()).UpgradeArmy.army2Level, army2XP, gameState(engine()).UpgradeArmy.currentArmy2Card, gameState(engine()).UpgradeArmy.army2Hp, gameState(engine()).UpgradeArmy.army2Damage,
                     nextLevelArmy2Card, nextLevelArmy2Gem, XPComponentArmy2, army2Fill, army2LevelText,
-                    army2CardText, imageArmy2, iconArmy2};
+                    army2CardText, army2XPFill, army2XPText, imageArmy2, iconArmy2};
         case 3:
             return {3, WordIDs::Falcon, "1", gameState(engine()).UpgradeArmy.army3Level, army3XP, gameState(engine()).UpgradeArmy.currentArmy3Card, gameState(engine()).UpgradeArmy.army3Hp, gameState(engine()).UpgradeArmy.army3Damage,
                     nextLevelArmy3Card, nextLevelArmy3Gem, XPComponentArmy3, army3Fill, army3LevelText,
-                    army3CardText, imageArmy3, iconArmy3};
+                    army3CardText, army3XPFill, army3XPText, imageArmy3, iconArmy3};
         default:
             return {4, WordIDs::Prometheus, "0.9", gameState(engine()).UpgradeArmy.army4Level, army4XP, gameState(engine()).UpgradeArmy.currentArmy4Card, gameState(engine()).UpgradeArmy.army4Hp, gameState(engine()).UpgradeArmy.army4Damage,
                     nextLevelArmy4Card, nextLevelArmy4Gem, XPComponentArmy4, army4Fill, army4LevelText,
-                    army4CardText, imageArmy4, iconArmy4};
+                    army4CardText, army4XPFill, army4XPText, imageArmy4, iconArmy4};
     }
 }
 
@@ -99,13 +99,15 @@ void UpgradeArmy::upgrade(int number) {
     keys::currentArmyCard.write(store, number, chosen.cards);
     keys::Gem.write(store, gameState(engine()).ResourcesController.gem);
     chosen.experience += 1;
+    const std::int32_t levelBefore = chosen.level;
     refresh(number);
     RefreshFill();
     showInfo(number);
     keys::armyLevel.write(store, number, chosen.level);
     keys::armyXP.write(store, number, chosen.experience);
     showNumber(textLevelUpgrade, chosen.level);
-    showText(textUpgrade, word(engine(), chosen.name));
+    showText(textUpgrade, growthText(engine(), word(engine(), chosen.name), chosen.level > levelBefore, chosen.level,
+                                     chosen.experience, experienceNeeded(chosen)));
     setShown(popUp, true);
     RefreshIcon();
 }
@@ -139,7 +141,12 @@ void UpgradeArmy::RefreshFill() {
         showProgress(shown.fill, shown.cards, shown.cardPrice);
         showNumber(shown.levelText, shown.level);
         showCards(shown.cardText, shown.cards, shown.cardPrice);
+        showExperience(engine(), shown.xpFill, shown.xpText, shown.experience, experienceNeeded(shown));
     }
+}
+
+std::int32_t UpgradeArmy::experienceNeeded(const ArmyType& shown) const {
+    return upgrades::experienceNeeded(shown.tables, shown.level);
 }
 
 void UpgradeArmy::showInfo(int number) {
@@ -147,6 +154,7 @@ void UpgradeArmy::showInfo(int number) {
     showProgress(armyFill2, shown.cards, shown.cardPrice);
     showNumber(armyLevelText2, shown.level);
     showCards(armyCardText2, shown.cards, shown.cardPrice);
+    showExperience(engine(), armyXPFill2, armyXPText2, shown.experience, experienceNeeded(shown));
     showText(armyTitle, word(engine(), shown.name));
     showNumber(armyGemText, shown.gemPrice);
     showText(armyHpText, std::to_string(shown.hp.get()) + " hp");
@@ -235,6 +243,14 @@ void UpgradeArmy::reflect(engine::Reflection& r) {
     r.field("army2CardText", &army2CardText);
     r.field("army3CardText", &army3CardText);
     r.field("army4CardText", &army4CardText);
+    r.field("army1XPFill", &army1XPFill);
+    r.field("army2XPFill", &army2XPFill);
+    r.field("army3XPFill", &army3XPFill);
+    r.field("army4XPFill", &army4XPFill);
+    r.field("army1XPText", &army1XPText);
+    r.field("army2XPText", &army2XPText);
+    r.field("army3XPText", &army3XPText);
+    r.field("army4XPText", &army4XPText);
     r.field("iconArmy1", &iconArmy1);
     r.field("iconArmy2", &iconArmy2);
     r.field("iconArmy3", &iconArmy3);
@@ -249,6 +265,8 @@ void UpgradeArmy::reflect(engine::Reflection& r) {
     r.field("armyLevelText2", &armyLevelText2);
     r.field("armyCardText2", &armyCardText2);
     r.field("armyGemText", &armyGemText);
+    r.field("armyXPFill2", &armyXPFill2);
+    r.field("armyXPText2", &armyXPText2);
     r.field("armyHpText", &armyHpText);
     r.field("armyDamageText", &armyDamageText);
     r.field("armyAttackSpeedText", &armyAttackSpeedText);

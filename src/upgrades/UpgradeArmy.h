@@ -49,6 +49,9 @@ public:
                  *army4LevelText = nullptr;
     engine::Text *army1CardText = nullptr, *army2CardText = nullptr, *army3CardText = nullptr,
                  *army4CardText = nullptr;
+    // Per type its experience toward the next level: a bar and "Experience 3/10".
+    engine::Slider *army1XPFill = nullptr, *army2XPFill = nullptr, *army3XPFill = nullptr, *army4XPFill = nullptr;
+    engine::Text *army1XPText = nullptr, *army2XPText = nullptr, *army3XPText = nullptr, *army4XPText = nullptr;
     engine::Image *imageArmy1 = nullptr, *imageArmy2 = nullptr, *imageArmy3 = nullptr, *imageArmy4 = nullptr;
     engine::Object *iconArmy1 = nullptr, *iconArmy2 = nullptr, *iconArmy3 = nullptr, *iconArmy4 = nullptr;
     engine::Object* iconAlarm = nullptr;  ///< some type can be upgraded now
@@ -59,6 +62,8 @@ public:
     engine::Image* imageArmy = nullptr;
     engine::Slider* armyFill2 = nullptr;
     engine::Text *armyLevelText2 = nullptr, *armyCardText2 = nullptr, *armyGemText = nullptr;
+    engine::Slider* armyXPFill2 = nullptr;
+    engine::Text* armyXPText2 = nullptr;
     engine::Text *armyHpText = nullptr, *armyDamageText = nullptr, *armyAttackSpeedText = nullptr;
 
     engine::Object* popUp = nullptr;  ///< the upgrade-done pop-up
@@ -121,6 +126,8 @@ private:
         engine::Slider* fill;
         engine::Text* levelText;
         engine::Text* cardText;
+        engine::Slider* xpFill;
+        engine::Text* xpText;
         engine::Image* image;
         engine::Object* marker;
     };
@@ -132,6 +139,7 @@ private:
     void upgrade(int number);
     void refuse(const ArmyType& chosen);
     void showInfo(int number);
+    std::int32_t experienceNeeded(const ArmyType& shown) const;
     bool canUpgrade(const ArmyType& chosen) const;
     void CheckArmy1Level();
     void CheckArmy2Level();

@@ -24,6 +24,19 @@ void showProgress(engine::Slider* slider, std::int32_t cards, std::int32_t price
     slider->value = price > 0 ? static_cast<float>(cards) / static_cast<float>(price) : 1.0f;
 }
 
+void showExperience(const engine::Engine& engine, engine::Slider* slider, engine::Text* text, std::int32_t experience,
+                    std::int32_t needed) {
+    showText(text, labelWith(engine, "ExperienceOf", std::to_string(experience) + "/" + std::to_string(needed)));
+    showProgress(slider, experience, needed);
+}
+
+std::string growthText(const engine::Engine& engine, std::string_view name, bool levelRose, std::int32_t level,
+                       std::int32_t experience, std::int32_t needed) {
+    if (levelRose) return content::withValue(labelWith(engine, "GrewLevel", name), std::to_string(level));
+    return content::withValue(labelWith(engine, "GrewExperience", name),
+                              std::to_string(experience) + "/" + std::to_string(needed));
+}
+
 void setShown(engine::Object* object, bool shown) {
     if (object) object->setActive(shown);
 }
@@ -58,6 +71,10 @@ bool experienceReached(const content::XPComponent* tables, std::int32_t level, s
     // Without thresholds (a broken asset) a lookup would read 0 and level up on every check.
     if (!hasTable(tables, "XP")) return false;
     return tables->GetValue("XP", level) <= static_cast<double>(experience);
+}
+
+std::int32_t experienceNeeded(const content::XPComponent* tables, std::int32_t level) {
+    return hasTable(tables, "XP") ? lookUp(tables, "XP", level) : 0;
 }
 
 }  // namespace dw::upgrades

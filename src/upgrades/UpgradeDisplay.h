@@ -28,6 +28,13 @@ void showCards(engine::Text* text, std::int32_t cards, std::int32_t price);
 /// Card progress: cards divided by the price as real numbers. A price of 0 or less (a
 /// broken table) shows the bar full, since such an upgrade needs no cards.
 void showProgress(engine::Slider* slider, std::int32_t cards, std::int32_t price);
+/// Experience toward the next level: "Experience 3/10" and its bar (full when no threshold is known).
+void showExperience(const engine::Engine& engine, engine::Slider* slider, engine::Text* text, std::int32_t experience,
+                    std::int32_t needed);
+/// The notice of an upgrade, saying what grew: "Tiger: level 2" when the level rose, else
+/// "Tiger: experience 3/10".
+std::string growthText(const engine::Engine& engine, std::string_view name, bool levelRose, std::int32_t level,
+                       std::int32_t experience, std::int32_t needed);
 void setShown(engine::Object* object, bool shown);
 void play(engine::AudioSource* sound);
 
@@ -45,5 +52,7 @@ bool pricesKnown(const content::XPComponent* tables, std::string_view cardTable,
 /// The experience rule: true when the "XP" threshold of `level` is at most `experience`
 /// (compared as real numbers). A track without an "XP" table never levels up.
 bool experienceReached(const content::XPComponent* tables, std::int32_t level, std::int32_t experience);
+/// The experience that `level` levels up at (its "XP" entry, truncated); 0 without thresholds.
+std::int32_t experienceNeeded(const content::XPComponent* tables, std::int32_t level);
 
 }  // namespace dw::upgrades

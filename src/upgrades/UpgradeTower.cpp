@@ -142,11 +142,12 @@ void UpgradeTower::upgrade(TrackId id) {
     auto& store = engine().guardedPrefs();
     chosen.record.cardsKey.write(store, chosen.cards);
     keys::Gem.write(store, gameState(engine()).ResourcesController.gem);
+    const std::int32_t levelBefore = chosen.level;
     if (id == TrackId::Builder)
         gainBuilderExperience();
     else
         raiseLevel(chosen);
-    announce(chosen);
+    announce(chosen, chosen.level > levelBefore);
     RefreshIcon();
 }
 
@@ -166,9 +167,10 @@ void UpgradeTower::gainBuilderExperience() {
     keys::builderXP.write(store, builderXP);
 }
 
-void UpgradeTower::announce(const Track& chosen) {
+void UpgradeTower::announce(const Track& chosen, bool levelRose) {
     showNumber(textLevelUpgrade, chosen.level);
-    showText(textUpgrade, word(engine(), chosen.record.word));
+    showText(textUpgrade, growthText(engine(), word(engine(), chosen.record.word), levelRose, chosen.level, builderXP,
+                                     experienceNeeded(XPComponentBuilder, builderLevel)));
     setShown(popUp, true);
 }
 
@@ -206,6 +208,7 @@ void UpgradeTower::refreshTexts(const Track& shown) {
 
 void UpgradeTower::RefreshText() {
     for (const TrackRecord& record : trackRecords()) refreshTexts(track(record));
+    showExperience(engine(), builderXPFill, builderXPText, builderXP, experienceNeeded(XPComponentBuilder, builderLevel));
 }
 
 void UpgradeTower::RefreshIcon() {
@@ -231,6 +234,8 @@ void UpgradeTower::IncomePopUpClose() { setShown(errorIncome, false); }
 void UpgradeTower::reflect(engine::Reflection& r) {
     for (const TrackRecord& t : trackRecords()) r.field(std::string(t.levelKey.name), &(this->*t.level));
     r.field("builderXP", &builderXP);
+    r.field("builderXPFill", &builderXPFill);
+    r.field("builderXPText", &builderXPText);
     auto& tower = gameState(engine()).UpgradeTower;
     for (const TrackRecord& t : trackRecords()) r.field(std::string(t.cardsKey.name), &(tower.*t.cards));
 

@@ -70,6 +70,9 @@ public:
     engine::Text *incomeLevelText = nullptr, *incomeCardText = nullptr, *incomeGemText = nullptr, *incomeText = nullptr;
     engine::Slider *damageFill = nullptr, *speedFill = nullptr, *bulletFill = nullptr, *builderFill = nullptr,
                    *incomeFill = nullptr;
+    // The builder's experience toward its next level: a bar and "Experience 3/10".
+    engine::Slider* builderXPFill = nullptr;
+    engine::Text* builderXPText = nullptr;
     engine::Object *errorDamage = nullptr, *errorAttackSpeed = nullptr, *errorBullet = nullptr, *errorBuilder = nullptr,
                    *errorIncome = nullptr;
 
@@ -178,7 +181,7 @@ private:
     void refuse(const Track& track);
     void raiseLevel(Track& track);
     void gainBuilderExperience();
-    void announce(const Track& track);
+    void announce(const Track& track, bool levelRose);
     void refreshTexts(const Track& track);
     std::string valueText(TrackId id) const;
     bool canUpgrade(const Track& track) const;

@@ -18,6 +18,28 @@ TEST(BattleHub, ANewGameShowsAHundredEnergyNoFightsAndNoPercent) {
           "expect PvPManager.winPercentText 0%");
 }
 
+// Every way the energy changes shows at once on the hub and in the top bar, where a new
+// game shows 100 too.
+TEST(BattleHub, TheEnergyLabelsFollowTheEnergy) {
+    struct Change {
+        const char* how;
+        const char* script;
+    };
+    for (Change c : {Change{"the gift", "call PvPManager.Energy100"},
+                     Change{"the daily prize", "set IncomeOffline.realTime 2020-07-13-10-00-00\nset IncomeOffline.errorRT false\n"
+                                               "call RewardDaily.Open\ncall DailyPrizePanel.Claim"},
+                     Change{"an entry", "call PvPManager.BattleLoading\nwait 0.5"}}) {
+        SCOPED_TRACE(c.how);
+        Harness h(Harness::withTimeServer());
+        h.run("frames 2\nexpect PvPManager.energyTopText 100\ncall PopUpOpen[BattleHubButton].OpenMenu");
+        h.run(std::string(c.script) + "\nframes 1");
+        const std::string energy = h.read("PvPManager.energy");
+        EXPECT_NE(energy, "100");
+        EXPECT_EQ(h.read("PvPManager.energyText"), energy);
+        EXPECT_EQ(h.read("PvPManager.energyTopText"), energy);
+    }
+}
+
 struct Record {
     int wins, losses;
     const char* shown;
@@ -49,8 +71,9 @@ TEST(BattleHub, TenEnergyEntersAFightAndLeavesNone) {
           "expect store:Energy 0\n"
           "expect PvPManager.loadingBattle true\n"
           "expect PvPManager.notEnergy false\n"
-          // The label keeps the old number until the main scene starts again.
-          "expect PvPManager.energyText 100");
+          // The labels follow the energy at once.
+          "expect PvPManager.energyText 0\n"
+          "expect PvPManager.energyTopText 0");
 }
 
 TEST(BattleHub, NineEnergyShowsTheNoticeAndTestsNothing) {

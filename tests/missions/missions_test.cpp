@@ -1,5 +1,6 @@
 // Missions and stars on tables of the test's own: the level rule, targets, bars, go
-// buttons, the six claims and the two star chests; the countdown tick driven by hand.
+// buttons and their numbers, the reward pictures, the six claims and the two star chests;
+// the countdown tick driven by hand.
 #include <gtest/gtest.h>
 
 #include "chests/ChestPlay.h"
@@ -7,6 +8,7 @@
 #include "missions/MissionStars.h"
 #include "platform/content/XPComponent.h"
 #include "platform/engine/Widgets.h"
+#include "scenes/ChestsScene.h"
 #include "support/Harness.h"
 
 namespace dw::test {
@@ -88,6 +90,57 @@ TEST(Missions, AFullBarHidesTheGoButton) {
     m.h.run("set MissionController.currentValue1 30\ncall MissionManager.RefreshMissions");
     EXPECT_EQ(m.h.read("MissionManager.scrollbar1"), "1");
     EXPECT_EQ(m.h.read("MissionManager.goButton1"), "false");
+}
+
+// The bar is full exactly when the go button goes: one short of the target never looks
+// full, even where a single-precision quotient would round up to 1.
+struct BarCase {
+    const char* guards;
+    double target;
+    int counter;
+    bool reached;
+    const char* progress;
+};
+class MissionBar : public ::testing::TestWithParam<BarCase> {};
+
+TEST_P(MissionBar, AgreesWithTheGoButtonAndShowsTheNumbers) {
+    const BarCase& c = GetParam();
+    Missions m({}, c.target);
+    m.h.run("set MissionController.currentValue1 " + std::to_string(c.counter) + "\ncall MissionManager.RefreshMissions");
+    EXPECT_EQ(m.h.read("MissionManager.progressText1"), c.progress);
+    EXPECT_EQ(m.h.read("MissionManager.goButton1"), c.reached ? "false" : "true");
+    const float bar = std::stof(m.h.read("MissionManager.scrollbar1"));
+    if (c.reached)
+        EXPECT_EQ(bar, 1.0f);
+    else
+        EXPECT_LE(bar, MissionManager::kAlmostFull);
+}
+INSTANTIATE_TEST_SUITE_P(Rows, MissionBar,
+                         ::testing::Values(BarCase{"FarFromIt", 720, 12, false, "12/720"},
+                                           BarCase{"OneShort", 720, 719, false, "719/720"},
+                                           BarCase{"Reached", 720, 720, true, "720/720"},
+                                           BarCase{"Beyond", 720, 900, true, "900/720"},
+                                           BarCase{"OneShortPastFloatPrecision", 16777217, 16777216, false, "16777216/16777217"}),
+                         [](const auto& c) { return std::string(c.param.guards); });
+
+// Each row and each star chest shows the picture of the very chest it grants.
+TEST(Missions, EveryChestOnThePanelShowsTheChestItGrants) {
+    struct Case {
+        const char* picture;  ///< the object showing it
+        int reached;          ///< the mission whose target is reached first; 0: none
+        const char* grant;
+    };
+    for (Case c : {Case{"Mission3RewardPicture", 3, "call MissionManager.Mission3Completed"},
+                   Case{"Mission6RewardPicture", 6, "call MissionManager.Mission6Completed"},
+                   Case{"StarReward1Chest", 0, "set MissionStars.stars 3\ncall MissionStars.OpenReward1"},
+                   Case{"StarReward2Chest", 0, "set MissionStars.stars 6\ncall MissionStars.OpenReward2"}}) {
+        SCOPED_TRACE(c.picture);
+        Missions m;
+        if (c.reached) m.reach(c.reached);
+        m.h.run(c.grant);
+        const int granted = std::stoi(m.h.read("LevelManager.chest"));
+        EXPECT_EQ(m.h.scene().find(c.picture)->getComponent<engine::Image>()->picture, scenes::chestPicture(granted));
+    }
 }
 
 TEST(Missions, AClaimPaysOnlyWhileReachedAndOpen) {

@@ -1,4 +1,4 @@
-// The loader scene and the generic opener of menus.
+// The loader scene, the generic opener of menus and the panels that stop the game.
 #include "core/PopUpOpen.h"
 #include "platform/engine/Audio.h"
 #include "support/Harness.h"
@@ -52,6 +52,34 @@ TEST_F(PopUpFixture, ClosingResumesEvenIfSomethingElseStoppedTheGame) {
     opener->CloseMenu();
     EXPECT_EQ(h.read("timescale"), "1");
 }
+
+// A panel that covers the board stops the game while it is open, however it was opened,
+// and closing it resumes the game.
+struct CoveringPanel {
+    const char* name;
+    const char* open;
+    const char* close;
+};
+class CoveringPanels : public ::testing::TestWithParam<CoveringPanel> {};
+
+TEST_P(CoveringPanels, StopTheGameWhileOpen) {
+    Harness h;
+    h.frames(5);
+    h.run(std::string("call ") + GetParam().open);
+    const double stoppedAt = h.engine().time();
+    h.frames(30);
+    EXPECT_EQ(h.read("timescale"), "0");
+    EXPECT_EQ(h.engine().time(), stoppedAt) << "the level runs on behind the panel";
+    h.run(std::string("call ") + GetParam().close + "\nframes 5");
+    EXPECT_EQ(h.read("timescale"), "1");
+    EXPECT_GT(h.engine().time(), stoppedAt);
+}
+INSTANTIATE_TEST_SUITE_P(Panels, CoveringPanels,
+                         ::testing::Values(CoveringPanel{"Daily", "RewardDaily.Open", "DailyPrizePanel.Close"},
+                                           CoveringPanel{"Records", "GameServicesController.ShowLeaderboard",
+                                                         "ServicePanel[LeaderboardsScreen].Close"},
+                                           CoveringPanel{"Missions", "MissionManager.Open", "PopUpOpen[Missions].CloseMenu"}),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace
 }  // namespace dw::test

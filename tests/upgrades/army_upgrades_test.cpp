@@ -1,5 +1,5 @@
 // The army screen: the four unit types, their information panel, buying upgrades by the
-// selected type, the refusals and the experience rule.
+// selected type, the refusals, the experience rule and what an upgrade shows of it.
 #include <tuple>
 
 #include "UpgradeTesting.h"
@@ -85,7 +85,7 @@ expect UpgradeArmy.armyGemText 9
 expect UpgradeArmy.armyHpText 150 hp
 expect UpgradeArmy.armyDamageText 15 dmg
 expect UpgradeArmy.iconAlarm false)");
-    h.run(std::string("expect UpgradeArmy.textUpgrade ") + t.name);
+    h.run(std::string("expect UpgradeArmy.textUpgrade ") + t.name + ": level 2");  // what grew
     h.run("expect UpgradeArmy.selectArmy " + std::to_string(n));
     h.run("expect " + field("army", n, "LevelText") + " 2\nexpect " + field("army", n, "CardText") + " 0/5");
     h.run("expect " + field("iconArmy", n, "") + " false");
@@ -119,6 +119,32 @@ TEST_P(ArmyTypeTest, ExperienceAtAThresholdOfTwoLevelsUpOnTheSecondUpgrade) {
     h.run("expect " + key("army", n, "Level") + " 2\nexpect " + key("army", n, "XP") + " 2");
     // A type's upgrade shows its own panel.
     h.run("expect UpgradeArmy.selectArmy " + std::to_string(n));
+}
+
+// The list, the panel and the notice show the experience toward the next level, and the
+// notice says what grew: the experience, or the level once it rises.
+TEST_P(ArmyTypeTest, EveryUpgradeShowsWhatGrew) {
+    const ArmyType& t = GetParam();
+    const int n = t.number;
+    Harness h;
+    useSmallTables(h, t, {2, 4, 6});
+    h.run("expect " + field("army", n, "XPText") + " Experience 0/2\nexpect " + field("army", n, "XPFill") + " 0");
+    h.run("set " + field("currentArmy", n, "Card") + " 100\nset ResourcesController.gem 100");
+    struct Step {
+        const char* notice;
+        const char* experience;
+        const char* bar;
+    };
+    for (Step step : {Step{": experience 1/2", "Experience 1/2", "0.5"}, Step{": level 2", "Experience 2/4", "0.5"},
+                      Step{": experience 3/4", "Experience 3/4", "0.75"}}) {
+        SCOPED_TRACE(step.notice);
+        h.run("call UpgradeArmy.InfoArmy" + std::to_string(n) + "\ncall UpgradeArmy.ArmyUpgrade");
+        EXPECT_EQ(h.read("UpgradeArmy.textUpgrade"), std::string(t.name) + step.notice);
+        EXPECT_EQ(h.read(field("army", n, "XPText")), step.experience);
+        EXPECT_EQ(h.read(field("army", n, "XPFill")), step.bar);
+        EXPECT_EQ(h.read("UpgradeArmy.armyXPText2"), step.experience);
+        h.run("call UpgradeArmy.ClosePopUp");
+    }
 }
 
 TEST_P(ArmyTypeTest, ExperiencePastTwoThresholdsRaisesOneLevelPerCheck) {

@@ -90,7 +90,7 @@ TEST_P(TrackTest, CardsAndGemsExactlyAtThePriceBuyOneLevel) {
 expect UpgradeTower.errorSound 0
 expect UpgradeTower.popUp true
 expect UpgradeTower.textLevelUpgrade 2)");
-    h.run(std::string("expect UpgradeTower.textUpgrade ") + t.shownName);
+    h.run(std::string("expect UpgradeTower.textUpgrade ") + t.shownName + ": level 2");  // what grew
     // The next level's prices are on the screen, and nothing can be bought any more.
     h.run("expect " + on(t.cardText) + " 0/6\nexpect " + on(t.gemText) + " 11\nexpect " + on(t.fill) + " 0");
     h.run("expect " + on(t.marker) + " false\nexpect UpgradeTower.iconAlarm false");
@@ -218,6 +218,21 @@ expect store:builderXP 3
 expect UpgradeTower.builder 1
 expect UpgradeTower.builderText 2 lvl
 expect UpgradeTower.upgradeSound 3)");
+}
+
+// The builder's row shows its experience toward the next level, and each upgrade's notice
+// says what grew; the other tracks rise a level with every upgrade.
+TEST_F(BuilderTest, EveryUpgradeShowsWhatGrew) {
+    h.run("call UpgradeTower.RefreshText\nexpect UpgradeTower.builderXPText Experience 0/3");
+    for (const char* grew : {"experience 1/3", "experience 2/3", "level 2"}) {
+        h.run("call UpgradeTower.BuilderUpgrade");
+        EXPECT_EQ(h.read("UpgradeTower.textUpgrade"), std::string("Builder level: ") + grew);
+        h.run("call UpgradeTower.ClosePopUp");
+    }
+    EXPECT_EQ(h.read("UpgradeTower.builderXPText"), "Experience 3/5");
+    EXPECT_EQ(h.read("UpgradeTower.builderXPFill"), "0.6");
+    h.run("set UpgradeTower.currentDamageCard 100\ncall UpgradeTower.DamageUpgrade");
+    EXPECT_EQ(h.read("UpgradeTower.textUpgrade"), "Damage: level 2");
 }
 
 TEST_F(BuilderTest, ExperiencePastTwoThresholdsRaisesOneLevelPerCheck) {

@@ -1,6 +1,7 @@
 // What the window draws, on a software canvas in memory (no display needed): every die
 // level has a picture of its own, health bars show the health left, Russian text is drawn
-// in real glyphs, a held button looks pressed, and a window of any shape shows the same board.
+// in real glyphs, a held button looks pressed, a window of any shape shows the same board,
+// and effects are drawn in the layer of what made them.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,6 +14,7 @@
 #include "platform/engine/Widgets.h"
 #include "scenes/MainScene.h"
 #include "support/Harness.h"
+#include "window/Letterbox.h"
 #include "window/Renderer.h"
 
 namespace dw::app {
@@ -151,6 +153,42 @@ TEST_F(Drawing, AHeldButtonLooksPressed) {
     test::MeanColour up = screen.draw(game.scene()).mean(buy->rect);
     test::MeanColour down = screen.draw(game.scene(), buy).mean(buy->rect);
     EXPECT_GT(up.distanceTo(down), 15);
+}
+
+/// Pixels of a canvas rectangle that differ between two pictures of the same size.
+int differing(const ScreenPicture& a, const ScreenPicture& b, engine::Rect canvas) {
+    app::Letterbox box = app::Letterbox::fit(a.width(), a.height());
+    engine::Rect r = box.toPixels(canvas);
+    int count = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y)
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x) {
+            SDL_Color p = a.at(x, y), q = b.at(x, y);
+            if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 40) ++count;
+        }
+    return count;
+}
+
+// A claim's gold flies to the top bar's counter in the screen beneath every pop-up: the
+// chest shop opened while it flies covers it, and its own counters stay clear.
+TEST_F(Drawing, AClaimFlyingToTheTopBarIsCoveredByAScreenOpenedLater) {
+    auto drawFrames = [&](int count) {  // the window draws every frame; the effects see each
+        for (int i = 1; i < count; ++i) {
+            game.frames(1);
+            screen.draw(game.scene());
+        }
+        game.frames(1);
+        return screen.draw(game.scene());
+    };
+    drawFrames(80);  // past the scene's first second, whose balances are not news
+    game.run("call LevelManager.OpenPopUpLevelUp");
+    drawFrames(5);
+    game.run("call LevelManager.GetRewardLevel");
+    drawFrames(2);
+    game.run("call PopUpOpen[ShopButton].OpenMenu");
+    ScreenPicture flying = drawFrames(20);
+    ScreenPicture settled = drawFrames(120);
+    const engine::Rect shop{0, 100, 540, 760};
+    EXPECT_LT(differing(flying, settled, shop), 20) << "the claim's gold flies over the chest shop";
 }
 
 struct WindowShape {

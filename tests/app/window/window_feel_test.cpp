@@ -1,7 +1,8 @@
 // The window as a player meets it, under a virtual X display: a reward pop-up takes a real
 // click on Buy behind it, Escape closes the topmost screen, the main screen and the mission
-// panel in Russian, and the merge and kill effects caught mid-animation. Every screenshot is kept beside the build
-// (screenshot-artifacts) for whoever looks at them.
+// panel in Russian, the top bar's energy, the army's experience and the mission rows in both
+// languages, and the merge and kill effects caught mid-animation. Every screenshot is kept
+// beside the build (screenshot-artifacts) for whoever looks at them.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -224,6 +225,50 @@ TEST_F(WindowFeel, TheMissionPanelSpeaksRussian) {
     EXPECT_GT(russian.countUnlike(label, orange, 120), english.countUnlike(label, orange, 120) * 3 / 2);
     engine::Rect bar = layout_.widget("Mission1Bar");
     EXPECT_LT(russian.mean(bar).distanceTo(english.mean(bar)), 10.0f);
+}
+
+// The top bar shows the energy beside gold and gems, and it follows the energy at once.
+TEST_F(WindowFeel, TheTopBarShowsTheEnergyAsItIsNow) {
+    for (const std::string language : {"en", "ru"}) {
+        SCOPED_TRACE(language);
+        ScreenPicture before(shotAfter("energy-before-" + language, "frames 10\nframes 40\n", language));
+        ScreenPicture after(shotAfter("energy-after-" + language, "frames 10\ncall PvPManager.Energy100\nframes 90\n", language));
+        ASSERT_FALSE(before.empty() || after.empty());
+        EXPECT_GT(differing(before, after, layout_.widget("EnergyText")), 30) << "the energy label did not follow";
+        EXPECT_LT(differing(before, after, layout_.widget("GoldText")), 10);
+    }
+}
+
+// Each army type's card shows its experience as a bar that fills with every upgrade.
+TEST_F(WindowFeel, TheArmyScreenShowsExperience) {
+    const std::string open = "frames 10\nset UpgradeArmy.currentArmy1Card 10\nset ResourcesController.gem 100\n"
+                             "call PopUpOpen[ArmyButton].OpenMenu\n";
+    const std::string upgrade = "call UpgradeArmy.InfoArmy1\ncall UpgradeArmy.ArmyUpgrade\ncall UpgradeArmy.ClosePopUp\n"
+                                "call UpgradeArmy.InfoClose\n";
+    const engine::Rect bar = layout_.widget("Army1XPFill");
+    const engine::Rect filled{bar.x + 4, bar.y + 4, bar.w / 2 - 8, bar.h - 8};  // one upgrade of two fills half
+    const SDL_Color purple{150, 110, 230, 255};
+    for (const std::string language : {"en", "ru"}) {
+        SCOPED_TRACE(language);
+        ScreenPicture none(shotAfter("army-" + language, open + "frames 30\n", language));
+        ScreenPicture one(shotAfter("army-upgraded-" + language, open + upgrade + "frames 30\n", language));
+        ASSERT_FALSE(none.empty() || one.empty());
+        EXPECT_GT(none.countUnlike(filled, purple, 80) - one.countUnlike(filled, purple, 80), 100) << "no experience shows";
+    }
+}
+
+// The mission rows show their numbers and the picture of the chest each grants.
+TEST_F(WindowFeel, TheMissionRowsShowNumbersAndTheirOwnChests) {
+    for (const std::string language : {"en", "ru"}) {
+        SCOPED_TRACE(language);
+        ScreenPicture start(shotAfter("missions-rows-" + language, "frames 10\ncall MissionManager.Open\nframes 30\n", language));
+        ScreenPicture later(shotAfter("missions-rows-later-" + language,
+                                      "frames 10\nset MissionController.currentValue1 12\ncall MissionManager.Open\nframes 30\n", language));
+        ASSERT_FALSE(start.empty() || later.empty());
+        EXPECT_GT(differing(start, later, layout_.widget("Mission1Progress")), 30) << "the row shows no numbers";
+        EXPECT_GT(start.mean(layout_.widget("Mission3RewardPicture")).distanceTo(start.mean(layout_.widget("Mission6RewardPicture"))), 30.0f)
+            << "the silver and the epic chest look alike";
+    }
 }
 
 TEST_F(WindowFeel, AMergeIsCaughtMidAnimation) {
