@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -83,19 +84,15 @@ private:
                 unit.speed};
     }
 
-    /// The type that wins the duel best for its price; the best loser when none wins.
-    int answerTo(Turn& turn, const FighterStats& foe) const {
+    /// The type that trades best for its price against this foe (see tradeValue).
+    int answerTo(Turn& turn, const FighterStats& foe, int foeType) const {
         int best = 1;
         double bestValue = -1;
-        bool bestWins = false;
         for (int type = 1; type <= battle::kUnitTypes; ++type) {
-            double margin = duelMargin(mine(turn, type), foe);
-            bool wins = margin > 1;
-            double value = wins ? margin / battle::costOf(battle::kBattleCosts, type) : margin;
-            if ((wins && !bestWins) || (wins == bestWins && value > bestValue)) {
+            double value = tradeValue(mine(turn, type), type, foe, foeType);
+            if (value > bestValue) {
                 best = type;
                 bestValue = value;
-                bestWins = wins;
             }
         }
         return best;
@@ -112,7 +109,7 @@ private:
             if (auto* health = foe.getComponent<character::Health>(); health && health->isDead()) continue;
             if (isAnswered(foe)) continue;
             // The counter waits for its price: a cheaper unit sent now would lose the duel.
-            if (!turn.press(unitButton(scene, answerTo(turn, seen(foe, *unit))), "fights")) return;
+            if (!turn.press(unitButton(scene, answerTo(turn, seen(foe, *unit), *typeNamed(foe.name()))), "fights")) return;
             answered_.push_back(foe.weak_from_this());
             ++sent;
         }
@@ -123,14 +120,16 @@ private:
         return std::any_of(answered_.begin(), answered_.end(), [&](const engine::ObjectRef& ref) { return ref.lock().get() == &foe; });
     }
 
-    /// The type with the best mean margin for its price against the opponent's four types.
+    /// The type that trades best, on the mean, against the opponent's four types.
     int pushType(Turn& turn) const {
         int best = 1;
         double bestValue = -1;
         for (int type = 1; type <= battle::kUnitTypes; ++type) {
-            double sum = 0;
-            for (const scenes::UnitKind& kind : data_.opponent) sum += duelMargin(mine(turn, type), statsOf(kind, kind.health, kind.damage));
-            double value = sum / battle::costOf(battle::kBattleCosts, type);
+            double value = 0;
+            for (int foeType = 1; foeType <= battle::kUnitTypes; ++foeType) {
+                const scenes::UnitKind& kind = data_.opponent[static_cast<size_t>(foeType - 1)];
+                value += tradeValue(mine(turn, type), type, statsOf(kind, kind.health, kind.damage), foeType);
+            }
             if (value > bestValue) {
                 best = type;
                 bestValue = value;
@@ -157,8 +156,8 @@ private:
         }
     }
 
-    /// Battle energy kept for the counters: above it, a unit pushes on the opponent's base.
-    static constexpr long long kPushEnergy = 2 * battle::kBattleCosts.back();
+    /// Battle energy kept for a counter: above it and a push unit's price, a unit pushes on.
+    static constexpr long long kPushEnergy = battle::kBattleCosts.back() + battle::kBattleCosts[1];
 
     scenes::BattleData data_;
     std::uint64_t sceneSerial_ = 0;
@@ -166,6 +165,15 @@ private:
 };
 
 }  // namespace
+
+// Energy for energy: a duel won takes the foe's price off the field and keeps the share of
+// the unit's health it has left; a duel lost takes off the share of the foe's health dealt.
+double tradeValue(const FighterStats& mine, int type, const FighterStats& theirs, int theirType) {
+    double myCost = battle::costOf(battle::kBattleCosts, type), theirCost = battle::costOf(battle::kBattleCosts, theirType);
+    double margin = duelMargin(mine, theirs);
+    double kept = margin > 1 ? (1 - 1 / margin) * myCost : 0;
+    return (std::min(margin, 1.0) * theirCost + kept) / myCost;
+}
 
 // The unit with the longer reach hits the other while it closes the gap.
 double duelMargin(const FighterStats& mine, const FighterStats& theirs) {

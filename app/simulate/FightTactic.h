@@ -2,8 +2,8 @@
 // How a simulated player sends units in a fight. Two tactics:
 //   dearest first  every unit the battle energy buys, the dearest type first
 //   counter        as a thinking player: in a battle each opponent unit on the field is met by
-//                  the type that wins that duel best for its price (health, damage a second,
-//                  reach and pace of both, as the upgrade screens and the field show them),
+//                  the type that trades best for its price in that duel (health, damage a
+//                  second, reach and pace of both, as the upgrade screens and the field show them),
 //                  waiting for the energy it costs; with no opponent unit left unmet, spare
 //                  energy pushes with the type that does best against the opponent's types.
 //                  In a raid (the base's dice shoot whatever comes) it sends the type with the
@@ -31,5 +31,7 @@ struct FighterStats {
     double health = 1, damagePerSecond = 0, reach = 0, speed = 1;
 };
 double duelMargin(const FighterStats& mine, const FighterStats& theirs);
+/// What sending `type` against a foe of `theirType` gains per battle energy spent.
+double tradeValue(const FighterStats& mine, int type, const FighterStats& theirs, int theirType);
 
 }  // namespace dw::app

@@ -150,13 +150,16 @@ private:
         sample();
     }
 
-    /// The player puts the phone away until the same hour of the next day: the game hears the
-    /// pause (and keeps its exit time), the server's clock moves on, and the game resumes.
+    /// The player puts the phone away until the same hour of the next day: the game loses the
+    /// focus and pauses (keeping its exit time), the server's clock moves on, and the game
+    /// resumes and gets the focus back (asking what it earned away).
     void nextDay() {
         auto& engine = game_.engine();
+        engine.focus(false);
         engine.pause(true);
         if (web::TimeServer* server = game_.timeServer()) server->advance(kSecondsPerDay - std::llround(options_.sessionMinutes * 60));
         engine.pause(false);
+        engine.focus(true);
         sessionEnd_ += options_.sessionMinutes * 60;
         ++record_.sessions;
         policy_.newSession(turn_);
