@@ -7,6 +7,7 @@
 #include "chests/Shop.h"
 #include "core/GameState.h"
 #include "core/SaveKeys.h"
+#include "services/MobileAds.h"
 #include "upgrades/UpgradeArmy.h"
 #include "upgrades/UpgradeTower.h"
 
@@ -412,7 +413,9 @@ bool Turn::claimDailyPrize() {
 
 bool Turn::watchEnergyVideo() {
     static const Binding energyVideo("MobileAds.EnergyVideo");
-    return videosPay && pressVideo(energyVideo, "videos");
+    // Past the videos a cycle allows the button answers with a notice only.
+    if (!videosPay || player_.game().state().MobileAds.adsEnergy >= MobileAds::kEnergyVideosPerCycle) return false;
+    return pressVideo(energyVideo, "videos");
 }
 
 bool Turn::pressVideo(const Binding& binding, const std::string& source) {
@@ -438,7 +441,10 @@ int Turn::claimMissions() {
 
 // --- Claims and the policies' names -----------------------------------------------------
 
+// While a video is under way its pop-up still shows: pressed again it would be paid twice
+// over or fall back to the plain claim.
 bool claimShowing(Turn& turn) {
+    if (turn.videoPaying()) return false;
     if (turn.videosPay)
         for (const auto& [binding, source] : kVideoClaims)
             if (turn.pressVideo(binding, source)) return true;
