@@ -86,16 +86,9 @@ private:
 
     /// The type that trades best for its price against this foe (see tradeValue).
     int answerTo(Turn& turn, const FighterStats& foe, int foeType) const {
-        int best = 1;
-        double bestValue = -1;
-        for (int type = 1; type <= battle::kUnitTypes; ++type) {
-            double value = tradeValue(mine(turn, type), type, foe, foeType);
-            if (value > bestValue) {
-                best = type;
-                bestValue = value;
-            }
-        }
-        return best;
+        std::array<FighterStats, battle::kUnitTypes> army;
+        for (int type = 1; type <= battle::kUnitTypes; ++type) army[static_cast<size_t>(type - 1)] = mine(turn, type);
+        return counterTo(army, foe, foeType);
     }
 
     void sendForBattle(Turn& turn, const std::string& scene, engine::Scene& current) {
@@ -173,6 +166,19 @@ double tradeValue(const FighterStats& mine, int type, const FighterStats& theirs
     double margin = duelMargin(mine, theirs);
     double kept = margin > 1 ? (1 - 1 / margin) * myCost : 0;
     return (std::min(margin, 1.0) * theirCost + kept) / myCost;
+}
+
+int counterTo(const std::array<FighterStats, 4>& mine, const FighterStats& foe, int foeType) {
+    int best = 1;
+    double bestValue = -1;
+    for (int type = 1; type <= battle::kUnitTypes; ++type) {
+        double value = tradeValue(mine[static_cast<size_t>(type - 1)], type, foe, foeType);
+        if (value > bestValue) {
+            best = type;
+            bestValue = value;
+        }
+    }
+    return best;
 }
 
 // The unit with the longer reach hits the other while it closes the gap.

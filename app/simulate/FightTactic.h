@@ -8,6 +8,7 @@
 //                  energy pushes with the type that does best against the opponent's types.
 //                  In a raid (the base's dice shoot whatever comes) it sends the type with the
 //                  most health and damage for its raid price.
+#include <array>
 #include <memory>
 #include <string>
 
@@ -33,5 +34,7 @@ struct FighterStats {
 double duelMargin(const FighterStats& mine, const FighterStats& theirs);
 /// What sending `type` against a foe of `theirType` gains per battle energy spent.
 double tradeValue(const FighterStats& mine, int type, const FighterStats& theirs, int theirType);
+/// The type (1 to 4) that trades best against the foe, of the player's four as they stand.
+int counterTo(const std::array<FighterStats, 4>& mine, const FighterStats& foe, int foeType);
 
 }  // namespace dw::app
