@@ -193,7 +193,7 @@ class Fighter : public Upgrader {
 public:
     Fighter() : Upgrader(counterTactic()) {}
     std::string name() const override { return "fighter"; }
-    double secondsBetweenFights() const override { return 0; }
+    bool fightsWheneverEnergyAllows() const override { return true; }
 };
 
 /// Plays the board as eager does, spends every gem on chests first and the cards on upgrades.

@@ -107,8 +107,8 @@ public:
     virtual void play(Turn& turn) = 0;
     /// Called every turn in a fight scene ("Battle", "Raid") until its result shows.
     void fight(Turn& turn, const std::string& scene) { tactic_->sendUnits(turn, scene); }
-    /// The player's clock from one fight's entry to the next.
-    virtual double secondsBetweenFights() const { return 300; }
+    /// Enters a fight whenever the energy covers the entry, not every few minutes.
+    virtual bool fightsWheneverEnergyAllows() const { return false; }
     /// Plays in daily sessions: the run moves the server's clock a day on between them.
     virtual bool playsDaily() const { return false; }
     /// Called at the start of each session after the first (daily players).

@@ -132,7 +132,9 @@ int runSimulateCommand() {
             options.sessionMinutes = arguments.session;
             asked.push_back(options);
         }
-    ProgressBar bar(asked.size(), arguments.minutes);
+    // A daily player's length follows its days and sessions; the bar counts the longest run.
+    bool daily = std::find(arguments.policies.begin(), arguments.policies.end(), "daily") != arguments.policies.end();
+    ProgressBar bar(asked.size(), std::max(arguments.minutes, daily ? arguments.days * arguments.session : 0.0));
     RunsProgress progress;
     progress.played = [&bar](std::size_t run, double minute) { bar.played(run, minute); };
     progress.standing = [&bar](std::size_t finished, std::size_t underWay) { bar.show(finished, underWay); };

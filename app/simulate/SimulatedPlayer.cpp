@@ -5,9 +5,9 @@
 #include <streambuf>
 
 #include "board/GameController.h"
-#include "console/ButtonPress.h"
 #include "board/Item.h"
 #include "board/Slot.h"
+#include "console/ButtonPress.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Widgets.h"
@@ -77,7 +77,7 @@ engine::Button* SimulatedPlayer::showingButton(const Buttons& buttons, std::stri
     if (!current) return nullptr;
     for (const auto& [object, button] : buttons) {
         if (button->binding != binding) continue;  // bound anew since it was gathered
-        if (!object.lock()) continue;  // its object is gone
+        if (!object.lock()) continue;              // its object is gone
         if (!buttonName.empty() && button->object().name() != buttonName) continue;
         if (pressProblem(*current, *button) == PressProblem::None) return button;
     }

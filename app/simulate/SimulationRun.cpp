@@ -43,6 +43,7 @@ constexpr double kLongestStandstill = 120;     ///< stopped game and no known bu
 constexpr double kLongestAway = 600;           ///< outside the main scene for longer: the run gives up
 constexpr int kDeadEndDefeats = 10;            ///< defeats in a row on one level that look like a dead end
 constexpr int kFramesToSettleIn = 3;           ///< frames of the main scene that still belong to the visit before
+constexpr double kSecondsBetweenFights = 300;  ///< the player's clock from one fight's entry to the next
 constexpr double kLongestFightEntry = 15;      ///< from the entry press to the fight scene: the server check and the countdown
 
 /// The buttons that end a stay in another scene (but a fight), in the order a player looks for them.
@@ -145,7 +146,7 @@ private:
         game_.start();
         end_ = record_.minutesAsked * 60;
         sessionEnd_ = options_.sessionMinutes * 60;
-        nextFight_ = policy_.secondsBetweenFights();
+        nextFight_ = secondsBetweenFights();
         record_.sessions = 1;
         sample();
     }
@@ -222,7 +223,7 @@ private:
         if (turn_.press(raidNext_ ? "PvPManager.RaidLoading" : "PvPManager.BattleLoading", "fights")) {
             raidNext_ = !raidNext_;
             enteringFightSince_ = player_.clock();
-            nextFight_ = player_.clock() + policy_.secondsBetweenFights();
+            nextFight_ = player_.clock() + secondsBetweenFights();
         }
     }
 
@@ -238,6 +239,8 @@ private:
     }
 
     void sendUnits(const std::string& scene) { policy_.fight(turn_, scene); }
+
+    double secondsBetweenFights() const { return policy_.fightsWheneverEnergyAllows() ? 0 : kSecondsBetweenFights; }
 
     void watchStandstill(const std::string& what) {
         if (standstillSince_ < 0) standstillSince_ = player_.clock();
