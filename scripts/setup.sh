@@ -11,7 +11,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool openssl dbus-daemon
-  python3
+  python3 python3-matplotlib  # python3-matplotlib: tools/balance_report.py's plots
   clang-format clang-tidy  # scripts/lint.sh
   clang libclang-rt-14-dev  # the fuzz preset: clang and its libFuzzer and sanitizer runtimes
   help2man dpkg-dev  # the manual pages; cpack's Debian package dependencies (dpkg-shlibdeps)

@@ -11,6 +11,7 @@
 #include "board/Item.h"
 #include "board/Slot.h"
 #include "console/BrowserControls.h"
+#include "console/ButtonPress.h"
 #include "console/ServerCommands.h"
 #include "console/ServiceConsole.h"
 #include "platform/engine/Camera.h"
@@ -279,6 +280,24 @@ void Console::pointerAtCell(engine::PointerEvent event, const std::string& cell)
     else pointerAt(event, cellWorld(cell));
 }
 
+// Of several buttons of that name, the first a click reaches; else the first one's problem.
+void Console::pressNamed(const std::string& name) {
+    engine::Scene& current = scene();
+    std::vector<engine::Button*> buttons = buttonsNamed(current, name);
+    if (buttons.empty()) {
+        out_ << "press " << name << ": nothing pressed: no button named '" << name << "' in scene " << current.name() << std::endl;
+        return;
+    }
+    for (engine::Button* button : buttons) {
+        if (pressProblem(current, *button) != PressProblem::None) continue;
+        bool pressed = click(game_.engine(), router_, *button);
+        out_ << "press " << name << ": " << (pressed ? "pressed" : "pressed, but its binding names nothing") << std::endl;
+        return;
+    }
+    out_ << "press " << name << ": nothing pressed: " << describe(pressProblem(current, *buttons.front()), current, *buttons.front())
+         << std::endl;
+}
+
 void Console::addBuiltInCommands() {
     addCommand("frames", [](Console& c, const Line& l) {
         expectWords(l, 1, "frames N");
@@ -308,6 +327,10 @@ void Console::addBuiltInCommands() {
             arg = l.words[1] == "true";
         } else if (op->takes == Takes::Text) arg = l.words[1];
         op->run(arg);
+    });
+    addCommand("press", [](Console& c, const Line& l) {
+        expectWords(l, 1, "press NAME");
+        c.pressNamed(l.words[0]);
     });
     addCommand("print", [](Console& c, const Line& l) {
         expectWords(l, 1, "print SELECTOR");

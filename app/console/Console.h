@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Game.h"
+#include "window/PointerRouter.h"
 
 namespace dw::app {
 
@@ -87,12 +88,15 @@ private:
     void pointerAtCell(engine::PointerEvent event, const std::string& cell);
     void pointerAt(engine::PointerEvent event, engine::Vec3 world);
     engine::Vec3 cellWorld(const std::string& cell);
+    /// Clicks the button on the object `name`; prints what happened, or why nothing did.
+    void pressNamed(const std::string& name);
 
     Game& game_;
     std::ostream& out_;
     std::map<std::string, Command> commands_;
     std::map<std::string, SelectorReader, std::less<>> selectors_;
     std::optional<bool> worldPress_;  ///< while a pointer press is held: whether the world took it
+    PointerRouter router_;            ///< routes `press NAME` as the window routes a click
     std::function<void()> frameStep_;
 };
 

@@ -7,6 +7,7 @@
 #include "chests/Shop.h"
 #include "core/GameState.h"
 #include "core/SaveKeys.h"
+#include "services/MobileAds.h"
 #include "upgrades/UpgradeArmy.h"
 #include "upgrades/UpgradeTower.h"
 
@@ -33,6 +34,13 @@ const std::vector<std::pair<Binding, std::string>> kPlainClaims{
     {Binding("ResourcesController.ClaimIncome"), "offline income"},
 };
 
+/// The video claims that pay more than the plain claim of the same pop-up, in the same order.
+const std::vector<std::pair<Binding, std::string>> kVideoClaims{
+    {Binding("MobileAds.RewardedVideoBoss"), "boss rewards"},
+    {Binding("MobileAds.RewardedVideoX3"), "level rewards"},
+    {Binding("MobileAds.RewardedVideoIncome"), "offline income"},
+};
+
 /// Notices that only need an OK.
 const std::vector<std::pair<Binding, std::string>> kNotices{
     {Binding("PanelCloser.Close"), ""},
@@ -47,6 +55,7 @@ const std::vector<std::pair<Binding, std::string>> kNotices{
     {Binding("Tutorial.StartPlaying"), ""},
     {Binding("Tutorial.Step2end"), ""},
     {Binding("Tutorial.Step3end"), ""},
+    {Binding("DailyPrizePanel.Close"), ""},
 };
 
 constexpr long long kLuckyChestGems = Shop::kLuckyChestPrice;
@@ -94,6 +103,7 @@ ArmyTrack armyTrack(int type) {
 const std::array<ArmyTrack, kArmyTypes> kArmyTracks{armyTrack(1), armyTrack(2), armyTrack(3), armyTrack(4)};
 
 constexpr int kMostUpgradesPerVisit = 50;
+constexpr int kVideoPaysWithinFrames = 15;  ///< an instant video reports its end a frame or two after the press
 
 // --- Board habits ----------------------------------------------------------------------
 
@@ -142,6 +152,8 @@ void buyDice(Turn& turn, long long reserveFactor) {
 
 class Eager : public PlayPolicy {
 public:
+    Eager() = default;
+    explicit Eager(std::unique_ptr<FightTactic> tactic) : PlayPolicy(std::move(tactic)) {}
     std::string name() const override { return "eager"; }
     void play(Turn& turn) override {
         mergeAll(turn);
@@ -152,6 +164,8 @@ public:
 
 class Upgrader : public Eager {
 public:
+    Upgrader() = default;
+    explicit Upgrader(std::unique_ptr<FightTactic> tactic) : Eager(std::move(tactic)) {}
     std::string name() const override { return "upgrader"; }
     void play(Turn& turn) override {
         Eager::play(turn);
@@ -160,16 +174,60 @@ public:
     }
 };
 
-/// Keeps gold back (buys a die only with twice its price in hand), merges only to make
-/// room, and spends cards and gems on upgrades.
+/// Saves as people do: the gems the next upgrade its cards pay for asks for are kept for it,
+/// the rest buy chests; the gold is the board's and buys dice; merges only to make room.
 class Saver : public PlayPolicy {
 public:
+    Saver() : PlayPolicy(counterTactic()) {}
     std::string name() const override { return "saver"; }
     void play(Turn& turn) override {
         mergeForRoom(turn);
-        buyDice(turn, 2);
+        buyDice(turn, 1);
+        turn.buyUpgrades();
+        turn.buyChests(turn.gemsForNextUpgrade());
+    }
+};
+
+/// An upgrader that fights whenever its energy covers the entry, by counters.
+class Fighter : public Upgrader {
+public:
+    Fighter() : Upgrader(counterTactic()) {}
+    std::string name() const override { return "fighter"; }
+    bool fightsWheneverEnergyAllows() const override { return true; }
+};
+
+/// Plays the board as eager does, spends every gem on chests first and the cards on upgrades.
+class Chests : public PlayPolicy {
+public:
+    Chests() : PlayPolicy(counterTactic()) {}
+    std::string name() const override { return "chests"; }
+    void play(Turn& turn) override {
+        mergeAll(turn);
+        buyDice(turn, 1);
+        mergeAll(turn);
+        turn.buyChests(0);
         turn.buyUpgrades();
     }
+};
+
+/// An upgrader in short daily sessions, each opening with the daily prize.
+class Daily : public PlayPolicy {
+public:
+    Daily() : PlayPolicy(counterTactic()) {}
+    std::string name() const override { return "daily"; }
+    bool playsDaily() const override { return true; }
+    void newSession(Turn&) override { prizeDue_ = true; }
+    void play(Turn& turn) override {
+        if (prizeDue_ && turn.claimDailyPrize()) prizeDue_ = false;
+        mergeAll(turn);
+        buyDice(turn, 1);
+        mergeAll(turn);
+        turn.buyUpgrades();
+        turn.buyChest();
+    }
+
+private:
+    bool prizeDue_ = true;
 };
 
 /// Leaves the board alone until a defeat (but for its first look at a new game, or nothing
@@ -322,6 +380,53 @@ bool Turn::buyChest() {
     return false;
 }
 
+int Turn::buyChests(long long keep) {
+    if (!player_.inMainScene() || player_.gameStopped() || gems() - keep < kLuckyChestGems) return 0;
+    if (!press("PopUpOpen.OpenMenu", "", "ShopButton")) return 0;
+    // A chest opens in its own scene: one a visit, the next on a later turn.
+    if (press("Shop.BuyLuckyChest", "chest shop")) return 1;
+    closeNotices();
+    press("PopUpOpen.CloseMenu");
+    return 0;
+}
+
+long long Turn::gemsForNextUpgrade() {
+    long long cheapest = 0;
+    auto consider = [&](const UpgradeTrack& track) {
+        if (player_.number(track.level, track.limit) >= track.limit) return;
+        if (player_.number(track.cards) < player_.number(track.cardPrice, 1LL << 40)) return;
+        long long price = player_.number(track.gemPrice, 1LL << 40);
+        if (cheapest == 0 || price < cheapest) cheapest = price;
+    };
+    for (const TowerTrack& t : kTowerTracks) consider(t.values);
+    for (const ArmyTrack& t : kArmyTracks) consider(t.values);
+    return cheapest;
+}
+
+bool Turn::claimDailyPrize() {
+    if (!player_.inMainScene() || player_.gameStopped() || !press("RewardDaily.Open", "", "DailyRewardButton")) return false;
+    bool claimed = press("DailyPrizePanel.Claim", "daily prize");
+    if (claimed) ++record_.dailyPrizes;
+    press("DailyPrizePanel.Close");
+    return claimed;
+}
+
+bool Turn::watchEnergyVideo() {
+    static const Binding energyVideo("MobileAds.EnergyVideo");
+    // Past the videos a cycle allows the button answers with a notice only.
+    if (!videosPay || player_.game().state().MobileAds.adsEnergy >= MobileAds::kEnergyVideosPerCycle) return false;
+    return pressVideo(energyVideo, "videos");
+}
+
+bool Turn::pressVideo(const Binding& binding, const std::string& source) {
+    if (!player_.press(binding)) return false;
+    settle(source);
+    videoSource_ = source;
+    videoFramesLeft_ = kVideoPaysWithinFrames;
+    ++record_.videosWatched;
+    return true;
+}
+
 int Turn::claimMissions() {
     if (!player_.inMainScene() || player_.gameStopped() || !press("MissionManager.Open", "", "MissionsButton")) return 0;
     int claimed = 0;
@@ -336,16 +441,27 @@ int Turn::claimMissions() {
 
 // --- Claims and the policies' names -----------------------------------------------------
 
-bool claimShowing(Turn& turn) { return turn.pressAny(kPlainClaims) || turn.pressAny(kNotices); }
+// While a video is under way its pop-up still shows: pressed again it would be paid twice
+// over or fall back to the plain claim.
+bool claimShowing(Turn& turn) {
+    if (turn.videoPaying()) return false;
+    if (turn.videosPay)
+        for (const auto& [binding, source] : kVideoClaims)
+            if (turn.pressVideo(binding, source)) return true;
+    return turn.pressAny(kPlainClaims) || turn.pressAny(kNotices);
+}
 
 std::unique_ptr<PlayPolicy> makePolicy(std::string_view name) {
     if (name == "eager") return std::make_unique<Eager>();
     if (name == "saver") return std::make_unique<Saver>();
     if (name == "upgrader") return std::make_unique<Upgrader>();
     if (name == "idle") return std::make_unique<Idle>();
+    if (name == "fighter") return std::make_unique<Fighter>();
+    if (name == "chests") return std::make_unique<Chests>();
+    if (name == "daily") return std::make_unique<Daily>();
     return nullptr;
 }
 
-std::vector<std::string> policyNames() { return {"eager", "saver", "upgrader", "idle"}; }
+std::vector<std::string> policyNames() { return {"eager", "saver", "upgrader", "idle", "fighter", "chests", "daily"}; }
 
 }  // namespace dw::app

@@ -1,18 +1,26 @@
 #pragma once
-// How a simulated player plays: four policies, each a habit of a real player.
+// How a simulated player plays: seven policies, each a habit of a real player.
 //   eager     merges every equal pair at once, buys a die whenever it can, claims the plain rewards
-//   saver     merges only to make room, keeps gold back and spends cards and gems on upgrades
+//   saver     merges only to make room, keeps the gems the next upgrade its cards pay for
+//             needs and spends the rest on chests, spends its gold on dice; fights by counters
 //   upgrader  plays like eager and buys every upgrade of the tower and the army it can afford
 //   idle      only claims, and buys and merges dice only after a defeat: a lower bound of the
 //             strength the game asks for
+//   fighter   plays like upgrader, enters a fight whenever its energy covers the entry and
+//             fights by counters (see FightTactic.h)
+//   chests    plays like eager, spends its gems on chests first and its cards on upgrades
+//   daily     plays like upgrader in sessions of a few minutes a day (the run moves the server's
+//             clock between them); each session takes the offline income and the daily prize
 // Every policy opens its chests and claims its missions; a policy acts through a Turn, which
-// presses the game's own buttons and books what each press earned or spent.
+// presses the game's own buttons and books what each press earned or spent. eager, upgrader
+// and idle fight a fight every five minutes with the dearest unit first.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "simulate/FightTactic.h"
 #include "simulate/RunRecord.h"
 #include "simulate/SimulatedPlayer.h"
 
@@ -42,6 +50,9 @@ public:
     /// Presses the first showing button of the list; true if one was pressed.
     bool pressAny(const std::vector<std::pair<Binding, std::string>>& bindingsAndSources);
 
+    /// True when rewarded videos answer at once: video claims that pay more are pressed.
+    bool videosPay = false;
+
     bool buyDie();
     /// Drags the die of `from` onto the equal die of `to`.
     bool merge(int from, int to);
@@ -49,10 +60,27 @@ public:
     int buyUpgrades();
     /// A chest from the shop, when the gems left over after upgrades pay for one.
     bool buyChest();
+    /// Lucky chests from the shop while the gems above `keep` pay for one; the chests bought.
+    int buyChests(long long keep);
+    /// The gems the cheapest upgrade whose cards are held asks for (0 when none waits on gems).
+    long long gemsForNextUpgrade();
+    /// Opens the daily prize calendar and claims today's prize; true when claimed.
+    bool claimDailyPrize();
+    /// Ten energy for a rewarded video (only when videos pay); true when pressed.
+    bool watchEnergyVideo();
     /// Opens the mission panel and claims every mission reached and every star chest.
     int claimMissions();
 
     bool defeatedSinceLastTurn = false;  ///< set by the run before each turn
+
+    /// The source of a rewarded video pressed a moment ago: it pays a frame or so later.
+    const std::string* videoPaying() const { return videoFramesLeft_ > 0 ? &videoSource_ : nullptr; }
+    /// Counts down the frames a video's payment is waited for.
+    void frameDone() {
+        if (videoFramesLeft_ > 0) --videoFramesLeft_;
+    }
+    /// Presses a rewarded video's button; what it pays a few frames later is booked under `source`.
+    bool pressVideo(const Binding& binding, const std::string& source);
 
 private:
     /// Books what a press changed under `source`; returns whether it was pressed.
@@ -66,14 +94,28 @@ private:
     RunRecord& record_;
     Wallet settled_;
     std::uint64_t settledAtStores_ = ~std::uint64_t{0};  ///< the guarded stores made when settled_ was read
+    std::string videoSource_;
+    int videoFramesLeft_ = 0;
 };
 
 class PlayPolicy {
 public:
+    explicit PlayPolicy(std::unique_ptr<FightTactic> tactic = dearestFirst()) : tactic_(std::move(tactic)) {}
     virtual ~PlayPolicy() = default;
     virtual std::string name() const = 0;
     /// Called every turn while the game is in the main scene.
     virtual void play(Turn& turn) = 0;
+    /// Called every turn in a fight scene ("Battle", "Raid") until its result shows.
+    void fight(Turn& turn, const std::string& scene) { tactic_->sendUnits(turn, scene); }
+    /// Enters a fight whenever the energy covers the entry, not every few minutes.
+    virtual bool fightsWheneverEnergyAllows() const { return false; }
+    /// Plays in daily sessions: the run moves the server's clock a day on between them.
+    virtual bool playsDaily() const { return false; }
+    /// Called at the start of each session after the first (daily players).
+    virtual void newSession(Turn&) {}
+
+private:
+    std::unique_ptr<FightTactic> tactic_;
 };
 
 /// The policy of that name, or null for a name not in policyNames().

@@ -51,6 +51,14 @@ int RunRecord::longestDefeatStreak() const {
     return longest;
 }
 
+int RunRecord::fightsWon(const std::string& kind) const {
+    return static_cast<int>(std::count_if(fightLog.begin(), fightLog.end(), [&](const FightOutcome& f) { return f.kind == kind && f.won; }));
+}
+
+int RunRecord::fightsLost(const std::string& kind) const {
+    return static_cast<int>(std::count_if(fightLog.begin(), fightLog.end(), [&](const FightOutcome& f) { return f.kind == kind && !f.won; }));
+}
+
 double RunRecord::simulatedSecondsPerWallSecond() const {
     return wallSeconds > 0 ? minutesPlayed * 60 / wallSeconds : 0;
 }
@@ -87,6 +95,8 @@ void printSummary(std::ostream& out, const RunRecord& run) {
     out << "\n  fights:";
     if (run.fights.empty()) out << " none";
     for (const auto& [scene, count] : run.fights) out << " " << scene << " " << count;
+    if (run.sessions > 1) out << "\n  sessions: " << run.sessions << ", daily prizes claimed " << run.dailyPrizes;
+    if (run.videosWatched > 0) out << "\n  rewarded videos: " << run.videosWatched;
     out << "\n  bosses: " << run.bosses.size() << ", mean share of the walk used " << std::setprecision(0)
         << 100 * run.meanBossWalkShare() << " %\n";
     for (const std::string& note : run.notes) out << "  note: " << note << "\n";
@@ -112,6 +122,8 @@ nlohmann::json toJson(const RunRecord& run) {
         bosses.push_back({{"minute", b.minute}, {"level", b.level}, {"walkShare", b.walkShare}, {"reachedWall", b.reachedWall}, {"healthLeft", b.healthLeft}});
     json defeats = json::array();
     for (const Defeat& d : run.defeats) defeats.push_back({{"minute", d.minute}, {"level", d.level}});
+    json fightLog = json::array();
+    for (const FightOutcome& f : run.fightLog) fightLog.push_back({{"minute", f.minute}, {"kind", f.kind}, {"won", f.won}});
     return {{"policy", run.policy},
             {"seed", run.seed},
             {"minutesAsked", run.minutesAsked},
@@ -124,6 +136,10 @@ nlohmann::json toJson(const RunRecord& run) {
             {"milestones", run.milestones},
             {"upgrades", run.upgrades},
             {"fights", run.fights},
+            {"fightLog", fightLog},
+            {"sessions", run.sessions},
+            {"dailyPrizes", run.dailyPrizes},
+            {"videosWatched", run.videosWatched},
             {"earned", run.ledger.earned},
             {"spent", run.ledger.spent},
             {"scenesVisited", run.scenesVisited},

@@ -47,6 +47,13 @@ struct Defeat {
     int level = 0;
 };
 
+/// A fight's outcome, when its result was claimed.
+struct FightOutcome {
+    double minute = 0;
+    std::string kind;  ///< "Battle" or "Raid"
+    bool won = false;
+};
+
 /// Earned and spent amounts of each currency ("gold", "gems", "cards", "energy") by source.
 struct Ledger {
     using Book = std::map<std::string, std::map<std::string, long long>>;
@@ -71,12 +78,18 @@ struct RunRecord {
     std::map<std::string, int> upgrades;  ///< upgrades bought, by track or army type
     /// Fights entered ("Battle", "Raid") and their outcomes ("Battle won", "Raid lost").
     std::map<std::string, int> fights;
+    std::vector<FightOutcome> fightLog;  ///< every fight's outcome in order
+    int sessions = 0;                    ///< sessions of play (a daily player's days)
+    int dailyPrizes = 0;                 ///< daily prizes claimed
+    int videosWatched = 0;               ///< rewarded videos pressed
     Ledger ledger;
     std::vector<std::string> scenesVisited;
     std::vector<std::string> notes;  ///< what went wrong or looked wrong (a dead end, a stuck game)
 
     int finalLevel() const;
     int longestDefeatStreak() const;  ///< defeats in a row with no level cleared between them
+    int fightsWon(const std::string& kind) const;
+    int fightsLost(const std::string& kind) const;
     double simulatedSecondsPerWallSecond() const;
     double meanBossWalkShare() const;
 };

@@ -24,6 +24,9 @@ struct SimulateArguments {
     double minutes = 10;
     std::string seeds = "1";
     std::string report, json, dataDir;
+    std::string adverts = "none";
+    int days = 7;
+    double session = 10;
     unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
 } arguments;
 
@@ -82,12 +85,19 @@ private:
 
 CLI::App& addSimulateCommand(CLI::App& cli) {
     CLI::App* simulate = cli.add_subcommand("simulate", "play the game headless with a play policy and report on the run");
-    simulate->add_option("--policy", arguments.policies, "eager, saver, upgrader or idle (several: a,b)")
+    simulate->add_option("--policy", arguments.policies, "eager, saver, upgrader, idle, fighter, chests or daily (several: a,b)")
         ->delimiter(',')
         ->check(CLI::IsMember(policyNames()))
         ->capture_default_str();
     simulate->add_option("--minutes", arguments.minutes, "minutes of play per run")->check(CLI::PositiveNumber)->capture_default_str();
     simulate->add_option("--seed", arguments.seeds, "seed, range (1..3) or list (1,2) of seeds")->capture_default_str();
+    simulate->add_option("--adverts", arguments.adverts, "instant: rewarded videos answer at once and pay; none: no video is ready")
+        ->check(CLI::IsMember({"instant", "none"}))
+        ->capture_default_str();
+    simulate->add_option("--days", arguments.days, "days a daily player plays, one session each")->check(CLI::PositiveNumber)->capture_default_str();
+    simulate->add_option("--session", arguments.session, "minutes of play in a daily player's session")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
     simulate->add_option("--report", arguments.report, "write an HTML report of the runs");
     simulate->add_option("--json", arguments.json, "write the runs' data as JSON");
     simulate->add_option("--data-dir", arguments.dataDir, "play on this save instead of a throw-away one (one run only)");
@@ -117,9 +127,14 @@ int runSimulateCommand() {
             options.seed = seed;
             options.minutes = arguments.minutes;
             options.dataDir = arguments.dataDir;
+            options.instantAdverts = arguments.adverts == "instant";
+            options.days = arguments.days;
+            options.sessionMinutes = arguments.session;
             asked.push_back(options);
         }
-    ProgressBar bar(asked.size(), arguments.minutes);
+    // A daily player's length follows its days and sessions; the bar counts the longest run.
+    bool daily = std::find(arguments.policies.begin(), arguments.policies.end(), "daily") != arguments.policies.end();
+    ProgressBar bar(asked.size(), std::max(arguments.minutes, daily ? arguments.days * arguments.session : 0.0));
     RunsProgress progress;
     progress.played = [&bar](std::size_t run, double minute) { bar.played(run, minute); };
     progress.standing = [&bar](std::size_t finished, std::size_t underWay) { bar.show(finished, underWay); };

@@ -7,6 +7,7 @@
 #include "board/GameController.h"
 #include "board/Item.h"
 #include "board/Slot.h"
+#include "console/ButtonPress.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Widgets.h"
@@ -25,8 +26,6 @@ std::ostream& nowhere() {
     thread_local std::ostream stream(&buffer);
     return stream;
 }
-
-engine::Vec2 centreOf(const engine::Rect& rect) { return {rect.x + rect.w / 2, rect.y + rect.h / 2}; }
 }  // namespace
 
 SimulatedPlayer::SimulatedPlayer(Game& game, double frameSeconds)
@@ -78,10 +77,9 @@ engine::Button* SimulatedPlayer::showingButton(const Buttons& buttons, std::stri
     if (!current) return nullptr;
     for (const auto& [object, button] : buttons) {
         if (button->binding != binding) continue;  // bound anew since it was gathered
-        auto alive = object.lock();
-        if (!alive || alive->isDestroyed() || !button->interactable || !alive->activeInHierarchy()) continue;
+        if (!object.lock()) continue;              // its object is gone
         if (!buttonName.empty() && button->object().name() != buttonName) continue;
-        if (engine::buttonAt(*current, centreOf(button->rect)) == button) return button;
+        if (pressProblem(*current, *button) == PressProblem::None) return button;
     }
     return nullptr;
 }
@@ -99,10 +97,7 @@ bool SimulatedPlayer::press(const Binding& binding, std::string_view buttonName)
 }
 
 bool SimulatedPlayer::tap(engine::Button* button) {
-    if (!button) return false;
-    engine::Vec2 at = centreOf(button->rect);
-    router_.press(game_.engine(), at);
-    return router_.release(game_.engine(), at);
+    return button && click(game_.engine(), router_, *button);
 }
 
 std::vector<std::optional<int>> SimulatedPlayer::board() const {

@@ -24,6 +24,7 @@
 #include "platform/character/Health.h"
 #include "platform/character/Layers.h"
 #include "platform/engine/Object.h"
+#include "platform/web/TimeServer.h"
 #include "simulate/PlayPolicy.h"
 #include "simulate/SimulatedPlayer.h"
 
@@ -55,7 +56,7 @@ const std::vector<std::pair<Binding, std::string>> kHubNotices{
     {Binding("PvPManager.CloseErrorNetwork"), ""},
     {Binding("PvPManager.CloseNotEnergy"), ""},
 };
-constexpr int kUnitsPerTurn = 4;  ///< unit buttons a player taps in one look at a fight
+constexpr std::int64_t kSecondsPerDay = 86400;
 
 std::string minuteText(double minute) {
     std::ostringstream text;
@@ -106,7 +107,8 @@ public:
         : options_(options), policy_(policy), game_(game), player_(game, kFrameSeconds), turn_(player_, record_) {
         record_.policy = policy.name();
         record_.seed = options.seed;
-        record_.minutesAsked = options.minutes;
+        record_.minutesAsked = policy.playsDaily() ? options.days * options.sessionMinutes : options.minutes;
+        turn_.videosPay = options.instantAdverts;
         player_.onFrame = [this] { watchFrame(); };
     }
 
@@ -114,6 +116,7 @@ public:
     bool step(const ProgressReport& progress) {
         if (!started_) begin();
         if (!(player_.clock() < end_ - 1e-9 && !gaveUp_ && game_.scene())) return false;
+        if (policy_.playsDaily() && player_.clock() >= sessionEnd_ - 1e-9) nextDay();
         if (player_.clock() >= nextTurn_) {
             takeTurn();
             nextTurn_ = player_.clock() + kTurnSeconds;
@@ -141,8 +144,26 @@ private:
         started_ = true;
         began_ = std::chrono::steady_clock::now();
         game_.start();
-        end_ = options_.minutes * 60;
+        end_ = record_.minutesAsked * 60;
+        sessionEnd_ = options_.sessionMinutes * 60;
+        nextFight_ = secondsBetweenFights();
+        record_.sessions = 1;
         sample();
+    }
+
+    /// The player puts the phone away until the same hour of the next day: the game loses the
+    /// focus and pauses (keeping its exit time), the server's clock moves on, and the game
+    /// resumes and gets the focus back (asking what it earned away).
+    void nextDay() {
+        auto& engine = game_.engine();
+        engine.focus(false);
+        engine.pause(true);
+        if (web::TimeServer* server = game_.timeServer()) server->advance(kSecondsPerDay - std::llround(options_.sessionMinutes * 60));
+        engine.pause(false);
+        engine.focus(true);
+        sessionEnd_ += options_.sessionMinutes * 60;
+        ++record_.sessions;
+        policy_.newSession(turn_);
     }
 
     double minute() const { return player_.clock() / 60; }
@@ -177,11 +198,15 @@ private:
         }
     }
 
-    /// The plain claim of a fight's result window; the fight's outcome goes in the record.
+    /// The claim of a fight's result window (its video when videos pay more); the fight's
+    /// outcome goes in the record.
     bool claimFight(const std::string& scene) {
-        for (const char* outcome : {"won", "lost"}) {
-            if (!turn_.press(outcome == std::string("won") ? "AdsRaid.WinClaim" : "AdsRaid.LoseClaim", "fights")) continue;
-            ++record_.fights[scene + " " + outcome];
+        static const Binding winVideo("AdsRaid.WinRewardedVideo"), loseVideo("AdsRaid.LoseRewardedVideo");
+        for (bool won : {true, false}) {
+            bool claimed = turn_.videosPay && turn_.pressVideo(won ? winVideo : loseVideo, "fights");
+            if (!claimed && !turn_.press(won ? "AdsRaid.WinClaim" : "AdsRaid.LoseClaim", "fights")) continue;
+            ++record_.fights[scene + (won ? " won" : " lost")];
+            record_.fightLog.push_back({minute(), scene, won});
             return true;
         }
         return false;
@@ -191,12 +216,14 @@ private:
     /// player turns to between its levels), the player opens the battle hub and enters the
     /// next fight, a battle and a raid in turn. The hub's loading panel counts down and loads it.
     void enterFight() {
-        if (player_.clock() < nextFight_ || turn_.energy() < PvPManager::kEntryCost) return;
+        if (player_.clock() < nextFight_) return;
+        if (turn_.energy() < PvPManager::kEntryCost && !turn_.watchEnergyVideo()) return;
+        if (turn_.energy() < PvPManager::kEntryCost) return;  // the video pays a frame later
         if (!turn_.press("PopUpOpen.OpenMenu", "", "BattleHubButton")) return;
         if (turn_.press(raidNext_ ? "PvPManager.RaidLoading" : "PvPManager.BattleLoading", "fights")) {
             raidNext_ = !raidNext_;
             enteringFightSince_ = player_.clock();
-            nextFight_ = player_.clock() + kSecondsBetweenFights;
+            nextFight_ = player_.clock() + secondsBetweenFights();
         }
     }
 
@@ -211,14 +238,9 @@ private:
         return pressed;
     }
 
-    /// In a fight the player sends units whenever the battle energy buys one, the dearest first.
-    void sendUnits(const std::string& scene) {
-        const std::string buttons = scene == "Battle" ? "SpawnArmyBattle.SpawnArmy" : "SpawnArmy.SpawnArmy";
-        int sent = 0;
-        for (int type = battle::kUnitTypes; type >= 1 && sent < kUnitsPerTurn;)
-            if (turn_.press(buttons + std::to_string(type), "fights")) ++sent;
-            else --type;
-    }
+    void sendUnits(const std::string& scene) { policy_.fight(turn_, scene); }
+
+    double secondsBetweenFights() const { return policy_.fightsWheneverEnergyAllows() ? 0 : kSecondsBetweenFights; }
 
     void watchStandstill(const std::string& what) {
         if (standstillSince_ < 0) standstillSince_ = player_.clock();
@@ -235,6 +257,7 @@ private:
             watchBosses();
         }
         turn_.settle(frameSource());
+        turn_.frameDone();
         if (player_.clock() >= nextSample_) sample();
     }
 
@@ -243,6 +266,7 @@ private:
     /// visit away, both while it lasts and in the first frames back, when the main scene's
     /// owners read what was granted from the save.
     std::string frameSource() const {
+        if (const std::string* video = turn_.videoPaying()) return *video;
         if (currentScene_ != "MainScene") return awaySource_;
         if (framesInMain_ <= kFramesToSettleIn) return awaySource_;
         if (enteringFightSince_ >= 0 && player_.clock() - enteringFightSince_ < kLongestFightEntry) return "fights";
@@ -381,7 +405,8 @@ private:
     double nextBossSearch_ = 0;
     double nextMissionLook_ = 0;
     bool raidNext_ = false;
-    double nextFight_ = kSecondsBetweenFights;
+    double nextFight_ = 0;
+    double sessionEnd_ = 0;
     double enteringFightSince_ = -1;  ///< when the player pressed a fight's entry; -1: none under way
     std::vector<TrackedBoss> bosses_;
     std::optional<std::pair<double, double>> walk_;  ///< the spawn line and the wall, world y
@@ -415,6 +440,7 @@ GameOptions gameOptionsFor(const SimulationOptions& options, const ThrowAwayFold
     gameOptions.language = "en";
     makeDeterministic(gameOptions);  // the game's own time server follows the player's clock
     gameOptions.askOwnServerInProcess = true;
+    gameOptions.adverts = options.instantAdverts ? services::AdvertMode::Instant : services::AdvertMode::None;
     // A synced commit per frame would be most of the run, and most seconds of play write
     // something. Half a minute of play per commit, left in the file cache: a killed run keeps
     // every group it committed, each whole, and loses at most its last half minute of play

@@ -22,6 +22,13 @@ struct SimulationOptions {
     bool saveInMemory = false;      ///< no file at all (tests); the game's writes cost nothing
     std::string storeKey;
     double sampleSeconds = 10;  ///< between two samples of the run's record
+    /// Rewarded videos answer at once, and the policies press the video claims that pay more;
+    /// otherwise no video is ever ready.
+    bool instantAdverts = false;
+    /// A policy that plays daily: days of one session each, of this many minutes of play
+    /// (the server's clock moves on to the same hour of the next day between them).
+    int days = 7;
+    double sessionMinutes = 10;
 };
 
 /// Told now and then how far the run has come.

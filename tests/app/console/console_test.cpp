@@ -73,6 +73,32 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"set GameController.maxItem high", 2, "does not fit"},
                       BadLine{"app quit\nprint slot:0", 2, "line 2: the game is not running"}));
 
+// `press NAME` clicks a button as a player would: one a click cannot reach is left alone
+// and the line says why (the script goes on: a player's click on it does nothing either).
+struct PressCase {
+    const char* script;
+    const char* says;
+    const char* gold;  ///< the gold after the script: the buy button's 10 paid only when pressed
+};
+
+class ConsolePress : public ::testing::TestWithParam<PressCase> {};
+
+TEST_P(ConsolePress, PressesOnlyWhatAClickReaches) {
+    Harness h;
+    std::string printed;
+    ASSERT_EQ(h.runExpectingCode(GetParam().script, &printed), 0) << printed;
+    EXPECT_NE(printed.find(GetParam().says), std::string::npos) << printed;
+    EXPECT_EQ(h.read("ResourcesController.gold"), GetParam().gold);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Console, ConsolePress,
+    ::testing::Values(PressCase{"press BuyButton", "press BuyButton: pressed\n", "490"},
+                      PressCase{"press MissionsButton\npress StarReward1", "press StarReward1: nothing pressed: it is greyed out", "500"},
+                      PressCase{"press ShopButton\npress BuyButton", "press BuyButton: nothing pressed: it lies under the pop-up", "500"},
+                      PressCase{"press DailyPrizeClaim", "press DailyPrizeClaim: nothing pressed: it is not showing", "500"},
+                      PressCase{"press Nobody", "press Nobody: nothing pressed: no button named 'Nobody' in scene MainScene", "500"}));
+
 // Only the expect command's own mismatch is a failed expectation: a command that breaks
 // with words that happen to read like one is still a line that could not be carried out.
 TEST(Console, AFailedExpectationAndABrokenLineAreTwoOutcomes) {
