@@ -41,6 +41,10 @@ int main(int argc, char** argv) {
     cli.add_option("--idle-timeout", options.idleSeconds, "seconds a connection may stay silent before it is closed")
         ->capture_default_str()
         ->check(CLI::Range(1, 3600));
+    options.headSeconds = 3;  // a public server bounds the time a request may take to arrive
+    cli.add_option("--head-timeout", options.headSeconds, "seconds a connection has for its whole request head")
+        ->capture_default_str()
+        ->check(CLI::Range(0.5, 3600.0));
     cli.add_option("--per-client", options.connectionsPerClient, "connections one client address may hold at once (0: no limit)")
         ->capture_default_str()
         ->check(CLI::Range(0, 1000000));

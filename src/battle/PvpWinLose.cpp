@@ -31,6 +31,7 @@ void PvpWinLose::show() {
 
 void PvpWinLose::withdraw() {
     if (winLoseWindow) winLoseWindow->setActive(false);
+    if (winLoseSound) winLoseSound->withdraw();
     shownFrame_ = -1;
 }
 

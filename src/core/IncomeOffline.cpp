@@ -1,6 +1,7 @@
 #include "core/IncomeOffline.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/SaveKeys.h"
 #include "platform/engine/Engine.h"
@@ -16,6 +17,9 @@ void IncomeOffline::RealTime() { startSequence(PollLoop()); }
 void IncomeOffline::OfflineIncome() {
     if (checking_ || offered_ || exitTime.empty()) return;
     checking_ = true;
+    stayBeganRealtime_ = engine().realtime();
+    exitAtStayBegan_ = exitTime;
+    checkAnswer_.reset();
     startSequence(IncomeCheck());
 }
 
@@ -35,31 +39,65 @@ engine::Sequence IncomeOffline::PollLoop() {
         web::WebClient* web = engine().web();
         const std::string& endpoint = engine().services().timeEndpoint;
         std::optional<std::string> answer;
+        const double askedAt = engine().realtime();
         if (web && !endpoint.empty()) {
             auto request = web->get(endpoint + kTimePath);
             co_await engine::waitFor(request);
             if (!request->failed()) answer = timeIn(request->body());
         }
-        if (answer && plausible(*answer)) takeAnswer(*answer);
-        else gameState(engine()).IncomeOffline.errorRT = true;
-        co_await engine::waitRealSeconds(kPollSeconds);
+        const auto seconds = answer ? web::parseTimeText(*answer) : std::nullopt;
+        bool waitsForASecond = false;
+        if (seconds && plausible(*seconds)) {
+            const auto believed = confirmed(ServerAnswer{*seconds, askedAt, engine().realtime()});
+            waitsForASecond = !believed;
+            if (believed) takeAnswer(*answer, *believed);
+        } else {
+            gameState(engine()).IncomeOffline.errorRT = true;
+        }
+        co_await engine::waitRealSeconds(waitsForASecond ? kConfirmPollSeconds : kPollSeconds);
     }
 }
 
-// The first answer of a stay has nothing to be measured against; a server clock set back
-// is believed too (it only makes the time away shorter).
-bool IncomeOffline::plausible(const std::string& answer) const {
+// A server clock set back is believed (it only makes the time away shorter).
+bool IncomeOffline::plausible(std::int64_t seconds) const {
     auto now = serverSecondsNow();
-    auto seconds = web::parseTimeText(answer);
-    return !now || (seconds && *seconds <= *now + kMostAheadSeconds);
+    return !now || seconds <= *now + kMostAheadSeconds;
 }
 
-void IncomeOffline::takeAnswer(const std::string& answer) {
+// The first answer of a stay has no good time to be measured against, so it waits for a
+// second that agrees; one that disagrees takes its place as the answer waiting.
+std::optional<IncomeOffline::ServerAnswer> IncomeOffline::confirmed(ServerAnswer answer) {
+    if (answeredThisStay_) return answer;
+    const auto waiting = std::exchange(candidate_, answer);
+    if (!waiting) return std::nullopt;
+    // Each answer tells a moment between its question and its arrival.
+    const double between = static_cast<double>(answer.seconds - waiting->seconds);
+    const double least = answer.askedAt - waiting->answeredAt - kAgreeingSeconds;
+    const double most = answer.answeredAt - waiting->askedAt + kAgreeingSeconds;
+    if (between < least || between > most) return std::nullopt;
+    return waiting;
+}
+
+void IncomeOffline::takeAnswer(const std::string& answer, ServerAnswer believed) {
     gameState(engine()).IncomeOffline.realTime = answer;
     gameState(engine()).IncomeOffline.errorRT = false;
     answeredThisStay_ = true;
-    lastGoodSeconds_ = web::parseTimeText(answer).value_or(0);
+    lastGoodSeconds_ = web::parseTimeText(answer).value_or(believed.seconds);
     lastGoodRealtime_ = engine().realtime();
+    if (checking_ && !checkAnswer_) checkAnswer_ = believed;
+}
+
+// The time from the stay's beginning to the question its first believed answer answers
+// was played, not away: a silent server keeps it long.
+std::string IncomeOffline::stayBeganAt() const {
+    const double played = std::max(0.0, checkAnswer_->askedAt - stayBeganRealtime_);
+    return web::formatTimeText(checkAnswer_->seconds - static_cast<std::int64_t>(played));
+}
+
+std::string IncomeOffline::exitMovedOnByPlay() const {
+    const auto exit = web::parseTimeText(exitAtStayBegan_);
+    if (!exit) return exitAtStayBegan_;
+    return web::formatTimeText(*exit + static_cast<std::int64_t>(engine().realtime() - stayBeganRealtime_));
 }
 
 std::optional<std::int64_t> IncomeOffline::serverSecondsNow() const {
@@ -69,7 +107,8 @@ std::optional<std::int64_t> IncomeOffline::serverSecondsNow() const {
 
 bool IncomeOffline::DeltaTime() {
     if (!gameState(engine()).IncomeOffline.realTime || exitTime.empty()) return false;
-    auto seconds = web::secondsBetween(exitTime, *gameState(engine()).IncomeOffline.realTime);
+    const std::string until = checkAnswer_ ? stayBeganAt() : *gameState(engine()).IncomeOffline.realTime;
+    auto seconds = web::secondsBetween(exitTime, until);
     if (!seconds) return false;
     dt = *seconds;
     gameState(engine()).IncomeOffline.income = static_cast<std::int32_t>(std::clamp<std::int64_t>(dt, 0, kMostIncome));
@@ -80,9 +119,9 @@ bool IncomeOffline::DeltaTime() {
 // was last left would make the time away look like nothing.
 engine::Sequence IncomeOffline::IncomeCheck() {
     do co_await engine::waitSeconds(kCheckSeconds);
-    while (gameState(engine()).IncomeOffline.errorRT || !answeredThisStay_);
+    while (gameState(engine()).IncomeOffline.errorRT || !checkAnswer_);
     checking_ = false;
-    const std::string until = *gameState(engine()).IncomeOffline.realTime;
+    const std::string until = stayBeganAt();
     if (!DeltaTime() || gameState(engine()).IncomeOffline.income < kLeastIncome) {
         settle(until);
         co_return;
@@ -109,10 +148,15 @@ void IncomeOffline::closeOffer() {
 
 void IncomeOffline::settle(const std::string& until) { exitTime = until; }
 
-// Only a server time answered during this stay is an exit time; without one the stored
-// exit time stays as it was, so the time away still counts from the last good one. Nor is
-// it written while a check or its offer is under way: that time away is not paid yet.
+// Only a server time answered during this stay is an exit time. A stay the server never
+// answered moves the stored exit time on by the time played, so the time away still counts
+// from the last good one and counts only time away. Nor is it written while a check or its
+// offer is under way: that time away is not paid yet.
 void IncomeOffline::storeExitTime() {
+    if (!answeredThisStay_ && checking_) {
+        keys::ExitTime.write(engine().prefs(), exitMovedOnByPlay());
+        return;
+    }
     if (checking_ || offered_ || !answeredThisStay_) return;
     const auto& state = gameState(engine()).IncomeOffline;
     exitTime = state.errorRT || !state.realTime ? web::formatTimeText(*serverSecondsNow()) : *state.realTime;

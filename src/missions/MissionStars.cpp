@@ -80,12 +80,12 @@ void MissionStars::Timer() {
     if (gameState(engine()).IncomeOffline.errorRT) showNoInternet();
     auto now = web::parseTimeText(realTime);
     if (!now) return;  // not a time: this tick is skipped
-    // A stored start that is not a time counts as the new game's: the cycle is long over.
+    // No start stored, or one that is not a time, is a new game's: its cycle is long over,
+    // whatever the server time. A start later than the server time by more than a whole
+    // cycle was written by a wrong clock: waiting for it would stop the missions until that
+    // day, so a new cycle begins.
     auto start = web::parseTimeText(startTime);
-    if (!start) start = web::parseTimeText(keys::StartTimeMissions.fallback);
-    // A start later than the server time by more than a whole cycle was written by a wrong
-    // clock: waiting for it would stop the missions until that day, so a new cycle begins.
-    if (*start - *now > coolDown) {
+    if (!start || *start - *now > coolDown) {
         dailyReset();
         return;
     }
@@ -154,7 +154,7 @@ void MissionStars::start() {
     gameState(engine()).MissionStars.stars = keys::MissionStars.read(store);
     rewardOpen1 = keys::rewardOpen.read(store, 1);
     rewardOpen2 = keys::rewardOpen.read(store, 2);
-    startTime = keys::StartTimeMissions.read(engine().prefs());
+    startTime = store::TextKey{keys::StartTimeMissions.name, ""}.read(engine().prefs());
     RefreshStars();
 }
 

@@ -86,17 +86,29 @@ TEST_F(BattleArena, ThePlayersBaseFallingShowsDefeat) {
           "expect timescale 0");
 }
 
-// Both bases falling in one frame is a draw, the attacker's defeat: one window, whichever
-// base fell first, and the victory's claims pay nothing for it.
+/// The sounds the player hears, in order.
+struct HeardSounds : engine::AudioSink {
+    std::vector<std::string> heard;
+    void play(std::string_view clip) override { heard.emplace_back(clip); }
+};
+
+// Both bases falling in one frame is a draw, the attacker's defeat: one window and one sound,
+// whichever base fell first, and the victory's claims pay nothing for it.
 TEST(BattleDraw, BothBasesFallingInOneFrameIsADefeatWithOneWindow) {
     for (const char* falls : {"call Health[OpponentBase].Kill\ncall Health[PlayerBase].Kill",
                               "call Health[PlayerBase].Kill\ncall Health[OpponentBase].Kill"}) {
         SCOPED_TRACE(falls);
-        Harness fight;
+        HeardSounds sounds;
+        Harness::Options options;
+        options.audio = &sounds;
+        Harness fight(options);
         fight.run("set ResourcesController.gem 50");  // saved as the main scene is left
         enterScene(fight, "Battle");
         fight.scene().find("Opponent")->setActive(false);
-        fight.run(std::string(falls) +
+        sounds.heard.clear();
+        fight.run(std::string(falls) + "\nframes 1");
+        EXPECT_EQ(sounds.heard, std::vector<std::string>{"lose"});
+        fight.run(std::string() +
                   "\nexpect PvpWinLose[PlayerBase].winLoseWindow true\n"
                   "expect PvpWinLose[OpponentBase].winLoseWindow false\n"
                   "expect timescale 0\n"

@@ -35,6 +35,7 @@ public:
         std::string timeEndpoint = "none";
         std::string language = "en";                 ///< the language setting: "en" or "ru"
         services::SystemBrowser* browser = nullptr;  ///< shows web pages; none: requests are only recorded
+        engine::AudioSink* audio = nullptr;          ///< hears the sounds as the window would; outlives the harness
     };
     Harness();
     explicit Harness(Options options);

@@ -9,4 +9,6 @@ void AudioSource::play() {
     engine().playSound(clip);
 }
 
+void AudioSource::withdraw() { engine().withdrawSound(clip); }
+
 }  // namespace dw::engine

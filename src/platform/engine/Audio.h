@@ -14,6 +14,8 @@ public:
     std::string clip;  ///< the sound's name
     int playCount = 0;
     void play();
+    /// Takes back a play of this frame, before it is heard.
+    void withdraw();
     void reflect(Reflection& r) override { r.field("playCount", &playCount); }
 };
 

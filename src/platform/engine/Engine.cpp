@@ -1,7 +1,9 @@
 #include "platform/engine/Engine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <utility>
 
 #include "platform/engine/Physics.h"
 #include "platform/store/GuardedPrefs.h"
@@ -151,9 +153,18 @@ void Engine::frame(double realSeconds) {
         scene_->endOfFrame();
         if (!quitPending_) swapped = runDueLoad();
     }
+    for (const std::string& clip : std::exchange(frameSounds_, {}))
+        if (services_.audio) services_.audio->play(clip);
     if (swapped) commitSave();  // the new scene's first writes go out at once too
     else if (services_.saveFrame) services_.saveFrame->frameEnded();
     if (quitPending_) finishQuit();
+}
+
+void Engine::playSound(std::string_view clip) { frameSounds_.emplace_back(clip); }
+
+void Engine::withdrawSound(std::string_view clip) {
+    auto played = std::find(frameSounds_.rbegin(), frameSounds_.rend(), clip);
+    if (played != frameSounds_.rend()) frameSounds_.erase(std::next(played).base());
 }
 
 bool Engine::runDueLoad() {

@@ -157,9 +157,10 @@ public:
     store::Prefs& prefs() const { return *services_.prefs; }
     /// The web client, or null when the game runs without one.
     web::WebClient* web() const { return services_.web; }
-    void playSound(std::string_view clip) {
-        if (services_.audio) services_.audio->play(clip);
-    }
+    /// A sound is heard when the frame it was played in (or the next, when played between
+    /// frames) ends, unless withdrawn before: a result the same frame overturned makes none.
+    void playSound(std::string_view clip);
+    void withdrawSound(std::string_view clip);
 
     // Application events.
     void pause(bool paused);
@@ -213,6 +214,7 @@ private:
     double gameTime_ = 0, realTime_ = 0, fixedAccumulator_ = 0;
     long long frameCount_ = 0;
     int busy_ = 0;
+    std::vector<std::string> frameSounds_;  ///< played since the last frame ended, heard at the next end
     bool quit_ = false;
     bool quitPending_ = false;
     StrictReport strictReport_;

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/web/HeadDeadline.h"
 #include "platform/web/TimeText.h"
 
 namespace dw::web {
@@ -156,6 +157,7 @@ struct TimeServer::State {
     };
     std::vector<Hold> holds;
 
+    std::unique_ptr<HeadDeadline> headDeadline;  // none without a head limit
     MHD_Daemon* daemon = nullptr;
     int listener = -1;
     int port = 0;
@@ -212,11 +214,20 @@ struct TimeServer::State {
         return static_cast<State*>(self)->answer(connection, url, method, bodySize, seen);
     }
 
+    static void onConnection(void* self, MHD_Connection* connection, void** /*context*/, MHD_ConnectionNotificationCode code) {
+        HeadDeadline* deadline = static_cast<State*>(self)->headDeadline.get();
+        if (deadline == nullptr) return;
+        if (code == MHD_CONNECTION_NOTIFY_CLOSED) return deadline->closed(connection);
+        const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+        if (info != nullptr) deadline->opened(connection, info->connect_fd);
+    }
+
     // Called once when a request's head is in, and once more after a hold ends.
     MHD_Result answer(MHD_Connection* connection, std::string_view path, std::string_view method, std::size_t* bodySize,
                       void** seen) {
         const bool firstCall = *seen == nullptr;
         *seen = &seenOnce;
+        if (firstCall && headDeadline) headDeadline->headIn(connection);
         if (*bodySize != 0) {  // a body is never read
             *bodySize = 0;
             return MHD_YES;
@@ -264,6 +275,7 @@ struct TimeServer::State {
             {MHD_OPTION_PER_IP_CONNECTION_LIMIT, std::max(0, options.connectionsPerClient), nullptr},
             {MHD_OPTION_CONNECTION_LIMIT, static_cast<intptr_t>(connections), nullptr},
             {MHD_OPTION_CONNECTION_MEMORY_LIMIT, static_cast<intptr_t>(kConnectionBytes), nullptr},
+            {MHD_OPTION_NOTIFY_CONNECTION, reinterpret_cast<intptr_t>(&State::onConnection), this},
         };
         if (threads > 1) items.push_back({MHD_OPTION_THREAD_POOL_SIZE, static_cast<intptr_t>(threads), nullptr});
         if (secure) {
@@ -286,8 +298,13 @@ struct TimeServer::State {
             if (error) *error = "cannot listen on " + options.host + ":" + std::to_string(port);
             return false;
         }
+        if (options.headSeconds > 0) {
+            headDeadline = std::make_unique<HeadDeadline>(options.headSeconds);
+            headDeadline->start();
+        }
         daemon = startDaemon();
         if (daemon != nullptr) return true;
+        headDeadline.reset();
         ::close(listener);
         listener = -1;
         if (error) {
@@ -311,6 +328,7 @@ struct TimeServer::State {
             if (quiesced != MHD_INVALID_SOCKET) ::close(quiesced);
             listener = -1;
         }
+        headDeadline.reset();
         std::lock_guard lock(mutex);
         holds.clear();
         stopping = false;

@@ -10,8 +10,9 @@
 // On a public address it keeps answering under clients that connect and send nothing, or
 // send their request a line at a time: a few threads each watch many connections (a silent
 // one costs a socket and a little memory, never a thread), a connection silent for
-// `idleSeconds` is closed, one client address holds at most `connectionsPerClient`, and a
-// held (slow) answer is parked, not waited for on a thread.
+// `idleSeconds` is closed, so is one whose head has not all come in after `headSeconds`,
+// one client address holds at most `connectionsPerClient`, and a held (slow) answer is
+// parked, not waited for on a thread.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -34,6 +35,9 @@ struct TimeServerOptions {
     /// A connection that sends or takes nothing for this many seconds is closed: while its
     /// head, its body or the TLS handshake comes in, or its answer goes out.
     int idleSeconds = 1;
+    /// Seconds a connection has for its whole request head, however steadily it trickles
+    /// in; 0: no limit but the idle one (the game's own server on loopback).
+    double headSeconds = 0;
     /// Connections one client address may hold at once; the next one is closed as it comes.
     int connectionsPerClient = 32;
     /// Connections held at once; 0: as many as the open-file limit leaves room for.

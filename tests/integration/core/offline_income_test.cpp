@@ -99,10 +99,16 @@ TEST(OfflineIncome, AnIncomeComesOnlyWithAGoodAnswer) {
         h.wait(4);
         EXPECT_EQ(h.read("IncomeOffline.errorRT"), "false") << trouble;
         EXPECT_EQ(h.read("IncomeOffline.incomeOffered"), "true") << trouble;
-        EXPECT_EQ(h.read("IncomeOffline.offlineIncomeText"), std::to_string(700 - *played)) << trouble;
+        // Nor are the seconds played before this stay's first good answer (the test server's
+        // clock stands still meanwhile, so the offer is that much short of its 700).
+        const int playedBeforeTheAnswer = std::string(trouble) == "slow 30" ? 0 : 6;
+        EXPECT_EQ(h.read("IncomeOffline.offlineIncomeText"), std::to_string(700 - *played - playedBeforeTheAnswer))
+            << trouble;
     }
 }
 
+// A whole stay without an answer moves the exit time on by the seconds it was played, never
+// to a time of its own; an answer of a stay whose time away is not offered yet moves nothing.
 TEST(OfflineIncome, TheExitTimeIsOnlyEverAGoodServerTime) {
     Harness h(Harness::withTimeServer());
     h.run(std::string("server time ") + kStart + "\nserver down\nset prefs:ExitTime 2020-07-10-00-00-00");
@@ -110,11 +116,15 @@ TEST(OfflineIncome, TheExitTimeIsOnlyEverAGoodServerTime) {
     h.wait(3);
     h.run("app pause\napp blur");
     h.restart();  // a whole stay without an answer
-    EXPECT_EQ(h.read("prefs:ExitTime"), "2020-07-10-00-00-00");
+    const std::string movedOn = h.read("prefs:ExitTime");
+    const auto played = web::secondsBetween("2020-07-10-00-00-00", movedOn);
+    ASSERT_TRUE(played) << movedOn;
+    EXPECT_GE(*played, 2);
+    EXPECT_LE(*played, 3);
     h.run("server ok");
     h.wait(2);
     h.run("app pause\napp resume");  // the time away since then is not offered yet: it stays
-    EXPECT_EQ(h.read("prefs:ExitTime"), "2020-07-10-00-00-00");
+    EXPECT_EQ(h.read("prefs:ExitTime"), movedOn);
     h.wait(4);
     h.run("call ResourcesController.ClaimIncome\napp pause");
     EXPECT_EQ(h.read("prefs:ExitTime"), kStart);
@@ -282,13 +292,53 @@ TEST(OfflineIncome, TheCheckWaitsForThisStaysAnswerAfterAFight) {
     h.run(std::string("server time ") + kStart);
     h.wait(2);
     enterFightThroughTheHub(h, "Battle");
-    h.run("server time 2020-07-11-12-15-00\nserver slow 6");
+    h.run("server time 2020-07-11-12-15-00\nserver slow 3");
     leaveFightBy(h, "LoseClaim");
     h.wait(4);
-    EXPECT_EQ(h.read("IncomeOffline.incomeOffered"), "false");  // the answer is still held
+    // The first answer of the stay is believed when a second agrees, which is still held.
+    EXPECT_EQ(h.read("IncomeOffline.incomeOffered"), "false");
     h.wait(8);
     EXPECT_EQ(h.read("IncomeOffline.incomeOffered"), "true");
     EXPECT_EQ(h.read("IncomeOffline.offlineIncomeText"), "900");
+}
+
+// Time played without any answer, over a whole stay or before a late first answer, is not
+// time away: the next offer counts only the time the player was gone.
+TEST(OfflineIncome, TimePlayedBeforeTheServerAnswersIsNotTimeAway) {
+    for (bool answeredLate : {false, true}) {
+        SCOPED_TRACE(answeredLate ? "a stay answered late" : "a stay the server never answered");
+        Harness h(Harness::withTimeServer());
+        leaveAndComeBack(h, 900);
+        h.wait(4);
+        h.run("call ResourcesController.ClaimIncome\napp blur\nserver down");
+        h.restart();  // back at once, to a silent server
+        h.wait(10);   // played, short of the level's first defeat, whose window would stop the check
+        if (!answeredLate) h.restart();
+        h.run("server ok\nserver advance 10");  // the server's clock went on as the game was played
+        h.run("server advance 650");            // then the player was away for 650 seconds
+        if (answeredLate) h.run("app blur\napp focus");
+        h.wait(6);
+        ASSERT_EQ(h.read("IncomeOffline.incomeOffered"), "true");
+        const long shown = std::stol(h.read("IncomeOffline.offlineIncomeText"));
+        EXPECT_GE(shown, 645);
+        EXPECT_LE(shown, 652) << "time played counted as away";
+    }
+}
+
+// One absurd answer, even the first of a stay, is never believed: the first answer waits
+// for a second that agrees with it.
+TEST(OfflineIncome, AFirstAnswerIsBelievedOnlyWhenTheNextAgrees) {
+    Harness h(Harness::withTimeServer());
+    h.run(std::string("server time ") + kStart);
+    h.wait(2);
+    h.run("server time 9999-12-31-23-59-59");
+    h.restart();
+    for (int frame = 0; frame < 120 && h.read("IncomeOffline.realTime") == "none"; ++frame) {
+        if (frame == 2) h.run(std::string("server time ") + kStart);  // after one absurd answer
+        h.frames(1);
+    }
+    EXPECT_EQ(h.read("IncomeOffline.realTime"), kStart);
+    EXPECT_EQ(h.read("prefs:StartTimeMissions").rfind("9999", 0), std::string::npos);
 }
 
 }  // namespace

@@ -8,13 +8,19 @@
 namespace dw::test {
 namespace {
 
+// Whatever the server time, even one before the start a new game's cycle falls back on.
 TEST(DailyReset, AFreshInstallationResetsAsSoonAsTheServerTimeIsKnown) {
-    Harness h(Harness::withTimeServer());
-    h.wait(3);
-    EXPECT_EQ(h.read("store:missionXP"), "1");
-    EXPECT_EQ(h.read("store:missionLevel"), "2");  // "XP" at level 1 is 1
-    EXPECT_EQ(h.read("prefs:StartTimeMissions").rfind("2026-01-01-00-00-0", 0), 0u) << h.read("prefs:StartTimeMissions");
-    EXPECT_EQ(h.read("MissionStars.timerText").rfind("23:59:5", 0), 0u) << h.read("MissionStars.timerText");
+    for (const char* server : {"2026-01-01-00-00-00", "2020-07-11-12-00-00"}) {
+        SCOPED_TRACE(server);
+        Harness h(Harness::withTimeServer());
+        h.run(std::string("server time ") + server + "\nserver run");
+        h.wait(3);
+        EXPECT_EQ(h.read("store:missionXP"), "1");
+        EXPECT_EQ(h.read("store:missionLevel"), "2");  // "XP" at level 1 is 1
+        const std::string start = h.read("prefs:StartTimeMissions");
+        EXPECT_EQ(start.rfind(std::string(server).substr(0, 17), 0), 0u) << start;
+        EXPECT_EQ(h.read("MissionStars.timerText").rfind("23:59:5", 0), 0u) << h.read("MissionStars.timerText");
+    }
 }
 
 TEST(DailyReset, EveryKeyOfTheCycleStartsAgain) {

@@ -79,6 +79,26 @@ TEST_F(TimeServerUnderLoad, PlayersAreAnsweredWhileIdleAndSlowClientsHoldConnect
     }
 }
 
+// A byte every 0.3 s never leaves the connection idle for a second; the head's own deadline
+// cuts it off all the same, while a player's request that comes at once is answered.
+TEST_F(TimeServerUnderLoad, AHeadThatTricklesInIsCutOffAtItsDeadline) {
+    start({"--head-timeout", "1", "--idle-timeout", "1"});
+    const int fd = connectFrom("127.3.0.1", port);
+    ASSERT_GE(fd, 0);
+    const std::string head = "GET /scr/servertime.php HTTP/1.1\r\nX-Slow: " + std::string(64, 'x');
+    const auto began = Clock::now();
+    std::optional<double> cutOffAfter;
+    for (std::size_t sent = 0; sent < head.size() && !cutOffAfter; ++sent) {
+        if (send(fd, &head[sent], 1, MSG_NOSIGNAL) != 1) cutOffAfter = since(began);
+        pollfd closed{fd, POLLIN, 0};
+        if (!cutOffAfter && poll(&closed, 1, 300) == 1) cutOffAfter = since(began);
+    }
+    close(fd);
+    ASSERT_TRUE(cutOffAfter) << "the trickling head was still taken after " << since(began) << " s";
+    EXPECT_LT(*cutOffAfter, 3.0);
+    EXPECT_TRUE(askTime(port, kPlayerAddress, 2.0));
+}
+
 TEST_F(TimeServerUnderLoad, AClientAtItsConnectionLimitIsRefusedTheNextOthersAreNot) {
     // A long idle time-out, so the held connections outlast the checks.
     start({"--per-client", "4", "--idle-timeout", "10"});
