@@ -13,6 +13,7 @@
 #include "console/BrowserControls.h"
 #include "console/ServerCommands.h"
 #include "console/ServiceConsole.h"
+#include "console/SettingsCommands.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/PopUps.h"
@@ -84,6 +85,7 @@ Console::Console(Game& game, std::ostream& out) : game_(game), out_(out) {
     addBuiltInCommands();
     addBrowserControls(*this);
     addServiceCommands(*this);
+    addSettingsCommands(*this);
     addServerCommands(*this);
 }
 

@@ -28,8 +28,8 @@ std::pair<engine::Text*, engine::Text*> rewardLine(Scene& scene, Object& popUp) 
 }
 
 void buildLevelDisplay(Scene& scene, MainSceneParts& parts, LevelManager& levels) {
-    makeText(scene, parts.hud, "LevelLabel", {370, 12, 80, 40}, label(scene, "Level"), 24, engine::Text::Align::Right);
-    levels.levelText = &makeText(scene, parts.hud, "LevelText", {455, 12, 80, 40}, "1", 28, engine::Text::Align::Left);
+    makeText(scene, parts.hud, "LevelLabel", {314, 12, 80, 40}, label(scene, "Level"), 24, engine::Text::Align::Right);
+    levels.levelText = &makeText(scene, parts.hud, "LevelText", {399, 12, 80, 40}, "1", 28, engine::Text::Align::Left);
 }
 
 void buildLevelPopUp(Scene& scene, LevelManager& levels) {
