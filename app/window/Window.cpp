@@ -91,9 +91,7 @@ WindowRun runWindowed(const Settings& settings, const WindowOptions& options) {
     run.opened = true;
     SoundBoard sound(settings.sound, std::cout);
     PlayerPreferences preferences(settings, std::cerr);
-    preferences.soundChanged = [&sound](bool on) { sound.setSoundOn(on, std::cout); };
-    preferences.fullScreenChanged = [&window](bool on) { window->setFullScreen(on); };
-    window->setFullScreen(settings.fullScreen);
+    window->follow(preferences, &sound);
     GameOptions gameOptions = gameOptionsFrom(settings);
     gameOptions.seed = options.seed;
     gameOptions.audio = &sound;
@@ -342,6 +340,12 @@ void Window::setFullScreen(bool on) {
         std::cerr << "dicewall: the window cannot " << (on ? "cover the screen" : "leave the full screen") << " (" << SDL_GetError()
                   << ")\n";
     router_.cancel();  // what the pointer held was under another size of window
+}
+
+void Window::follow(PlayerPreferences& preferences, SoundBoard* sound) {
+    preferences.fullScreenChanged = [this](bool on) { setFullScreen(on); };
+    if (sound) preferences.soundChanged = [sound](bool on) { sound->setSoundOn(on, std::cout); };
+    setFullScreen(preferences.fullScreen());
 }
 
 bool Window::fullScreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }

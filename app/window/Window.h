@@ -25,6 +25,8 @@
 namespace dw::app {
 
 class Game;
+class PlayerPreferences;
+class SoundBoard;
 
 struct WindowOptions {
     std::string script;                      ///< console script run first; "-" reads standard input; empty: none
@@ -71,6 +73,9 @@ public:
     /// Covers the whole screen (the desktop's resolution, letterboxed) or goes back to a window.
     void setFullScreen(bool on);
     bool fullScreen() const;
+    /// Makes the player's choices felt from now on: full screen as chosen (now too), and the
+    /// sound board, when there is one, muted or sounding.
+    void follow(PlayerPreferences& preferences, SoundBoard* sound);
 
 private:
     Window(SDL_Window* window, SDL_Renderer* renderer);

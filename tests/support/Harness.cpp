@@ -12,6 +12,7 @@ Harness::Harness(Options options) : options_(std::move(options)) {
     gameOptions.seed = options_.seed;
     gameOptions.language = options_.language;
     gameOptions.browser = options_.browser;
+    gameOptions.preferences = options_.preferences;
     gameOptions.report = &out_;
     gameOptions.privacySite = options_.privacySite;
     gameOptions.adverts = options_.adverts;

@@ -35,6 +35,7 @@ public:
         std::string timeEndpoint = "none";
         std::string language = "en";                 ///< the language setting: "en" or "ru"
         services::SystemBrowser* browser = nullptr;  ///< shows web pages; none: requests are only recorded
+        app::PlayerPreferences* preferences = nullptr;  ///< the player's choices; none: the game's own, in memory
     };
     Harness();
     explicit Harness(Options options);
