@@ -172,6 +172,7 @@ TEST_F(WindowEvents, MTurnsTheSoundOffAndOnAndF11TheFullScreen) {
     press(SDLK_F11);
     EXPECT_TRUE(game->preferences().fullScreen());
     EXPECT_TRUE(window->fullScreen()) << "F11 left the window as it was";
+    EXPECT_EQ(game->scene()->find("SettingsFullScreen")->getComponent<engine::Button>()->label, "On");
     press(SDLK_m);
     press(SDLK_F11);
     EXPECT_TRUE(sound.audible());
