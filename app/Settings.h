@@ -19,7 +19,7 @@ struct Settings {
     std::filesystem::path dataDir;  ///< where the save lives
     std::string language;           ///< "en", "ru", or empty for the system's locale
     bool sound = true;
-    bool fullScreen = false;        ///< the window covers the whole screen
+    bool fullScreen = false;            ///< the window covers the whole screen
     std::string timeEndpoint;           ///< scheme and host of the game's web server
     std::string adverts = "fake";       ///< how rewarded videos behave on the desktop
     std::string storeKey;               ///< sealing key of the save in hex; empty: the installation's key file

@@ -114,8 +114,8 @@ private:
     std::vector<Flight> flights_;
     std::vector<Ghost> ghosts_;
     bool primed_ = false;
-    float sceneAge_ = 0;     ///< real seconds the scene has been drawn
-    float sinceClose_ = 99;  ///< real seconds since a pop-up last closed
+    float sceneAge_ = 0;             ///< real seconds the scene has been drawn
+    float sinceClose_ = 99;          ///< real seconds since a pop-up last closed
     std::uint64_t sceneSerial_ = 0;  ///< the scene drawn: a scene built anew may stand where the old one stood
 };
 

@@ -33,8 +33,8 @@ public:
         /// As the time_endpoint setting; "none" by default, so only the tests that ask for
         /// it run the game's own time server ("").
         std::string timeEndpoint = "none";
-        std::string language = "en";                 ///< the language setting: "en" or "ru"
-        services::SystemBrowser* browser = nullptr;  ///< shows web pages; none: requests are only recorded
+        std::string language = "en";                    ///< the language setting: "en" or "ru"
+        services::SystemBrowser* browser = nullptr;     ///< shows web pages; none: requests are only recorded
         app::PlayerPreferences* preferences = nullptr;  ///< the player's choices; none: the game's own, in memory
     };
     Harness();

@@ -33,7 +33,8 @@ enum class Fill {
     Plain
 };
 std::ostream& operator<<(std::ostream& out, Fill fill) {
-    return out << (fill == Fill::Chosen ? "chosen" : fill == Fill::On ? "on" : "plain");
+    return out << (fill == Fill::Chosen ? "chosen" : fill == Fill::On ? "on"
+                                                                      : "plain");
 }
 Fill fillOf(const ScreenPicture& picture, engine::Rect button) {
     MeanColour m = picture.mean({button.x + 4, button.y + button.h * 0.3f, 8, button.h * 0.4f});
@@ -52,14 +53,15 @@ protected:
     }
 
     std::map<std::string, std::string> environment() const {
-        return {{"DISPLAY", display_->name()}, {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"},
-                {"XDG_CONFIG_HOME", (home_.path() / "config").string()}, {"XDG_DATA_HOME", (home_.path() / "data").string()}};
+        return {{"DISPLAY", display_->name()}, {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}, {"XDG_CONFIG_HOME", (home_.path() / "config").string()}, {"XDG_DATA_HOME", (home_.path() / "data").string()}};
     }
     std::filesystem::path settingsFile() const { return home_.path() / "settings.conf"; }
     /// The game with the settings panel open once the main scene runs, then `more` lines.
     std::vector<std::string> command(const std::string& name, const std::string& language, const std::string& more) const {
         std::filesystem::path script = home_.path() / (name + ".script");
-        std::ofstream(script) << "frames 10\n" << kReturningPlayerScript << "settings open\n" << more;
+        std::ofstream(script) << "frames 10\n"
+                              << kReturningPlayerScript << "settings open\n"
+                              << more;
         return {gameBinary().string(), "--settings", settingsFile().string(), "--data-dir", (home_.path() / name).string(),
                 "--seed", "11", "--language", language, "--script", script.string()};
     }

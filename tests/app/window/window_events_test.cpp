@@ -14,8 +14,8 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Widgets.h"
-#include "support/ReturningPlayer.h"
 #include "services/SettingsPanel.h"
+#include "support/ReturningPlayer.h"
 #include "window/SoundBoard.h"
 #include "window/Window.h"
 
