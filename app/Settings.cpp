@@ -84,7 +84,7 @@ bool replaceFile(const std::filesystem::path& file, const std::string& text, std
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     struct stat info {};
     const mode_t mode = ::stat(file.c_str(), &info) == 0 ? (info.st_mode & 0777) : 0600;
-    const std::string temp = file.string() + ".new";
+    const std::string temp = file.string() + ".new-" + std::to_string(::getpid());  // two games never share one
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     if (fd < 0) {
         error = std::strerror(errno);

@@ -1,9 +1,11 @@
 #include "console/SettingsCommands.h"
 
-#include <fstream>
 #include <ostream>
+#include <sstream>
+#include <variant>
 
 #include "console/Console.h"
+#include "platform/files/InputFile.h"
 #include "services/SettingsPanel.h"
 
 namespace dw::app {
@@ -34,12 +36,14 @@ std::string settingNamed(Console& c, const std::string& name) {
 
 void printFile(Console& c) {
     const std::filesystem::path& file = c.game().preferences().file();
-    std::ifstream in(file);
-    if (file.empty() || !in) {
+    auto contents = file.empty() ? std::variant<std::string, files::InputProblem>{} : files::readInputFile(file);
+    const auto* text = std::get_if<std::string>(&contents);
+    if (file.empty() || !text) {
         c.out() << "settings file: none" << std::endl;
         return;
     }
-    for (std::string line; std::getline(in, line);) c.out() << "settings file: " << line << "\n";
+    std::istringstream lines(*text);
+    for (std::string line; std::getline(lines, line);) c.out() << "settings file: " << line << "\n";
     c.out().flush();
 }
 

@@ -66,7 +66,8 @@ TEST_P(SavedSettings, ReadBackAndKeepEveryOtherLine) {
         EXPECT_EQ(contentsOf(bad), *c.before) << "the faulty file was not kept as it was";
         EXPECT_NE(report.str().find("kept in " + bad.string()), std::string::npos) << report.str();
     } else EXPECT_EQ(report.str(), "");
-    EXPECT_FALSE(std::filesystem::exists(file.string() + ".new")) << "the file written beside it was left behind";
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
+        EXPECT_TRUE(entry.path() == file || entry.path().string() == file.string() + ".bad") << entry.path() << " was left behind";
 }
 
 INSTANTIATE_TEST_SUITE_P(
