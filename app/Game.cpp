@@ -20,6 +20,11 @@ std::string privacyPolicyAddress(const std::string& site) {
 
 Game::Game(GameOptions options) : options_(std::move(options)) {
     content::requireShippedTables(tables_);
+    if (!options_.preferences) {
+        Settings inMemory;
+        inMemory.language = options_.language;
+        ownPreferences_ = std::make_unique<PlayerPreferences>(inMemory, report());
+    }
     openSave();
     chooseLanguage();
     startTimeServer();
@@ -145,6 +150,7 @@ void Game::makeEngine() {
     services.timeEndpoint = endpoint_;
     services.missionCycleSeconds = options_.missionCycleSeconds;
     services.dailyPrizes = dailyPrizes_.get();
+    services.preferences = &preferences();
     engine_ = options_.seed ? std::make_unique<engine::Engine>(services, *options_.seed)
                             : std::make_unique<engine::Engine>(services);
     if (options_.strict)

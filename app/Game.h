@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "PlayerPreferences.h"
 #include "platform/content/Localisation.h"
 #include "platform/content/TableLibrary.h"
 #include "platform/engine/Engine.h"
@@ -62,6 +63,9 @@ struct GameOptions {
     /// Frames of play committed to the save together: every frame for a player; the
     /// simulator commits half a minute of its frames at a time.
     int saveFramesPerCommit = 1;
+    /// The player's sound, language and full-screen choices, kept by the front end; none: the
+    /// game keeps its own in memory (the options' language, sound on, no full screen).
+    PlayerPreferences* preferences = nullptr;
     /// Strict mode: a button, pop-up close or message that names nothing is a fault, told to
     /// `report` as it happens and kept until takeStrictFaults (the console fails its line).
     bool strict = false;
@@ -99,6 +103,8 @@ public:
     engine::Scene* scene() { return engine_ ? engine_->currentScene() : nullptr; }
     content::TableLibrary& tables() { return tables_; }
     content::Localisation& localisation() { return localisation_; }
+    /// The player's choices the settings panel and the window's keys change.
+    PlayerPreferences& preferences() { return options_.preferences ? *options_.preferences : *ownPreferences_; }
     /// Where web pages go: the options' browser, or one that only records the requests.
     services::SystemBrowser& browser() { return options_.browser ? *options_.browser : recordingBrowser_; }
     /// The browser that stands in when the options give none.
@@ -137,6 +143,7 @@ private:
     content::TableLibrary tables_;
     content::Localisation localisation_;
     services::RecordingBrowser recordingBrowser_;
+    std::unique_ptr<PlayerPreferences> ownPreferences_;  ///< stands in when the options give none
     std::unique_ptr<services::DesktopAdverts> adverts_;
     std::unique_ptr<services::BackgroundPopper> desktopPopper_;
     std::optional<services::IconFiles> reminderIcons_;  ///< painted once, at the first start

@@ -2,20 +2,24 @@
 // The game's settings: read from the settings file in the XDG config directory
 // ($XDG_CONFIG_HOME/dicewall/settings.conf, one `key = value` a line, `#` comments),
 // then overridden by command-line flags. A malformed file is reported with its line and
-// the defaults stand.
+// the defaults stand. The settings panel and the window's keys write the player's choices
+// back into the same file (saveSettings), keeping every other line.
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dw::app {
 
 struct Settings {
+    std::filesystem::path file;     ///< the settings file read, where the player's choices are written back
     std::filesystem::path dataDir;  ///< where the save lives
     std::string language;           ///< "en", "ru", or empty for the system's locale
     bool sound = true;
+    bool fullScreen = false;            ///< the window covers the whole screen
     std::string timeEndpoint;           ///< scheme and host of the game's web server
     std::string adverts = "fake";       ///< how rewarded videos behave on the desktop
     std::string storeKey;               ///< sealing key of the save in hex; empty: the installation's key file
@@ -44,5 +48,21 @@ SettingsFile readSettingsFile(const std::filesystem::path& file, Settings& setti
 /// Reads the settings in `text` (the contents of `file`) over `settings`; false, with the
 /// problems reported and the defaults kept whole, when any line is at fault.
 bool parseSettings(std::string_view text, const std::filesystem::path& file, Settings& settings, std::ostream& report);
+
+/// The `key = value` lines that saveSettings writes, in the order given.
+struct SettingChange {
+    std::string key, value;
+};
+
+/// Writes `changes` into `file`, keeping every other line and comment as it stands: a line
+/// that sets a changed key gets its new value, a key the file lacks is added at its end. The
+/// new file replaces the old in one step (written beside it, then renamed). A file with
+/// faulty lines is first kept whole beside it as FILE.bad, and its faulty lines are turned
+/// into comments, so the next start reads the file. A file that cannot be read, or is no
+/// regular file, is left alone. Problems go to `report`; false when nothing was written.
+bool saveSettings(const std::filesystem::path& file, const std::vector<SettingChange>& changes, std::ostream& report);
+
+/// How a flag is written in the settings file: "on" or "off".
+inline const char* onOff(bool on) { return on ? "on" : "off"; }
 
 }  // namespace dw::app

@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
 
     Settings settings = defaultSettings();
     if (readSettingsFile(settingsFile, settings, std::cerr) == SettingsFile::Refused) return 2;
+    settings.file = settingsFile;
     if (!dataDir.empty()) settings.dataDir = dataDir;
     if (!language.empty()) settings.language = language;
     if (mute) settings.sound = false;

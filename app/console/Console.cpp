@@ -14,6 +14,7 @@
 #include "console/ButtonPress.h"
 #include "console/ServerCommands.h"
 #include "console/ServiceConsole.h"
+#include "console/SettingsCommands.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/PopUps.h"
@@ -85,6 +86,7 @@ Console::Console(Game& game, std::ostream& out) : game_(game), out_(out) {
     addBuiltInCommands();
     addBrowserControls(*this);
     addServiceCommands(*this);
+    addSettingsCommands(*this);
     addServerCommands(*this);
 }
 

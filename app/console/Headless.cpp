@@ -13,8 +13,10 @@ int runHeadless(const Settings& settings, const HeadlessOptions& options) {
         std::cerr << "dicewall: " << script.problem << "\n";
         return Console::LineError;
     }
+    PlayerPreferences preferences(settings, std::cerr);  // no window: full screen is only kept
     GameOptions gameOptions = gameOptionsFrom(settings);
     gameOptions.seed = options.seed;
+    gameOptions.preferences = &preferences;
     makeDeterministic(gameOptions);
     Game game(gameOptions);
     game.start();

@@ -98,9 +98,9 @@ void Effects::forget() {
 }
 
 void Effects::observe(const engine::Scene& scene, float realSeconds) {
-    if (&scene != scene_) {
+    if (scene.serial() != sceneSerial_) {
         forget();
-        scene_ = &scene;
+        sceneSerial_ = scene.serial();
     }
     float dt = std::clamp(realSeconds, 0.0f, 0.25f);
     age(dt);

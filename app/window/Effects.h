@@ -9,6 +9,7 @@
 // it. Everything runs on real time and only while the window
 // draws; it changes nothing of the scene, so the game plays the same with or without it,
 // and the headless runner, which draws nothing, has none of it.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -122,9 +123,9 @@ private:
     std::vector<Flight> flights_;
     std::vector<Ghost> ghosts_;
     bool primed_ = false;
-    float sceneAge_ = 0;     ///< real seconds the scene has been drawn
-    float sinceClose_ = 99;  ///< real seconds since a pop-up last closed
-    const engine::Scene* scene_ = nullptr;
+    float sceneAge_ = 0;             ///< real seconds the scene has been drawn
+    float sinceClose_ = 99;          ///< real seconds since a pop-up last closed
+    std::uint64_t sceneSerial_ = 0;  ///< the scene drawn: a scene built anew may stand where the old one stood
 };
 
 }  // namespace dw::app

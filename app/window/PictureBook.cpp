@@ -113,6 +113,24 @@ void paintStar(SDL_Renderer* r, const Frame& f) {
     paint::fan(r, centre, starOutline(f, 0.4f, 0.17f), {255, 212, 60, 255});
 }
 
+/// A cog of eight teeth with a hole in its middle: the settings.
+void paintGear(SDL_Renderer* r, const Frame& f) {
+    constexpr int kTeeth = 8;
+    const SDL_FPoint centre = f.at(0.5f, 0.5f);
+    const float outer = f.size(0.5f), inner = f.size(0.36f), half = kPi / kTeeth;
+    std::vector<SDL_FPoint> outline;
+    auto point = [&](float angle, float radius) { outline.push_back({centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)}); };
+    for (int i = 0; i < kTeeth; ++i) {
+        const float angle = static_cast<float>(i) * 2 * half;
+        point(angle - half, inner);
+        point(angle - half * 0.5f, outer);
+        point(angle + half * 0.5f, outer);
+        point(angle + half, inner);
+    }
+    paint::fan(r, centre, outline, {196, 202, 220, 255});
+    paint::circle(r, centre, f.size(0.15f), {44, 50, 76, 255});
+}
+
 void paintEnergy(SDL_Renderer* r, const Frame& f) {
     paint::triangles(r, {f.at(0.62f, 0.02f), f.at(0.18f, 0.56f), f.at(0.52f, 0.56f), f.at(0.48f, 0.44f), f.at(0.82f, 0.44f), f.at(0.38f, 0.98f)},
                      {255, 200, 40, 255});
@@ -337,6 +355,7 @@ void PictureBook::paint(std::string_view picture, SDL_FRect area) {
     else if (picture == "gold" || picture == "coin") paintCoin(renderer_, f);
     else if (picture == "gem") paintGem(renderer_, f);
     else if (picture == "star") paintStar(renderer_, f);
+    else if (picture == "gear") paintGear(renderer_, f);
     else if (picture == "energy") paintEnergy(renderer_, f);
     else if (picture == "heart") paintHeart(renderer_, f);
     else if (startsWith(picture, "chest")) paintChest(renderer_, f, picture);

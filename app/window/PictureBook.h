@@ -3,7 +3,7 @@
 // level, pips for one to six, numerals above), the board's "cell", the "wall", coins
 // "gold", gems "gem", the chests ("chest", "chestSilver", "chestEpic", "chestMagic", each
 // also "…Open"), the tower tracks ("damage", "speed", "bullets", "income") and a few
-// icons, characters by the start of their name ("enemy…", "boss…", "unit…"/"army…",
+// icons (the settings' "gear" among them), characters by the start of their name ("enemy…", "boss…", "unit…"/"army…",
 // "projectile…"/"bullet…"), and for any other name a rounded tile in a colour drawn from
 // the name. Each picture is painted once per size into a texture (at twice the size, then
 // smoothed down) and kept while it is in use.

@@ -39,8 +39,15 @@ std::vector<std::uint8_t> wavFile(const std::vector<std::int16_t>& samples, int 
 }
 }  // namespace
 
-SoundBoard::SoundBoard(bool soundOn, std::ostream& report) {
-    if (soundOn) open_ = open(report);
+SoundBoard::SoundBoard(bool soundOn, std::ostream& report) { setSoundOn(soundOn, report); }
+
+void SoundBoard::setSoundOn(bool on, std::ostream& report) {
+    on_ = on;
+    if (on && !tried_) {
+        tried_ = true;
+        open_ = open(report);
+    }
+    if (!on && open_) Mix_HaltChannel(-1);
 }
 
 bool SoundBoard::open(std::ostream& report) {
@@ -74,7 +81,7 @@ SoundBoard::~SoundBoard() {
 }
 
 void SoundBoard::play(std::string_view clip) {
-    if (!open_ || clip.empty()) return;
+    if (!audible() || clip.empty()) return;
     std::uint64_t now = SDL_GetTicks64();
     auto last = lastPlayed_.find(clip);
     if (last != lastPlayed_.end() && now - last->second < kRepeatMilliseconds) return;

@@ -90,9 +90,12 @@ WindowRun runWindowed(const Settings& settings, const WindowOptions& options) {
     if (!window) return run;
     run.opened = true;
     SoundBoard sound(settings.sound, std::cout);
+    PlayerPreferences preferences(settings, std::cerr);
+    window->follow(preferences, &sound);
     GameOptions gameOptions = gameOptionsFrom(settings);
     gameOptions.seed = options.seed;
     gameOptions.audio = &sound;
+    gameOptions.preferences = &preferences;
     services::DesktopBrowser browser;
     gameOptions.browser = &browser;
     Game game(gameOptions);
@@ -325,9 +328,27 @@ void Window::handleKey(const SDL_KeyboardEvent& event, Game& game) {
         case SDLK_ESCAPE:
         case SDLK_AC_BACK: engine::pressKey(game.engine(), engine::Key::Escape); break;
         case SDLK_F12: screenshotWanted_ = true; break;
+        case SDLK_m: game.preferences().setSound(!game.preferences().sound()); break;
+        case SDLK_F11: game.preferences().setFullScreen(!game.preferences().fullScreen()); break;
         default: break;
     }
 }
+
+void Window::setFullScreen(bool on) {
+    if (on == fullScreen()) return;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        std::cerr << "dicewall: the window cannot " << (on ? "cover the screen" : "leave the full screen") << " (" << SDL_GetError()
+                  << ")\n";
+    router_.cancel();  // what the pointer held was under another size of window
+}
+
+void Window::follow(PlayerPreferences& preferences, SoundBoard* sound) {
+    preferences.fullScreenChanged = [this](bool on) { setFullScreen(on); };
+    if (sound) preferences.soundChanged = [sound](bool on) { sound->setSoundOn(on, std::cout); };
+    setFullScreen(preferences.fullScreen());
+}
+
+bool Window::fullScreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 // Window points to output pixels (more of them on a high-density screen), then to the canvas.
 engine::Vec2 Window::canvasPoint(float windowX, float windowY) const {

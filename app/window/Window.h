@@ -7,7 +7,9 @@
 //
 // With a console script the window first runs the script on the console's fake clock
 // (1/60 s a frame), drawing every frame, and then goes on as an ordinary game unless
-// --frames or --screenshot end the run. F12 writes a screenshot at any time.
+// --frames or --screenshot end the run. F12 writes a screenshot at any time, M turns the
+// sound off or on and F11 the full screen, each kept in the settings file like the settings
+// panel's choices.
 #include <SDL.h>
 
 #include <cstdint>
@@ -23,6 +25,8 @@
 namespace dw::app {
 
 class Game;
+class PlayerPreferences;
+class SoundBoard;
 
 struct WindowOptions {
     std::string script;                      ///< console script run first; "-" reads standard input; empty: none
@@ -66,6 +70,12 @@ public:
     Step step(Game& game, double realSeconds);
     /// Where a canvas point is drawn, in the window's own coordinates (as mouse events give them).
     engine::Vec2 windowPoint(engine::Vec2 canvas) const;
+    /// Covers the whole screen (the desktop's resolution, letterboxed) or goes back to a window.
+    void setFullScreen(bool on);
+    bool fullScreen() const;
+    /// Makes the player's choices felt from now on: full screen as chosen (now too), and the
+    /// sound board, when there is one, muted or sounding.
+    void follow(PlayerPreferences& preferences, SoundBoard* sound);
 
 private:
     Window(SDL_Window* window, SDL_Renderer* renderer);

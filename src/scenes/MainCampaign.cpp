@@ -29,7 +29,7 @@ std::pair<engine::Text*, engine::Text*> rewardLine(Scene& scene, Object& popUp) 
 
 void buildLevelDisplay(Scene& scene, MainSceneParts& parts, LevelManager& levels) {
     makeText(scene, parts.hud, "LevelLabel", {366, 12, 78, 40}, label(scene, "Level"), 20, engine::Text::Align::Right);
-    levels.levelText = &makeText(scene, parts.hud, "LevelText", {448, 12, 40, 40}, "1", 24, engine::Text::Align::Left);
+    levels.levelText = &makeText(scene, parts.hud, "LevelText", {446, 12, 40, 40}, "1", 24, engine::Text::Align::Left);
 }
 
 void buildLevelPopUp(Scene& scene, LevelManager& levels) {

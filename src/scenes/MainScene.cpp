@@ -34,6 +34,7 @@ void buildMainScene(Scene& scene) {
     buildTutorial(scene, parts);
     buildBattleHub(scene, parts);
     buildServices(scene, parts);
+    buildSettings(scene, parts);
 }
 
 void buildHud(Scene& scene, MainSceneParts& parts) {

@@ -51,6 +51,7 @@ void buildDailyPrize(engine::Scene& scene, MainSceneParts& parts);      ///< the
 void buildTutorial(engine::Scene& scene, MainSceneParts& parts);        ///< the first-run guidance
 void buildBattleHub(engine::Scene& scene, MainSceneParts& parts);       ///< energy, record, the way into fights
 void buildServices(engine::Scene& scene, MainSceneParts& parts);        ///< rewarded videos, consent, reminders, tutorial
+void buildSettings(engine::Scene& scene, MainSceneParts& parts);        ///< the gear and the settings panel
 
 /// The world position of cell `id` (row by row from the top left).
 engine::Vec3 cellPosition(int id);

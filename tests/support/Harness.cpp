@@ -13,6 +13,7 @@ Harness::Harness(Options options) : options_(std::move(options)) {
     gameOptions.language = options_.language;
     gameOptions.browser = options_.browser;
     gameOptions.audio = options_.audio;
+    gameOptions.preferences = options_.preferences;
     gameOptions.report = &out_;
     gameOptions.privacySite = options_.privacySite;
     gameOptions.adverts = options_.adverts;

@@ -33,9 +33,10 @@ public:
         /// As the time_endpoint setting; "none" by default, so only the tests that ask for
         /// it run the game's own time server ("").
         std::string timeEndpoint = "none";
-        std::string language = "en";                 ///< the language setting: "en" or "ru"
-        services::SystemBrowser* browser = nullptr;  ///< shows web pages; none: requests are only recorded
-        engine::AudioSink* audio = nullptr;          ///< hears the sounds as the window would; outlives the harness
+        std::string language = "en";                    ///< the language setting: "en" or "ru"
+        services::SystemBrowser* browser = nullptr;     ///< shows web pages; none: requests are only recorded
+        app::PlayerPreferences* preferences = nullptr;  ///< the player's choices; none: the game's own, in memory
+        engine::AudioSink* audio = nullptr;             ///< hears the sounds as the window would; outlives the harness
     };
     Harness();
     explicit Harness(Options options);

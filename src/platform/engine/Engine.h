@@ -46,6 +46,7 @@ class AdvertService;
 class NotificationService;
 class GameServices;
 class StoreReview;
+class Preferences;
 }  // namespace dw::services
 namespace dw::web {
 class WebClient;
@@ -100,6 +101,7 @@ struct EngineServices {
     std::int32_t missionCycleSeconds = 86400;      ///< length of a mission cycle, server seconds
     services::DailyPrizes* dailyPrizes = nullptr;  ///< the daily-prize calendar; none: no daily prize
     RunState* runState = nullptr;                  ///< the game's state of this run; none: the engine keeps a bare one
+    services::Preferences* preferences = nullptr;  ///< sound, language, full screen as the player chose; none: no settings panel
 };
 
 class Engine {

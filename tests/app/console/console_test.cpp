@@ -1,5 +1,7 @@
 // The automation console: selectors, exit codes and the errors it names.
+#include "PlayerPreferences.h"
 #include "support/Harness.h"
+#include "support/TempDir.h"
 
 namespace dw::test {
 namespace {
@@ -71,7 +73,31 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"call Slot[Cell2].CreateItem", 2, "needs an argument"},
                       BadLine{"call GameController.PlaceRandomItem 3", 2, "takes no argument"},
                       BadLine{"set GameController.maxItem high", 2, "does not fit"},
-                      BadLine{"app quit\nprint slot:0", 2, "line 2: the game is not running"}));
+                      BadLine{"app quit\nprint slot:0", 2, "line 2: the game is not running"},
+                      BadLine{"settings sound loud", 2, "line 1: usage: settings"},
+                      BadLine{"settings language fr", 2, "line 1: usage: settings"},
+                      BadLine{"print setting:volume", 2, "no setting 'volume'"}));
+
+// The settings commands reach the panel as its buttons do and the file the choices are kept in.
+TEST(Console, SettingsCommandsOpenThePanelAndReadAndChangeEachChoice) {
+    TempDir dir;
+    std::ostringstream report;
+    app::Settings chosen = app::defaultSettings();
+    chosen.file = dir.path() / "settings.conf";
+    chosen.language = "en";
+    app::PlayerPreferences preferences(chosen, report);
+    Harness::Options options;
+    options.preferences = &preferences;
+    Harness h(options);
+    std::string printed;
+    ASSERT_EQ(h.runExpectingCode("settings open\nprint timescale\nsettings show\nsettings file", &printed), 0) << printed;
+    EXPECT_EQ(printed, "timescale=0\nsettings: sound=on full_screen=off language=en\nsettings file: none\n");
+    h.run("settings sound off\nsettings full_screen on\nsettings language ru\nframes 2\n"
+          "expect setting:sound off\nexpect setting:full_screen on\nexpect setting:language ru\nexpect Text[LevelLabel].text Уровень");
+    ASSERT_EQ(h.runExpectingCode("settings file\nsettings close\nprint timescale", &printed), 0) << printed;
+    EXPECT_EQ(printed, "settings file: sound = off\nsettings file: full_screen = on\nsettings file: language = ru\ntimescale=1\n");
+    h.run("settings language system\nexpect setting:language system");
+}
 
 // `press NAME` clicks a button as a player would: one a click cannot reach is left alone
 // and the line says why (the script goes on: a player's click on it does nothing either).

@@ -46,6 +46,26 @@ TEST_P(SoundBoards, PlayWhatTheyCanAndSayOnceWhenTheyCannot) {
     EXPECT_EQ(linesIn(report.str()), machine.reportLines) << report.str();
 }
 
+TEST(SoundBoardSwitch, SoundTurnedOffIsSilentAtOnceAndTurnedOnIsHeardAgain) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::ostringstream report;
+    SoundBoard board(false, report);
+    board.setSoundOn(true, report);
+    ASSERT_TRUE(board.audible()) << "a game started muted opens the device when sound comes on";
+    board.play("merge");
+    EXPECT_GT(Mix_Playing(-1), 0);
+    board.setSoundOn(false, report);
+    EXPECT_FALSE(board.audible());
+    EXPECT_EQ(Mix_Playing(-1), 0) << "what was playing goes on after sound was turned off";
+    board.play("win");
+    EXPECT_EQ(Mix_Playing(-1), 0) << "a muted board played a clip";
+    board.setSoundOn(true, report);
+    board.play("lose");
+    EXPECT_GT(Mix_Playing(-1), 0);
+    EXPECT_EQ(report.str(), "");
+    ::unsetenv("SDL_AUDIODRIVER");
+}
+
 INSTANTIATE_TEST_SUITE_P(Machines, SoundBoards,
                          ::testing::Values(Machine{"with_a_device", true, "dummy", true, 0},
                                            Machine{"sound_off", false, "dummy", false, 0},

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 #include "Game.h"
@@ -13,7 +14,9 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Widgets.h"
+#include "services/SettingsPanel.h"
 #include "support/ReturningPlayer.h"
+#include "window/SoundBoard.h"
 #include "window/Window.h"
 
 namespace dw::app {
@@ -141,6 +144,42 @@ TEST_F(WindowEvents, SpaceBuysADie) {
     push(e);
     steps(2);
     EXPECT_EQ(gold(), before - GameController::kFirstDiePrice);
+}
+
+TEST_F(WindowEvents, MTurnsTheSoundOffAndOnAndF11TheFullScreen) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::ostringstream report;
+    SoundBoard sound(true, report);
+    window->follow(game->preferences(), &sound);
+    ASSERT_TRUE(sound.audible());
+    ASSERT_FALSE(window->fullScreen());
+    auto press = [this](SDL_Keycode key) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = key;
+        push(e);
+        steps(2);
+    };
+    game->engine().currentScene()->find("Settings")->getComponent<SettingsPanel>()->Open();
+    steps(1);
+    const engine::Button& soundButton = *game->scene()->find("SettingsSound")->getComponent<engine::Button>();
+    ASSERT_EQ(soundButton.label, "On");
+
+    press(SDLK_m);
+    EXPECT_FALSE(game->preferences().sound());
+    EXPECT_FALSE(sound.audible()) << "M left the sound on";
+    EXPECT_EQ(soundButton.label, "Off") << "the open settings panel does not show what M did";
+    press(SDLK_F11);
+    EXPECT_TRUE(game->preferences().fullScreen());
+    EXPECT_TRUE(window->fullScreen()) << "F11 left the window as it was";
+    EXPECT_EQ(game->scene()->find("SettingsFullScreen")->getComponent<engine::Button>()->label, "On");
+    press(SDLK_m);
+    press(SDLK_F11);
+    EXPECT_TRUE(sound.audible());
+    EXPECT_FALSE(window->fullScreen());
+    EXPECT_EQ(soundButton.label, "On");
+    EXPECT_EQ(report.str(), "");
+    ::unsetenv("SDL_AUDIODRIVER");
 }
 
 TEST_F(WindowEvents, FocusAndMinimisingBecomeTheGamesApplicationEvents) {
