@@ -149,8 +149,8 @@ void UpgradeArmy::showInfo(int number) {
     showCards(armyCardText2, shown.cards, shown.cardPrice);
     showText(armyTitle, word(engine(), shown.name));
     showNumber(armyGemText, shown.gemPrice);
-    showText(armyHpText, std::to_string(shown.hp.get()) + " hp");
-    showText(armyDamageText, std::to_string(shown.damage.get()) + " dmg");
+    showText(armyHpText, withCount(engine(), "HitPoints", shown.hp.get()));
+    showText(armyDamageText, withCount(engine(), "DamagePoints", shown.damage.get()));
     showText(armyAttackSpeedText, labelWith(engine(), "ValueSeconds", shown.attackSpeedText));
     if (imageArmy && shown.image) imageArmy->picture = shown.image->picture;
     selectArmy = number;
