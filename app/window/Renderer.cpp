@@ -15,6 +15,7 @@
 #include "platform/engine/Widgets.h"
 #include "window/Paint.h"
 #include "window/PngFile.h"
+#include "window/WidgetText.h"
 
 namespace dw::app {
 
@@ -34,17 +35,6 @@ Color faded(Color c, float alpha) { return {c.r, c.g, c.b, static_cast<unsigned 
 
 bool shown(const engine::Object& object) { return !object.isDestroyed() && object.activeInHierarchy(); }
 
-/// A widget's own text children, whose place a button's label leaves free.
-float labelBottom(const engine::Button& button) {
-    const engine::Rect& r = button.rect;
-    float bottom = r.y + r.h;
-    for (const engine::Object* child : button.object().children()) {
-        if (!child->activeSelf()) continue;
-        auto* text = child->getComponent<engine::Text>();
-        if (text && text->rect.y > r.y + r.h * 0.25f && text->rect.y < bottom) bottom = text->rect.y;
-    }
-    return bottom - r.y >= r.h * 0.4f ? bottom : r.y + r.h;
-}
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer), text_(renderer), pictures_(renderer, text_) {}
@@ -112,6 +102,8 @@ void Renderer::drawInterface(const engine::Scene& scene, const engine::Button* h
     auto layerOf = [&open](const engine::Object* popUp) {
         return std::find(open.begin(), open.end(), popUp) != open.end() ? popUp : nullptr;
     };
+    captionSizes_ = sharedCaptionSizes(engine::visibleWidgets(scene), box_,
+                                       [this](const PlacedText& placed) { return text_.fittedSize(placed.text, placed.area, placed.style); });
     float topOpacity = layers.size() > 1 ? layers.back().popUp->opacity() : 1;
     for (size_t i = 0; i < layers.size(); ++i) {
         const engine::WidgetLayer& layer = layers[i];
@@ -190,7 +182,10 @@ void Renderer::drawWidget(const engine::Widget& widget, const engine::Button* he
         paint::roundedRect(renderer_, area, wholeWidth ? 0 : kPanelRadius * box_.scale, faded(panel->color, alpha));
     } else if (auto* text = dynamic_cast<const engine::Text*>(&widget)) {
         auto rolling = effects_.shownText(*text);
-        text_.draw(rolling ? *rolling : text->text, area, {text->fontSize * box_.scale, faded(text->color, alpha), text->align, false});
+        if (auto placed = placedText(*text, box_)) {
+            placed->style.color = faded(text->color, alpha);
+            text_.draw(rolling ? *rolling : placed->text, area, placed->style);
+        }
     } else if (auto* slider = dynamic_cast<const engine::Slider*>(&widget)) {
         float span = slider->maxValue - slider->minValue;
         drawBar(area, span > 0 ? (slider->value - slider->minValue) / span : 0, faded(slider->fill, alpha), alpha);
@@ -212,16 +207,10 @@ void Renderer::drawButton(const engine::Button& button, bool held, float alpha) 
     SDL_FRect top{area.x, area.y + (held ? depth : 0), area.w, area.h - depth};
     paint::roundedRect(renderer_, {area.x, area.y + depth, area.w, area.h - depth}, radius, faded(paint::shade(face, 0.6f), alpha));
     paint::roundedRect(renderer_, top, radius, face);
-    if (button.label.empty()) return;
-    engine::Rect labelRect = button.rect;
-    labelRect.h = labelBottom(button) - labelRect.y - kButtonDepth;
-    SDL_FRect labelArea = pixels(labelRect);
-    labelArea.y += held ? depth : 0;
-    labelArea.x += area.w * 0.05f;
-    labelArea.w -= area.w * 0.1f;
-    float fontSize = std::clamp(button.rect.h * 0.42f, 14.0f, 34.0f) * box_.scale;
-    Color ink = faded(usable ? Color{255, 255, 255, 255} : Color{210, 210, 214, 255}, alpha);
-    text_.draw(button.label, labelArea, {fontSize, ink, engine::Text::Align::Center, true});
+    if (auto placed = placedText(button, box_, held, captionSizes_)) {
+        placed->style.color = faded(usable ? Color{255, 255, 255, 255} : Color{210, 210, 214, 255}, alpha);
+        text_.draw(placed->text, placed->area, placed->style);
+    }
 }
 
 void Renderer::drawSparks(const std::function<bool(const Effects::Spark&)>& inLayer) {

@@ -18,6 +18,7 @@
 #include "window/Letterbox.h"
 #include "window/PictureBook.h"
 #include "window/TextCache.h"
+#include "window/WidgetText.h"
 
 namespace dw::engine {
 class Button;
@@ -64,6 +65,7 @@ private:
     PictureBook pictures_;
     Letterbox box_;
     Effects effects_;
+    CaptionSizes captionSizes_;  ///< this frame's, per group of buttons
 };
 
 }  // namespace dw::app

@@ -6,28 +6,11 @@
 namespace dw::app {
 
 namespace {
-constexpr int kSmallestPixelSize = 9;
 constexpr std::uint64_t kKeepFrames = 120;  ///< a texture unused this long is let go
 constexpr std::uint64_t kSweepEvery = 60;
 
-void requireFont(const std::filesystem::path& file) {
-    if (!std::filesystem::exists(file))
-        throw FontMissing("the font " + file.string() + " is missing: install the Debian package fonts-dejavu-core");
-}
-
 std::string key(std::string_view text, int pixelSize, bool bold) {
     return std::string(text) + '\x1f' + std::to_string(pixelSize) + (bold ? "b" : "r");
-}
-
-std::vector<std::string> split(std::string_view text, char separator) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (true) {
-        size_t end = text.find(separator, start);
-        parts.emplace_back(text.substr(start, end - start));
-        if (end == std::string_view::npos) return parts;
-        start = end + 1;
-    }
 }
 
 template <class Map>
@@ -43,96 +26,31 @@ void sweep(Map& map, std::uint64_t now, auto release) {
 }
 }  // namespace
 
-TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
-    requireFont(kRegularFont);
-    requireFont(kBoldFont);
-    if (!TTF_WasInit()) {
-        if (TTF_Init() != 0) throw FontMissing(std::string("the text library failed to start: ") + TTF_GetError());
-        startedTtf_ = true;
-    }
-}
+TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 TextCache::~TextCache() {
     for (auto& [k, line] : lines_) SDL_DestroyTexture(line.texture);
-    for (auto& [k, f] : fonts_) TTF_CloseFont(f);
-    if (startedTtf_) TTF_Quit();
 }
 
-TTF_Font* TextCache::font(int pixelSize, bool bold) {
-    pixelSize = std::max(pixelSize, kSmallestPixelSize);
-    auto found = fonts_.find({pixelSize, bold});
-    if (found != fonts_.end()) return found->second;
-    const std::filesystem::path& file = bold ? kBoldFont : kRegularFont;
-    TTF_Font* opened = TTF_OpenFont(file.c_str(), pixelSize);
-    if (!opened) throw FontMissing("the font " + file.string() + " cannot be read: " + TTF_GetError());
-    fonts_.emplace(std::make_pair(pixelSize, bold), opened);
-    return opened;
+TextLayout layOutText(Fonts& fonts, std::string_view text, const TextCache::Style& style, SDL_FRect area) {
+    const int pixelSize = std::max(kSmallestPixelSize, static_cast<int>(std::lround(style.pixelSize)));
+    return layOutText(fonts, text, style.kind, pixelSize, style.bold, static_cast<int>(area.w), static_cast<int>(area.h));
 }
 
-int TextCache::lineWidth(TTF_Font* f, const std::string& text) {
-    int w = 0, h = 0;
-    if (text.empty() || TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return 0;
-    return w;
-}
-
-TextCache::Layout TextCache::layOut(std::string_view text, int pixelSize, bool bold, int width) {
-    TTF_Font* f = font(pixelSize, bold);
-    Layout layout;
-    layout.pixelSize = pixelSize;
-    layout.lineSkip = TTF_FontLineSkip(f);
-    for (const std::string& paragraph : split(text, '\n')) {
-        std::string current;
-        for (const std::string& word : split(paragraph, ' ')) {
-            std::string longer = current.empty() ? word : current + " " + word;
-            if (current.empty() || lineWidth(f, longer) <= width) {
-                current = std::move(longer);
-            } else {
-                layout.lines.push_back(std::move(current));
-                current = word;
-            }
-        }
-        layout.lines.push_back(std::move(current));
-    }
-    return layout;
-}
-
-// A short label reads better a little smaller on one line than broken over two.
-TextCache::Layout TextCache::oneLineFitting(std::string_view text, int pixelSize, bool bold, int width, int height) {
-    if (text.find('\n') != std::string_view::npos) return {};
-    std::string owned(text);
-    int smallest = std::max(kSmallestPixelSize, pixelSize * 3 / 4);
-    for (int size = pixelSize; size >= smallest; --size) {
-        TTF_Font* f = font(size, bold);
-        if (lineWidth(f, owned) > width || TTF_FontAscent(f) > height) continue;
-        Layout layout;
-        layout.pixelSize = size;
-        layout.lineSkip = TTF_FontLineSkip(f);
-        layout.lines.push_back(std::move(owned));
-        return layout;
-    }
-    return {};
-}
-
-const TextCache::Layout& TextCache::layoutFor(std::string_view text, int pixelSize, bool bold, int width, int height) {
-    std::string k = key(text, pixelSize, bold) + '\x1f' + std::to_string(width) + 'x' + std::to_string(height);
+const TextLayout& TextCache::layoutFor(std::string_view text, const Style& style, SDL_FRect area) {
+    std::string k = key(text, static_cast<int>(std::lround(style.pixelSize)), style.bold) + '\x1f' + std::to_string(static_cast<int>(area.w)) +
+                    'x' + std::to_string(static_cast<int>(area.h)) + (style.kind == TextKind::ButtonCaption ? "c" : "l");
     if (auto it = layouts_.find(k); it != layouts_.end()) {
         it->second.lastUsed = frame_;
         return it->second.layout;
     }
-    Layout layout = oneLineFitting(text, pixelSize, bold, width, height);
-    for (int size = pixelSize; layout.lines.empty();) {
-        layout = layOut(text, size, bold, width);
-        TTF_Font* f = font(size, bold);
-        bool narrow = std::all_of(layout.lines.begin(), layout.lines.end(),
-                                  [&](const std::string& l) { return lineWidth(f, l) <= width; });
-        int tall = layout.lines.size() == 1 ? TTF_FontAscent(f) : layout.lineSkip * static_cast<int>(layout.lines.size());
-        if ((narrow && tall <= height) || size <= kSmallestPixelSize) break;
-        size = std::min(size - 1, static_cast<int>(static_cast<float>(size) * 0.9f));
-        layout = {};
-    }
     auto& cached = layouts_[k];
-    cached = {std::move(layout), frame_};
+    cached = {layOutText(fonts_, text, style, area), frame_};
     return cached.layout;
+}
+
+int TextCache::fittedSize(std::string_view text, SDL_FRect area, const Style& style) {
+    return layoutFor(text, style, area).pixelSize;
 }
 
 SDL_Texture* TextCache::line(std::string_view text, int pixelSize, bool bold, int& width, int& height) {
@@ -142,7 +60,7 @@ SDL_Texture* TextCache::line(std::string_view text, int pixelSize, bool bold, in
     if (it == lines_.end()) {
         LineTexture made;
         std::string owned(text);
-        if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font(pixelSize, bold), owned.c_str(), SDL_Color{255, 255, 255, 255})) {
+        if (SDL_Surface* surface = TTF_RenderUTF8_Blended(fonts_.font(pixelSize, bold), owned.c_str(), SDL_Color{255, 255, 255, 255})) {
             made.texture = SDL_CreateTextureFromSurface(renderer_, surface);
             made.width = surface->w;
             made.height = surface->h;
@@ -158,8 +76,7 @@ SDL_Texture* TextCache::line(std::string_view text, int pixelSize, bool bold, in
 
 void TextCache::draw(std::string_view text, SDL_FRect area, const Style& style) {
     if (text.empty() || area.w < 1 || area.h < 1) return;
-    int requested = std::max(kSmallestPixelSize, static_cast<int>(std::lround(style.pixelSize)));
-    const Layout& layout = layoutFor(text, requested, style.bold, static_cast<int>(area.w), static_cast<int>(area.h));
+    const TextLayout& layout = layoutFor(text, style, area);
     float total = static_cast<float>(layout.lineSkip * static_cast<int>(layout.lines.size()));
     float y = area.y + (area.h - total) / 2;
     for (const std::string& text_line : layout.lines) {

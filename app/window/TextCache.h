@@ -1,7 +1,7 @@
 #pragma once
 // Text through SDL_ttf in the DejaVu fonts (Latin and Cyrillic). Each line is rasterised
 // once per pixel size and kept as a texture while it is in use; a text is laid out in its
-// rectangle: broken at words onto lines, shrunk until it fits, aligned left, centre or right.
+// rectangle by the rules of TextLayout.h, aligned left, centre or right.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -13,16 +13,9 @@
 #include <vector>
 
 #include "platform/engine/Widgets.h"
+#include "window/TextLayout.h"
 
 namespace dw::app {
-
-inline const std::filesystem::path kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-inline const std::filesystem::path kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-
-/// The DejaVu fonts are not installed; the message names the file and the Debian package.
-struct FontMissing : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 class TextCache {
 public:
@@ -37,9 +30,12 @@ public:
         engine::Color color{255, 255, 255, 255};
         engine::Text::Align align = engine::Text::Align::Center;
         bool bold = false;
+        TextKind kind = TextKind::Label;
     };
     /// Draws `text` laid out inside `area` (renderer pixels), vertically centred.
     void draw(std::string_view text, SDL_FRect area, const Style& style);
+    /// The pixel size `text` is drawn at in `area` (at most the style's).
+    int fittedSize(std::string_view text, SDL_FRect area, const Style& style);
     /// One line's texture, white on transparent, to be tinted; null for an empty line.
     SDL_Texture* line(std::string_view text, int pixelSize, bool bold, int& width, int& height);
     /// Lets go of textures unused for a while; call once a frame.
@@ -48,33 +44,25 @@ public:
     void forgetTextures();
 
 private:
-    struct Layout {
-        int pixelSize = 0;
-        int lineSkip = 0;
-        std::vector<std::string> lines;
-    };
     struct LineTexture {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
         std::uint64_t lastUsed = 0;
     };
     struct CachedLayout {
-        Layout layout;
+        TextLayout layout;
         std::uint64_t lastUsed = 0;
     };
-    TTF_Font* font(int pixelSize, bool bold);
-    const Layout& layoutFor(std::string_view text, int pixelSize, bool bold, int width, int height);
-    Layout layOut(std::string_view text, int pixelSize, bool bold, int width);
-    /// The text on one line at the largest size down to three quarters of `pixelSize` that fits; no lines when none does.
-    Layout oneLineFitting(std::string_view text, int pixelSize, bool bold, int width, int height);
-    int lineWidth(TTF_Font* font, const std::string& line);
+    const TextLayout& layoutFor(std::string_view text, const Style& style, SDL_FRect area);
 
     SDL_Renderer* renderer_;
-    bool startedTtf_ = false;
-    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    Fonts fonts_;
     std::map<std::string, LineTexture, std::less<>> lines_;
     std::map<std::string, CachedLayout, std::less<>> layouts_;
     std::uint64_t frame_ = 0;
 };
+
+/// `text` laid out as TextCache draws it in `area` (output pixels) with `style`.
+TextLayout layOutText(Fonts& fonts, std::string_view text, const TextCache::Style& style, SDL_FRect area);
 
 }  // namespace dw::app

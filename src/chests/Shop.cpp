@@ -35,6 +35,12 @@ void Shop::RefreshPrice() {
     show(magicChestText, magicChest);
 }
 
+bool Shop::CanBuy(std::int32_t chestNumber) {
+    GuardedInt* prices[] = {&luckyChest, &silverChest, &epicChest, &magicChest};
+    if (chestNumber < 1 || chestNumber > 4) return false;
+    return gameState(engine()).ResourcesController.gem >= prices[chestNumber - 1]->get();
+}
+
 void Shop::BuyLuckyChest() { Buy(1, luckyChest); }
 void Shop::BuySilverChest() { Buy(2, silverChest); }
 void Shop::BuyEpicChest() { Buy(3, epicChest); }

@@ -2,7 +2,8 @@
 // The chest shop, a panel of the main scene opened and closed through its PopUpOpen (the
 // game stands still while it is open). A chest bought takes its price from the gems at once
 // and stores the new balance, records the chest's number and goes to the chest scene; too
-// few gems show the error notice and change nothing. Prices are set when the panel starts.
+// few gems show the error notice and change nothing (the window greys such a chest and
+// lets no press through). Prices are set when the panel starts.
 // The terms button shows the maker's privacy policy in the player's browser; when no browser
 // can show it, a notice gives the address instead.
 #include "core/GameState.h"
@@ -40,6 +41,8 @@ public:
     engine::AudioSource* errorSound = nullptr;
 
     void RefreshPrice();
+    /// True when the gems pay for chest `chestNumber` (1 to 4).
+    bool CanBuy(std::int32_t chestNumber);
     void BuyLuckyChest();
     void BuySilverChest();
     void BuyEpicChest();

@@ -64,6 +64,15 @@ std::string nameOf(Scene& scene, const std::string& field) {
     return label(scene, "Energy");
 }
 
+/// What a card calls its amount: a tower track by its short name, the face being narrow.
+std::string cardNameOf(Scene& scene, const std::string& field) {
+    static const std::vector<std::pair<std::string_view, std::string_view>> shortNames{
+        {"builder", "ShortBuilder"}, {"damage", "ShortDamage"}, {"attackSpeed", "ShortAttackSpeed"}, {"income", "ShortIncome"}, {"bullet", "ShortBullets"}};
+    for (auto& [name, shortName] : shortNames)
+        if (name == field) return label(scene, shortName);
+    return nameOf(scene, field);
+}
+
 Color faceColour(const std::string& grant) {
     if (grant == CardReward::kTypeName) return {48, 86, 170, 255};
     if (grant == CardArmy::kTypeName) return {146, 52, 70, 255};
@@ -82,7 +91,7 @@ void buildFace(Scene& scene, Object& card, const CardTemplate& spec) {
     if (spec.amounts.size() == 1) {
         const auto& [field, amount] = spec.amounts.front();
         makeText(scene, &card, "Amount", {0, 106, kCardWidth, 48}, "+" + std::to_string(amount), 40);
-        makeText(scene, &card, "Name", {6, 156, kCardWidth - 12, 32}, nameOf(scene, field), 22);
+        makeText(scene, &card, "Name", {6, 156, kCardWidth - 12, 32}, cardNameOf(scene, field), 22);
         if (givesCards(spec.grant)) makeText(scene, &card, "Kind", {0, 190, kCardWidth, 26}, label(scene, "Cards"), 18);
         return;
     }
@@ -91,7 +100,7 @@ void buildFace(Scene& scene, Object& card, const CardTemplate& spec) {
     float y = 132;
     for (const auto& [field, amount] : spec.amounts) {
         makeText(scene, &card, "Line" + field, {8, y, kCardWidth - 16, 18},
-                 "+" + std::to_string(amount) + " " + nameOf(scene, field), 15);
+                 "+" + std::to_string(amount) + " " + cardNameOf(scene, field), 15);
         y += 18;
     }
 }

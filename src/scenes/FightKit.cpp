@@ -98,6 +98,7 @@ engine::Text& buildUnitBar(Scene& scene, UnitButtons& buttons, const std::array<
         Rect rect{10 + static_cast<float>(type - 1) * 131, 864, 125, 88};
         auto& button = makeButton(scene, &bar, name, rect, wordOf(scene, kTypeWords[type - 1]),
                                   std::string(buttons.typeName()) + ".SpawnArmy" + std::to_string(type), &buttons.object());
+        button.captionGroup = "UnitButtons";  // four names at four sizes look like a fault
         makeImage(scene, &button.object(), name + "EnergyIcon", {rect.x + 34, rect.y + 50, 24, 24}, "energy");
         makeText(scene, &button.object(), name + "Cost", {rect.x + 60, rect.y + 46, 50, 32},
                  std::to_string(costs[static_cast<size_t>(type - 1)]), 24, engine::Text::Align::Left);

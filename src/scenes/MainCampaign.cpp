@@ -67,9 +67,11 @@ WallDestroy& buildWall(Scene& scene, MainSceneParts& parts) {
     Object& popUp = makePopUp(scene, "FailedPopUp", kPopUpRect, label(scene, "WallFallen"));
     makeText(scene, &popUp, "FailedText", {45, 380, 450, 60}, label(scene, "EnemiesBrokeThrough"), 28);
     std::tie(destroy.rewardLoseText, destroy.rewardLoseGemText) = rewardLine(scene, popUp);
-    joinPopUps(popUp, &makeButton(scene, &popUp, "FailedClose", {60, 570, 130, 70}, label(scene, "Close"), "WallDestroy.ClosePopUp", &wall));
-    makeButton(scene, &popUp, "FailedClaim", {205, 570, 130, 70}, label(scene, "Claim"), "WallDestroy.CloseFailed", &wall);
-    makeButton(scene, &popUp, "FailedClaimX3", {350, 570, 130, 70}, label(scene, "ClaimX3"), "WallDestroy.CloseFailedX3", &wall);
+    auto& close = makeButton(scene, &popUp, "FailedClose", {60, 570, 130, 70}, label(scene, "Close"), "WallDestroy.ClosePopUp", &wall);
+    joinPopUps(popUp, &close);
+    auto& claim = makeButton(scene, &popUp, "FailedClaim", {205, 570, 130, 70}, label(scene, "Claim"), "WallDestroy.CloseFailed", &wall);
+    auto& triple = makeButton(scene, &popUp, "FailedClaimX3", {350, 570, 130, 70}, label(scene, "ClaimX3"), "WallDestroy.CloseFailedX3", &wall);
+    for (engine::Button* choice : {&close, &claim, &triple}) choice->captionGroup = "FailedChoices";  // three ways out, one size
     destroy.failedPopUp = &popUp;
     return destroy;
 }

@@ -56,13 +56,14 @@ Object& buildConsentPopUp(Scene& scene, MobileAds& ads) {
     return popUp;
 }
 
-/// Ten energy for a video, at most five times a mission cycle, with the count beside it.
+/// Ten energy for a video, at most five times a mission cycle, with the count beside it; the
+/// play mark tells it is a video.
 void buildEnergyVideo(Scene& scene, MainSceneParts& parts, MobileAds& ads) {
-    makeButton(scene, parts.hud, "EnergyVideo", {390, 64, 140, 34},
-               content::withValue(label(scene, "PlusEnergy"), std::to_string(MobileAds::kEnergyPerVideo)), "MobileAds.EnergyVideo",
+    makeButton(scene, parts.hud, "EnergyVideo", {366, 64, 164, 34},
+               content::withValue(label(scene, "VideoPlusEnergy"), std::to_string(MobileAds::kEnergyPerVideo)), "MobileAds.EnergyVideo",
                &ads.object())
         .color = kVideoColor;
-    ads.adsEnergyText = &makeText(scene, parts.hud, "AdsEnergyText", {316, 64, 70, 34}, "0/5", 22, engine::Text::Align::Right);
+    ads.adsEnergyText = &makeText(scene, parts.hud, "AdsEnergyText", {316, 64, 46, 34}, "0/5", 22, engine::Text::Align::Right);
 }
 /// The records of the local player profile, on the left under the shop.
 void buildLeaderboardButton(Scene& scene, MainSceneParts& parts) {

@@ -38,6 +38,8 @@ void buildChestOnSale(Scene& scene, Object& screen, Shop& shop, int number, floa
     const std::string name = "ShopChest" + std::to_string(number);
     auto& button = makeButton(scene, &screen, name, {x, y, 240, 300}, "", chest.buy, &screen);
     button.color = kChestColor;
+    button.availableWhen = [&shop, number] { return shop.CanBuy(number); };
+    button.answersWhenUnavailable = false;
     Object& face = button.object();
     makeImage(scene, &face, name + "Picture", {x + 50, y + 14, 140, 140}, chestPicture(number));
     makeText(scene, &face, name + "Name", {x + 8, y + 160, 224, 36}, label(scene, chest.name), 24);

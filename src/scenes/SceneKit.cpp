@@ -55,8 +55,7 @@ std::string wordOf(Scene& scene, content::WordIDs word) {
 }
 
 std::string withCount(Scene& scene, std::string_view name, std::int64_t count) {
-    const content::Localisation* words = scene.engine().services().localisation;
-    return std::to_string(count) + " " + (words ? words->counted(name, count) : std::string{name});
+    return content::countIn(scene.engine().services().localisation, name, count);
 }
 
 engine::AudioSource& makeSound(Scene& scene, std::string clip) {

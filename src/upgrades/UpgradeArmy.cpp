@@ -157,8 +157,8 @@ void UpgradeArmy::showInfo(int number) {
     showExperience(engine(), armyXPFill2, armyXPText2, shown.experience, experienceNeeded(shown));
     showText(armyTitle, word(engine(), shown.name));
     showNumber(armyGemText, shown.gemPrice);
-    showText(armyHpText, std::to_string(shown.hp.get()) + " hp");
-    showText(armyDamageText, std::to_string(shown.damage.get()) + " dmg");
+    showText(armyHpText, withCount(engine(), "HitPoints", shown.hp.get()));
+    showText(armyDamageText, withCount(engine(), "DamagePoints", shown.damage.get()));
     showText(armyAttackSpeedText, labelWith(engine(), "ValueSeconds", shown.attackSpeedText));
     if (imageArmy && shown.image) imageArmy->picture = shown.image->picture;
     selectArmy = number;

@@ -55,6 +55,10 @@ std::string labelWith(const engine::Engine& engine, std::string_view name, std::
     return content::withValue(words ? words->label(name) : std::string{"{} "} + std::string{name}, value);
 }
 
+std::string withCount(const engine::Engine& engine, std::string_view name, std::int64_t count) {
+    return content::countIn(engine.services().localisation, name, count);
+}
+
 std::int32_t lookUp(const content::XPComponent* tables, std::string_view table, std::int32_t level) {
     return tables ? tables->GetInt(table, level) : 0;
 }

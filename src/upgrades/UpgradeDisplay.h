@@ -40,8 +40,10 @@ void play(engine::AudioSource* sound);
 
 /// The word in the player's language; its English name when the game has no localisation.
 std::string word(const engine::Engine& engine, content::WordIDs id);
-/// A screen label in the player's language with its "{}" filled by `value` ("ValueBullets", "3": "3 bullet").
+/// A screen label in the player's language with its "{}" filled by `value` ("ValueSeconds", "0.95": "0.95 s").
 std::string labelWith(const engine::Engine& engine, std::string_view name, std::string_view value);
+/// `count` with the word `name` in the form that reads after it ("Bullets", 2: "2 bullets").
+std::string withCount(const engine::Engine& engine, std::string_view name, std::int64_t count);
 
 /// A table's entry at `level`, truncated toward zero; 0 when the track has no tables.
 std::int32_t lookUp(const content::XPComponent* tables, std::string_view table, std::int32_t level);

@@ -189,7 +189,7 @@ std::string UpgradeTower::valueText(TrackId id) const {
     switch (id) {
         case TrackId::Damage: return "+" + std::to_string(static_cast<long long>(damage.get()) * 5) + "%";
         case TrackId::AttackSpeed: return labelWith(engine(), "ValueSeconds", engine::formatReal(gameState(engine()).UpgradeTower.attackSpeedPercent));
-        case TrackId::Bullet: return labelWith(engine(), "ValueBullets", std::to_string(gameState(engine()).UpgradeTower.bullet.get()));
+        case TrackId::Bullet: return withCount(engine(), "Bullets", gameState(engine()).UpgradeTower.bullet.get());
         case TrackId::Builder:
             return labelWith(engine(), "ValueBuilder", std::to_string(static_cast<long long>(gameState(engine()).UpgradeTower.builder.get()) + 1));
         case TrackId::Income: break;

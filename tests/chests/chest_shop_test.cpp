@@ -1,8 +1,9 @@
 // The chest shop: four chests for gems, opened from the HUD through its PopUpOpen. A
 // purchase stores the smaller gem balance before the chest scene is loaded; too few gems
-// show the error notice and change nothing. The terms button asks the browser for the
-// privacy policy.
+// show the error notice and change nothing, and on screen such a chest takes no tap. The
+// terms button asks the browser for the privacy policy.
 #include "chests/Shop.h"
+#include "platform/engine/Widgets.h"
 #include "support/Harness.h"
 #include "support/TempDir.h"
 
@@ -51,6 +52,44 @@ expect scene MainScene
 frames 1
 expect scene Chests)");
 }
+
+// On screen a chest the gems cannot buy is greyed and a tap on it does nothing: no notice,
+// no sound, no gems spent; a chest they can buy answers the tap.
+struct ChestOnSale {
+    int number;
+    int price;
+};
+
+class ChestButton : public ::testing::TestWithParam<ChestOnSale> {
+protected:
+    Harness h;
+    engine::Button& button() {
+        return *h.scene().find("ShopChest" + std::to_string(GetParam().number))->getComponent<engine::Button>();
+    }
+    engine::Button* tapped() {
+        const engine::Rect r = button().rect;
+        return engine::buttonAt(h.scene(), {r.x + r.w / 2, r.y + r.h / 2});
+    }
+};
+
+TEST_P(ChestButton, IsGreyedAndTakesNoTapWhileTheGemsFallShort) {
+    openShop(h);
+    h.run("set ResourcesController.gem " + std::to_string(GetParam().price - 1));
+    EXPECT_FALSE(button().available());
+    EXPECT_EQ(tapped(), nullptr) << "the tap reached a chest the gems cannot buy";
+    EXPECT_FALSE(button().press());
+    h.run("expect Shop.errorPopUp false\nexpect Shop.errorSound 0\nexpect ResourcesController.gem " + std::to_string(GetParam().price - 1));
+
+    h.run("set ResourcesController.gem " + std::to_string(GetParam().price));
+    EXPECT_TRUE(button().available());
+    ASSERT_EQ(tapped(), &button());
+    EXPECT_TRUE(button().press());
+    h.run("expect ResourcesController.gem 0\nexpect LevelManager.chest " + std::to_string(GetParam().number));
+}
+
+INSTANTIATE_TEST_SUITE_P(FourChests, ChestButton,
+                         ::testing::Values(ChestOnSale{1, 70}, ChestOnSale{2, 140}, ChestOnSale{3, 210}, ChestOnSale{4, 420}),
+                         [](const auto& testCase) { return "Chest" + std::to_string(testCase.param.number); });
 
 // A tap in the very frame the panel opens, before the panel has started, is no free chest.
 TEST(ChestShop, APurchaseInTheFrameThePanelOpensChargesTheFullPrice) {

@@ -83,7 +83,7 @@ expect UpgradeArmy.armyLevelText2 2
 expect UpgradeArmy.armyCardText2 0/5
 expect UpgradeArmy.armyGemText 9
 expect UpgradeArmy.armyHpText 150 hp
-expect UpgradeArmy.armyDamageText 15 dmg
+expect UpgradeArmy.armyDamageText 15 damage
 expect UpgradeArmy.iconAlarm false)");
     h.run(std::string("expect UpgradeArmy.textUpgrade ") + t.name + ": level 2");  // what grew
     h.run("expect UpgradeArmy.selectArmy " + std::to_string(n));
@@ -100,11 +100,23 @@ TEST_P(ArmyTypeTest, TheInformationPanelShowsTheTypeAndItsFixedAttackSpeed) {
     h.run("call " + field("InfoArmy", t.number, ""));
     h.run(std::string("expect UpgradeArmy.armyTitle ") + t.name);
     h.run(std::string("expect UpgradeArmy.armyAttackSpeedText ") + t.attackSpeed);
-    h.run("expect UpgradeArmy.armyHpText 200 hp\nexpect UpgradeArmy.armyDamageText 20 dmg\nexpect UpgradeArmy.armyLevelText2 3");
+    h.run("expect UpgradeArmy.armyHpText 200 hp\nexpect UpgradeArmy.armyDamageText 20 damage\nexpect UpgradeArmy.armyLevelText2 3");
     h.run("expect UpgradeArmy.imageArmy " + h.read(field("imageArmy", t.number, "")));
     h.run("expect UpgradeArmy.infoPopUp true");
     pressButton(h, "ArmyInfoClose");
     h.run("expect UpgradeArmy.infoPopUp false\nexpect UpgradeArmy.selectArmy 0");
+}
+
+TEST_P(ArmyTypeTest, TheInformationPanelNamesItsFiguresInRussian) {
+    const ArmyType& t = GetParam();
+    Harness::Options options;
+    options.language = "ru";
+    Harness h{options};
+    useSmallTables(h, t);
+    h.run("set " + field("army", t.number, "Level") + " 3\ncall " + field("Army", t.number, "Refresh"));
+    h.run("call " + field("InfoArmy", t.number, ""));
+    EXPECT_EQ(h.read("UpgradeArmy.armyHpText"), "200 единиц");
+    EXPECT_EQ(h.read("UpgradeArmy.armyDamageText"), "20 урона");
 }
 
 TEST_P(ArmyTypeTest, ExperienceAtAThresholdOfTwoLevelsUpOnTheSecondUpgrade) {

@@ -319,7 +319,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ValueCase{"AttackSpeedFive", &kAttackSpeed, 5, "0.95 s", "attackSpeedPercent", "0.95"},
                       ValueCase{"AttackSpeedNone", &kAttackSpeed, 0, "1 s", "attackSpeedPercent", "1"},
                       ValueCase{"OneBullet", &kBullet, 1, "1 bullet", "bullet", "1"},
-                      ValueCase{"ThreeBullets", &kBullet, 3, "3 bullet", "bullet", "3"},
+                      ValueCase{"ThreeBullets", &kBullet, 3, "3 bullets", "bullet", "3"},
                       ValueCase{"BuilderZero", &kBuilder, 0, "1 lvl", "builder", "0"},
                       ValueCase{"BuilderFive", &kBuilder, 5, "6 lvl", "builder", "5"},
                       ValueCase{"IncomeOne", &kIncome, 1, "+10%", "", ""},
@@ -356,7 +356,7 @@ TEST(Tower, TheRowsUpgradeButtonBuysTheTrack) {
     h.run("set UpgradeTower.currentBulletCard 4\nset ResourcesController.gem 7");
     pressButton(h, "TowerButton");
     pressButton(h, "BulletUpgrade");
-    h.run("expect UpgradeTower.bulletLevel 2\nexpect UpgradeTower.bullet 3\nexpect UpgradeTower.bulletText 3 bullet");
+    h.run("expect UpgradeTower.bulletLevel 2\nexpect UpgradeTower.bullet 3\nexpect UpgradeTower.bulletText 3 bullets");
     pressButton(h, "TowerUpgradeDoneClose");
     h.run("expect UpgradeTower.popUp false");
 }

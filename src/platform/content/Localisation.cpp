@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
+#include <set>
 
 namespace dw::content {
 namespace fs = std::filesystem;
@@ -15,14 +17,16 @@ constexpr std::string_view russian = "ru";
 
 std::string inQuotes(std::string_view name) { return "'" + std::string{name} + "'"; }
 
-// English tells one from many; Russian one (1, 21, 101), few (2 to 4, 22 to 24) and many
-// (5 to 20, 25 to 30, 111).
-std::string_view pluralForm(std::string_view language, std::int64_t count) {
-    const std::int64_t units = count % 10, tens = count % 100;
-    if (language != russian) return count == 1 ? "one" : "many";
-    if (units == 1 && tens != 11) return "one";
-    if (units >= 2 && units <= 4 && (tens < 12 || tens > 14)) return "few";
-    return "many";
+/// "bosses" and "few" for "bosses:few"; nothing for a name without a form of a language.
+std::optional<std::pair<std::string_view, std::string_view>> splitPlural(std::string_view name) {
+    const auto colon = name.rfind(':');
+    if (colon == std::string_view::npos) return std::nullopt;
+    const std::string_view form = name.substr(colon + 1);
+    for (std::string_view code : {english, russian}) {
+        const auto& forms = pluralForms(code);
+        if (std::find(forms.begin(), forms.end(), form) != forms.end()) return std::pair{name.substr(0, colon), form};
+    }
+    return std::nullopt;
 }
 }  // namespace
 
@@ -50,31 +54,65 @@ const std::string& Localisation::label(std::string_view name) const {
 }
 
 std::string Localisation::counted(std::string_view name, std::int64_t count) const {
-    const std::string form = std::string{name} + ":" + std::string{pluralForm(language_, count < 0 ? -count : count)};
+    const std::string form = std::string{name} + ":" + std::string{pluralForm(language_, count)};
     if (auto found = current_->labels.find(form); found != current_->labels.end()) return found->second;
     if (auto word = wordFromName(name)) return text(*word);
     return label(name);
 }
 
+std::string Localisation::withCount(std::string_view name, std::int64_t count) const {
+    const std::string form = counted(name, count);
+    if (form.find("{}") != std::string::npos) return withValue(form, std::to_string(count));
+    return std::to_string(count) + " " + form;
+}
+
 std::vector<std::string> Localisation::labelNames() const {
     std::vector<std::string> names;
-    for (const auto& [name, text] : loaded_.at(std::string{english}).labels) names.push_back(name);
+    for (const auto& [name, text] : loaded_.at(std::string{english}).labels)
+        if (!splitPlural(name)) names.push_back(name);
     return names;
 }
 
+std::vector<std::string> Localisation::countedNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, text] : loaded_.at(std::string{english}).labels)
+        if (auto plural = splitPlural(name); plural && plural->second == "one") names.emplace_back(plural->first);
+    return names;
+}
+
+// Every name with plural forms in any language has each form of this language, and no other.
+void Localisation::reportPluralFormsMissing(const std::string& code, const std::string& file) {
+    std::set<std::string, std::less<>> counted;
+    for (const auto& [language, texts] : loaded_)
+        for (const auto& [name, text] : texts.labels)
+            if (auto plural = splitPlural(name)) counted.emplace(plural->first);
+    const Labels& labels = loaded_.at(code).labels;
+    const auto& forms = pluralForms(code);
+    for (const std::string& name : counted)
+        for (std::string_view form : forms)
+            if (!labels.contains(name + ":" + std::string{form}))
+                report(file + ": word " + inQuotes(name) + " has no text for the count form " + inQuotes(form));
+    for (const auto& [name, text] : labels)
+        if (auto plural = splitPlural(name); plural && std::find(forms.begin(), forms.end(), plural->second) == forms.end())
+            report(file + ": " + inQuotes(name) + " is not a count form of this language");
+}
+
 // English lists the labels; every other language is held to that list.
+// Plural forms differ between languages, so they are held to their own rule.
 void Localisation::reportLabelsMissingFromOneFile() {
     const Texts& reference = loaded_.at(std::string{english});
     if (!reference.readable) return;
     for (const std::string& code : languages()) {
         const Texts& texts = loaded_.at(code);
-        if (&texts == &reference || !texts.readable) continue;
+        if (!texts.readable) continue;
         const std::string file = (languageDir_ / (code + ".json")).string();
+        reportPluralFormsMissing(code, file);
+        if (&texts == &reference) continue;
         for (const auto& [name, text] : reference.labels)
-            if (!texts.labels.contains(name))
+            if (!splitPlural(name) && !texts.labels.contains(name))
                 report(file + ": word " + inQuotes(name) + " has no text; it shows in English");
         for (const auto& [name, text] : texts.labels)
-            if (!reference.labels.contains(name))
+            if (!splitPlural(name) && !reference.labels.contains(name))
                 report(file + ": " + inQuotes(name) + " is not a word of the game (the English file has no such word)");
     }
 }
@@ -142,6 +180,22 @@ void Localisation::report(const std::string& message) const {
         std::cerr << "dicewall: " << message << '\n';
 }
 
+// English tells one from the rest; Russian one (1, 21, 101), few (2 to 4, 22 to 24) and
+// many (0, 5 to 20, 25 to 30, 111 to 114).
+std::string_view pluralForm(std::string_view language, std::int64_t count) {
+    count = count < 0 ? -count : count;
+    const std::int64_t units = count % 10, tens = count % 100;
+    if (language != russian) return count == 1 ? "one" : "other";
+    if (units == 1 && tens != 11) return "one";
+    if (units >= 2 && units <= 4 && (tens < 12 || tens > 14)) return "few";
+    return "many";
+}
+
+const std::vector<std::string_view>& pluralForms(std::string_view language) {
+    static const std::vector<std::string_view> englishForms{"one", "other"}, russianForms{"one", "few", "many"};
+    return language == russian ? russianForms : englishForms;
+}
+
 std::string withValue(std::string text, std::string_view value) {
     if (auto at = text.find("{}"); at != std::string::npos) text.replace(at, 2, value);
     return text;
@@ -149,6 +203,10 @@ std::string withValue(std::string text, std::string_view value) {
 
 std::string labelIn(const Localisation* words, std::string_view name) {
     return words ? words->label(name) : std::string{name};
+}
+
+std::string countIn(const Localisation* words, std::string_view name, std::int64_t count) {
+    return words ? words->withCount(name, count) : std::to_string(count) + " " + std::string{name};
 }
 
 std::string languageFromLocale(const char* localeEnv) {

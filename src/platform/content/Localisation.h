@@ -40,14 +40,21 @@ public:
     /// The label of a screen in the current language: its English text where the current
     /// language lacks it, its name where English lacks it too (reported once per name).
     const std::string& label(std::string_view name) const;
-    /// The names of the labels, as the English file lists them.
+    /// The names of the labels, as the English file lists them, plural forms apart.
     std::vector<std::string> labelNames() const;
+    /// The names that have plural forms ("bosses" for "bosses:one", "bosses:other"), as
+    /// the English file lists them.
+    std::vector<std::string> countedNames() const;
 
     /// The word or label `name` as it reads after the number `count` ("1 boss", "5 bosses";
-    /// in Russian "1 босса", "3 босса", "5 боссов"): the label "<name>:one", "<name>:few" or
-    /// "<name>:many" for the count's plural form in the current language where the lists
-    /// give it, the word's (or label's) own text otherwise.
+    /// in Russian "1 босса", "3 босса", "5 боссов"): the label "<name>:<form>" for the
+    /// count's plural form in the current language (see pluralForm) where the lists give
+    /// it, the word's (or label's) own text otherwise.
     std::string counted(std::string_view name, std::int64_t count) const;
+    /// The number `count` with the word `name` in the form that reads after it: "2 bullets",
+    /// "21 пуля", "5 пуль". A form holding "{}" places the number itself ("{} hp"); any
+    /// other reads after the number and a space.
+    std::string withCount(std::string_view name, std::int64_t count) const;
 
     /// Switches to "en" or "ru" and returns true; any other code changes nothing and
     /// returns false.
@@ -71,6 +78,7 @@ private:
     const Texts& textsOf(const std::string& code);
     Texts readTexts(const std::filesystem::path& file);
     void reportLabelsMissingFromOneFile();
+    void reportPluralFormsMissing(const std::string& code, const std::string& file);
     void report(const std::string& message) const;
 
     std::filesystem::path languageDir_;
@@ -82,12 +90,22 @@ private:
     mutable std::vector<std::string> unknownLabels_;  ///< names already reported
 };
 
+/// The plural form `count` takes in `language`: English "one" (1) or "other"; Russian "one"
+/// (1, 21, 101), "few" (2 to 4, 22 to 24) or "many" (0, 5 to 20, 25 to 30, 111 to 114).
+std::string_view pluralForm(std::string_view language, std::int64_t count);
+/// The plural forms of `language`, "one" first.
+const std::vector<std::string_view>& pluralForms(std::string_view language);
+
 /// `text` with its first "{}" replaced by `value` ("{} bullet" and 3: "3 bullet"); chained
 /// calls fill a text's places in order.
 std::string withValue(std::string text, std::string_view value);
 
 /// The label `name` in `words`' current language; `name` itself when the game has no words.
 std::string labelIn(const Localisation* words, std::string_view name);
+
+/// `count` with the word `name` in `words`' current language (see Localisation::withCount);
+/// the number and `name` when the game has no words.
+std::string countIn(const Localisation* words, std::string_view name, std::int64_t count);
 
 /// The game's language for a locale setting such as "ru_RU.UTF-8" (Russian: "ru") or
 /// "en_GB.UTF-8", "C" and none at all (English: "en").

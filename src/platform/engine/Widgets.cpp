@@ -17,7 +17,7 @@ bool invokeBinding(Scene& scene, const std::string& binding, Object* target, Bin
     return true;
 }
 
-bool Button::press() { return interactable && invokeBinding(scene(), binding, target, {"button", &object()}); }
+bool Button::press() { return pressable() && invokeBinding(scene(), binding, target, {"button", &object()}); }
 
 std::vector<Widget*> visibleWidgets(const Scene& scene) {
     std::vector<Widget*> widgets;
@@ -40,7 +40,7 @@ Widget* coverAt(const Scene& scene, Vec2 canvasPoint) {
 
 Button* buttonAt(const Scene& scene, Vec2 canvasPoint) {
     auto* button = dynamic_cast<Button*>(coverAt(scene, canvasPoint));  // a panel covers what lies beneath it
-    return button && button->interactable ? button : nullptr;
+    return button && button->pressable() ? button : nullptr;
 }
 
 bool pointerBlockedByUi(const Scene& scene, Vec2 canvasPoint) {

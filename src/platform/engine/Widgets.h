@@ -74,11 +74,18 @@ public:
     std::string label;
     Color color{60, 110, 200, 255};
     bool interactable = true;
+    /// Buttons of one group (the unit buttons of a fight) show their captions at one size:
+    /// the largest at which every caption of the group fits. Empty: a size of its own.
+    std::string captionGroup;
     /// Asked by the window each time it draws the button: false draws it greyed, yet it
     /// still answers a press (Buy with too little gold answers with its notice). The scene
     /// sets it to a question of the component the button calls; none: always available.
     std::function<bool()> availableWhen;
+    /// False: a greyed button takes no press at all (a chest the gems cannot buy).
+    bool answersWhenUnavailable = true;
     bool available() const { return !availableWhen || availableWhen(); }
+    /// Whether a press reaches its binding now.
+    bool pressable() const { return interactable && (answersWhenUnavailable || available()); }
     /// Invokes the binding; false when it names nothing that exists.
     bool press();
 };

@@ -191,6 +191,58 @@ TEST_F(Drawing, AClaimFlyingToTheTopBarIsCoveredByAScreenOpenedLater) {
     EXPECT_LT(differing(flying, settled, shop), 20) << "the claim's gold flies over the chest shop";
 }
 
+TEST_F(Drawing, AChestTheGemsCannotBuyIsDrawnGrey) {
+    game.run("call PopUpOpen[ShopButton].OpenMenu\nframes 1\nset ResourcesController.gem 69");
+    const engine::Rect chest = game.scene().find("ShopChest1")->getComponent<engine::Button>()->rect;
+    const engine::Rect face{chest.x + 4, chest.y + 4, 30, 30};  // a corner of the face, clear of the picture and words
+    test::MeanColour shortOfGems = screen.draw(game.scene()).mean(face);
+    game.run("set ResourcesController.gem 70");
+    test::MeanColour enough = screen.draw(game.scene()).mean(face);
+    EXPECT_GT(shortOfGems.distanceTo(enough), 40);
+    EXPECT_LT(std::abs(shortOfGems.r - shortOfGems.b), 16) << "not grey";
+    EXPECT_GT(enough.b - enough.r, 16) << "the chest's own colour";
+}
+
+// At a 900 × 600 window each line of a card of several amounts keeps to its own row: lines
+// broken in two at the smallest size drew over their neighbours.
+TEST_F(Drawing, TheLinesOfACardOfSeveralAmountsKeepToTheirRows) {
+    SoftwareScreen small(900, 600);
+    engine::Object* card = nullptr;
+    std::vector<engine::Text*> lines;
+    for (const std::string& name : game.engine().templateNames()) {
+        if (name.find("Card") == std::string::npos) continue;
+        engine::Object* made = game.scene().instantiate(name);
+        if (!made) continue;
+        std::vector<engine::Text*> found;
+        for (engine::Object* child : made->children())
+            if (auto* line = child->getComponent<engine::Text>(); line && child->name().rfind("Line", 0) == 0) found.push_back(line);
+        if (found.size() > lines.size()) card = made, lines = found;
+    }
+    ASSERT_GE(lines.size(), 4u) << "no card of several amounts";
+    game.scene().wakeNewObjects();
+    for (const auto& object : game.scene().objects())
+        if (!object->parent() && object.get() != card) object->setActive(false);  // the card alone, undimmed
+    std::vector<std::string> texts;
+    for (engine::Text* line : lines) texts.push_back(line->text);
+    // The white letters in the bands just above and below a row (the picture wraps the one
+    // surface every draw paints, so each count is taken before the next draw).
+    auto lettersBeside = [&](const engine::Rect& row) {
+        int letters = 0;
+        for (engine::Rect band : {engine::Rect{row.x, row.y - 17, row.w, 16}, engine::Rect{row.x, row.y + row.h + 1, row.w, 16}})
+            letters += small.draw(game.scene()).countUnlike(band, {48, 86, 170, 255}, 300);
+        return letters;
+    };
+    for (engine::Text* line : lines) line->text = "";
+    std::vector<int> empty;
+    for (engine::Text* line : lines) empty.push_back(lettersBeside(line->rect));
+    for (size_t shown = 0; shown < lines.size(); ++shown) {
+        lines[shown]->text = texts[shown];
+        EXPECT_GT(small.draw(game.scene()).countUnlike(lines[shown]->rect, {48, 86, 170, 255}, 300), 20) << "not drawn";
+        EXPECT_EQ(lettersBeside(lines[shown]->rect), empty[shown]) << "\"" << texts[shown] << "\" draws over the rows beside it";
+        lines[shown]->text = "";
+    }
+}
+
 struct WindowShape {
     const char* name;
     int width, height;

@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -100,6 +101,9 @@ TEST(ShippedLanguages, GiveEveryLabelARussianTextInCyrillic) {
     words.setLanguage("ru");
     for (const std::string& name : words.labelNames())
         EXPECT_TRUE(hasCyrillic(words.label(name))) << name << ": " << words.label(name);
+    ASSERT_FALSE(words.countedNames().empty());
+    for (const std::string& name : words.countedNames())
+        for (std::int64_t count : {1, 2, 5}) EXPECT_TRUE(hasCyrillic(words.withCount(name, count))) << name << " " << count;
 }
 
 // Every text the scenes show comes from the word lists: with the game in Russian no screen,
@@ -196,7 +200,7 @@ TEST_P(CountedWord, TakesTheFormThatReadsAfterTheNumber) {
 INSTANTIATE_TEST_SUITE_P(
     ShippedLists, CountedWord,
     ::testing::Values(CountedCase{"en", "bosses", 1, "boss"}, CountedCase{"en", "bosses", 2, "bosses"},
-                      CountedCase{"en", "bosses", 21, "bosses"}, CountedCase{"en", "Cards", 1, "card"},
+                      CountedCase{"en", "bosses", 21, "bosses"}, CountedCase{"en", "bosses", 0, "bosses"}, CountedCase{"en", "Cards", 1, "card"},
                       CountedCase{"en", "Cards", 0, "cards"}, CountedCase{"en", "Gold", 1, "gold"},
                       CountedCase{"ru", "bosses", 1, "босса"}, CountedCase{"ru", "bosses", 3, "босса"},
                       CountedCase{"ru", "bosses", 5, "боссов"}, CountedCase{"ru", "bosses", 11, "боссов"},
@@ -205,6 +209,62 @@ INSTANTIATE_TEST_SUITE_P(
                       CountedCase{"ru", "dices", 111, "кубиков"}, CountedCase{"ru", "dices", 114, "кубиков"},
                       CountedCase{"ru", "Cards", 4, "карты"}, CountedCase{"ru", "Cards", 5, "карт"},
                       CountedCase{"ru", "Cards", 101, "карта"}, CountedCase{"ru", "Gold", 1001, "золота"}));
+
+// The plural rules themselves, for counts that tell the forms apart.
+struct FormCase {
+    std::int64_t count;
+    const char* english;
+    const char* russian;
+};
+
+class PluralForm : public ::testing::TestWithParam<FormCase> {};
+
+TEST_P(PluralForm, FollowsTheLanguagesRule) {
+    EXPECT_EQ(pluralForm("en", GetParam().count), GetParam().english);
+    EXPECT_EQ(pluralForm("ru", GetParam().count), GetParam().russian);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, PluralForm,
+    ::testing::Values(FormCase{0, "other", "many"}, FormCase{1, "one", "one"}, FormCase{2, "other", "few"},
+                      FormCase{4, "other", "few"}, FormCase{5, "other", "many"}, FormCase{11, "other", "many"},
+                      FormCase{12, "other", "many"}, FormCase{14, "other", "many"}, FormCase{20, "other", "many"},
+                      FormCase{21, "other", "one"}, FormCase{22, "other", "few"}, FormCase{24, "other", "few"},
+                      FormCase{25, "other", "many"}, FormCase{30, "other", "many"}, FormCase{101, "other", "one"},
+                      FormCase{111, "other", "many"}, FormCase{112, "other", "many"}, FormCase{-1, "one", "one"},
+                      FormCase{-3, "other", "few"}));
+
+// A number and its word as the screens show them, from the shipped word lists.
+struct WithCountCase {
+    const char* name;
+    std::int64_t count;
+    const char* english;
+    const char* russian;
+};
+
+class NumberWithWord : public ::testing::TestWithParam<WithCountCase> {};
+
+TEST_P(NumberWithWord, ReadsInBothLanguages) {
+    Localisation words{testing::sourceAssets() / "lang", Capture{}.sink()};
+    EXPECT_EQ(words.withCount(GetParam().name, GetParam().count), GetParam().english);
+    ASSERT_TRUE(words.setLanguage("ru"));
+    EXPECT_EQ(words.withCount(GetParam().name, GetParam().count), GetParam().russian);
+    EXPECT_THAT(words.problems(), ::testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ShippedLists, NumberWithWord,
+    ::testing::Values(WithCountCase{"Bullets", 1, "1 bullet", "1 пуля"}, WithCountCase{"Bullets", 2, "2 bullets", "2 пули"},
+                      WithCountCase{"Bullets", 5, "5 bullets", "5 пуль"}, WithCountCase{"Bullets", 11, "11 bullets", "11 пуль"},
+                      WithCountCase{"Bullets", 21, "21 bullets", "21 пуля"}, WithCountCase{"Bullets", 0, "0 bullets", "0 пуль"},
+                      WithCountCase{"HitPoints", 1, "1 hp", "1 единица"},
+                      WithCountCase{"HitPoints", 24, "24 hp", "24 единицы"},
+                      WithCountCase{"HitPoints", 120, "120 hp", "120 единиц"},
+                      WithCountCase{"DamagePoints", 1, "1 damage", "1 урон"},
+                      WithCountCase{"DamagePoints", 14, "14 damage", "14 урона"},
+                      WithCountCase{"DamagePoints", 22, "22 damage", "22 урона"}, WithCountCase{"Cards", 3, "3 cards", "3 карты"},
+                      WithCountCase{"Cards", 30, "30 cards", "30 карт"}, WithCountCase{"Gems", 1, "1 gem", "1 кристалл"},
+                      WithCountCase{"Gold", 7, "7 gold", "7 золота"}));
 
 class LocalisationTest : public ::testing::Test {
 protected:
@@ -342,6 +402,29 @@ TEST_F(LocalisationTest, ALabelOneFileLacksIsReportedOnceAtLoadAndShowsInEnglish
     words.setLanguage("en");
     words.setLanguage("ru");
     EXPECT_EQ(problems.messages.size(), atLoad) << "reported again when the language was chosen";
+}
+
+// Each language gives a counted word its own forms: English two, Russian three.
+TEST_F(LocalisationTest, ACountedWordMissingAFormOfItsLanguageIsReported) {
+    folder.write("lang/en.json", R"({"Bullets:one": "{} bullet", "Bullets:few": "{} bullets", "Hits:one": "hit", "Hits:other": "hits"})");
+    folder.write("lang/ru.json", R"({"Bullets:one": "{} пуля", "Bullets:many": "{} пуль", "Hits:one": "удар", "Hits:few": "удара",
+                                     "Hits:many": "ударов"})");
+    Localisation words{lang(), problems.sink()};
+    std::string all;
+    for (const std::string& message : problems.messages) all += message + "\n";
+    EXPECT_THAT(all, HasSubstr("en.json: word 'Bullets' has no text for the count form 'other'"));
+    EXPECT_THAT(all, HasSubstr("en.json: 'Bullets:few' is not a count form of this language"));
+    EXPECT_THAT(all, HasSubstr("ru.json: word 'Bullets' has no text for the count form 'few'"));
+    EXPECT_THAT(all, ::testing::Not(HasSubstr("Hits"))) << "a word with every form of each language is complete";
+    EXPECT_EQ(std::count_if(problems.messages.begin(), problems.messages.end(),
+                            [](const std::string& message) { return message.find("count form") != std::string::npos; }),
+              3)
+        << all;
+
+    words.setLanguage("ru");
+    EXPECT_EQ(words.withCount("Hits", 3), "3 удара");
+    EXPECT_EQ(words.withCount("Bullets", 5), "5 пуль");
+    EXPECT_EQ(words.withCount("Bullets", 2), "2 Bullets") << "a missing form shows the name";
 }
 
 TEST_F(LocalisationTest, ALabelNoFileHasShowsItsNameAndIsReportedOnce) {
