@@ -172,9 +172,11 @@ def figures(runs, minutes, played_on=None):
                 share.append(spent / earned if earned else None)
             row(f"upgrader: share of the {currency} earned that was spent", "at least 0.80", share,
                 all(x is not None and x >= 0.8 for x in share), 2)
-        # Gems wait for the price of a chest: less than a lucky chest in hand is no pile.
-        held = [r["samples"][-1]["gems"] for r in upgrader]
-        row("upgrader: gems held at the end", "below 70 (a lucky chest)", held, all(g < 70 for g in held), 0)
+        # Gems wait for the cards held and for the price of a chest: less than a lucky chest
+        # beyond what the cards ask is no pile.
+        held = [gems_held_in_chests(r, {}) * LUCKY_CHEST_GEMS for r in upgrader]
+        row("upgrader: gems held at the end beyond what its cards ask", "below 70 (a lucky chest)", held,
+            all(g < LUCKY_CHEST_GEMS for g in held), 0)
 
     for policy in POLICIES:
         group = [by.get((policy, s)) for s in seeds]
@@ -273,11 +275,17 @@ def cards_spent_share(run, peers):
 
 
 LUCKY_CHEST_GEMS = 70  # the cheapest thing gems buy (Shop::kLuckyChestPrice)
+GEMS_PER_CARD = 0.25   # what an upgrade asks for each of its cards (tools/generate_tables.py)
 
 
 def gems_held_in_chests(run, peers):
-    """The gems held at the end, in lucky chests: above 1 they piled up."""
-    return run["samples"][-1]["gems"] / LUCKY_CHEST_GEMS if run["samples"] else None
+    """The gems held at the end beyond those the cards held will ask, in lucky chests:
+    above 1 they piled up."""
+    if not run["samples"]:
+        return None
+    last = run["samples"][-1]
+    spare = last["gems"] - GEMS_PER_CARD * (last["towerCards"] + last["armyCards"])
+    return max(0.0, spare) / LUCKY_CHEST_GEMS
 
 
 GOALS = [
@@ -295,7 +303,7 @@ GOALS = [
      "low": None, "high": 5, "plot": "streak"},
     {"goal": "share of the cards earned that was spent", "policies": "all that upgrade", "measure": cards_spent_share,
      "low": 0.8, "high": 1.0, "plot": "cards"},
-    {"goal": "gems held at the end, in lucky chests", "policies": "all that upgrade", "measure": gems_held_in_chests,
+    {"goal": "gems held at the end beyond what the cards held ask, in lucky chests", "policies": "all that upgrade", "measure": gems_held_in_chests,
      "low": None, "high": 1.0, "plot": None},
 ]
 
