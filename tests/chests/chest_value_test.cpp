@@ -152,21 +152,22 @@ class ABoughtChest : public ::testing::TestWithParam<PurchaseCase> {};
 // The player holds the chest's price and a tenth of it more; having bought the chest, the
 // tenth left pays the gems of every card the chest's richest draw gives.
 TEST_P(ABoughtChest, GivesCardsTheGemsLeftCanUse) {
-    static const std::map<std::string, PricedTrack> tracks = shippedTracks();
-    const auto& [chest, trackLevel] = GetParam();
-    const std::int32_t price = kPrices[chest - 1];
-    const double gemsLeft = (price + price / 10) - price;
+    static const std::map<std::string, PricedTrack> tracks = shippedTracks();  // loaded once for every case
+    const PurchaseCase& c = GetParam();
+    const std::int32_t price = kPrices[c.chest - 1];
+    const std::int32_t held = price + price / 10;  // a tenth more, in whole gems
+    const std::int32_t gemsLeft = held - price;
 
-    auto levelOf = [&](const PricedTrack& track) { return std::min(trackLevel, track.limit - 1); };
+    auto levelOf = [&](const PricedTrack& track) { return std::min(c.trackLevel, track.limit - 1); };
     auto gemsAsked = [&](const CardTemplate& drawn) {
         double gems = 0;
         for (const auto& [field, amount] : drawn.amounts)
-            if (auto it = tracks.find(field); it != tracks.end() && drawn.grant != "CardRewardGem")
+            if (auto it = tracks.find(field); it != tracks.end())
                 gems += it->second.gemsToUse(levelOf(it->second), amount);
         return gems;
     };
     std::map<std::string, double> cardsDrawn;
-    for (const auto& slot : ChestContent::builtIn().chests[static_cast<size_t>(chest - 1)]) {
+    for (const auto& slot : ChestContent::builtIn().chests[static_cast<size_t>(c.chest - 1)]) {
         const CardTemplate& richest = *std::max_element(
             slot.begin(), slot.end(), [&](const CardTemplate& a, const CardTemplate& b) { return gemsAsked(a) < gemsAsked(b); });
         for (const auto& [field, amount] : richest.amounts)
@@ -176,7 +177,7 @@ TEST_P(ABoughtChest, GivesCardsTheGemsLeftCanUse) {
     for (const auto& [field, cards] : cardsDrawn) gemsToUse += tracks.at(field).gemsToUse(levelOf(tracks.at(field)), cards);
 
     EXPECT_GT(gemsToUse, 0) << "the chest gives upgrade cards";
-    EXPECT_LE(gemsToUse, gemsLeft) << "chest " << chest << " with every track at level " << trackLevel;
+    EXPECT_LE(gemsToUse, gemsLeft) << "chest " << c.chest << " with every track at level " << c.trackLevel;
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ABoughtChest,
