@@ -172,9 +172,11 @@ def figures(runs, minutes, played_on=None):
                 share.append(spent / earned if earned else None)
             row(f"upgrader: share of the {currency} earned that was spent", "at least 0.80", share,
                 all(x is not None and x >= 0.8 for x in share), 2)
-        # Gems wait for the price of a chest: less than a lucky chest in hand is no pile.
-        held = [r["samples"][-1]["gems"] for r in upgrader]
-        row("upgrader: gems held at the end", "below 70 (a lucky chest)", held, all(g < 70 for g in held), 0)
+        # Gems wait for the cards held and for the price of a chest: less than a lucky chest
+        # beyond what the cards ask is no pile.
+        held = [gems_held_in_chests(r, {}) * LUCKY_CHEST_GEMS for r in upgrader]
+        row("upgrader: gems held at the end beyond what its cards ask", "below 70 (a lucky chest)", held,
+            all(g < LUCKY_CHEST_GEMS for g in held), 0)
 
     for policy in POLICIES:
         group = [by.get((policy, s)) for s in seeds]
@@ -272,6 +274,20 @@ def cards_spent_share(run, peers):
     return sum(run["spent"].get("cards", {}).values()) / earned if earned else None
 
 
+LUCKY_CHEST_GEMS = 70  # the cheapest thing gems buy (Shop::kLuckyChestPrice)
+GEMS_PER_CARD = 0.25   # what an upgrade asks for each of its cards (tools/generate_tables.py)
+
+
+def gems_held_in_chests(run, peers):
+    """The gems held at the end beyond those the cards held will ask, in lucky chests:
+    above 1 they piled up."""
+    if not run["samples"]:
+        return None
+    last = run["samples"][-1]
+    spare = last["gems"] - GEMS_PER_CARD * (last["towerCards"] + last["armyCards"])
+    return max(0.0, spare) / LUCKY_CHEST_GEMS
+
+
 GOALS = [
     {"goal": "first boss (min)", "policies": ["eager"], "measure": first_boss, "low": 4, "high": 8, "plot": "level"},
     {"goal": "level 20 (min)", "policies": ["eager"], "measure": level_20, "low": 15, "high": 30, "plot": "level"},
@@ -285,14 +301,18 @@ GOALS = [
      "low": 1, "high": None, "plot": "streak"},
     {"goal": "most defeats in a row from level 20", "policies": ["saver"], "measure": longest_streak_from_20,
      "low": None, "high": 5, "plot": "streak"},
-    {"goal": "share of the cards earned that was spent", "policies": ["chests"], "measure": cards_spent_share,
+    {"goal": "share of the cards earned that was spent", "policies": "all that upgrade", "measure": cards_spent_share,
      "low": 0.8, "high": 1.0, "plot": "cards"},
+    {"goal": "gems held at the end beyond what the cards held ask, in lucky chests", "policies": "all that upgrade", "measure": gems_held_in_chests,
+     "low": None, "high": 1.0, "plot": None},
 ]
 
 
 def goal_policies(goal, policies):
     if goal["policies"] == "all but upgrader":
         return [p for p in policies if p != "upgrader"]
+    if goal["policies"] == "all that upgrade":  # eager and idle never spend a card or a gem
+        return [p for p in policies if p not in NEVER_UPGRADE]
     return [p for p in goal["policies"] if p in policies]
 
 
@@ -583,13 +603,14 @@ def plot_cards(plt, runs, folder):
     groups = by_policy(runs)
     fig, ax = plt.subplots(figsize=(8, 4))
     goal = goal_of("share of the cards earned that was spent")
+    held_to = goal_policies(goal, [p for p, _ in groups])
     for i, (policy, group) in enumerate(groups):
         values = [v for v in (cards_spent_share(r, {}) for r in group) if v is not None]
         if values:
             mid = statistics.median(values)
             ax.bar(i, mid, 0.6, yerr=[[mid - min(values)], [max(values) - mid]], capsize=3, color=STYLES[policy][0],
-                   edgecolor="#333", hatch="//" if policy in goal["policies"] else "")
-        if policy in goal["policies"]:
+                   edgecolor="#333", hatch="//" if policy in held_to else "")
+        if policy in held_to:
             band(ax, i - 0.4, i + 0.4, goal["low"], goal["high"], "goal")
     ax.set_xticks(range(len(groups)), [p for p, _ in groups])
     ax.set_ylim(0, 1.1)

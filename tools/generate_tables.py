@@ -41,18 +41,30 @@ def price(base, scale, power):
     return lambda level: nearest(base + scale * steps(level) ** power)
 
 
+# The gems an upgrade asks for every card it asks. Cards come from chests and gems buy
+# chests, so the gems an upgrade asks must leave room for both: the cards of a chest ask a
+# small part of its price (at most a tenth: the lucky chest's 13 cards 3 to 7 gems of its
+# 70), so a player who spends its gems on a chest can use its cards on the gems of the next
+# boss or two, and cards, not gems, hold the upgrades back. At half a gem a card the gems
+# ran out first: a player who bought chests kept hundreds of cards it could not use.
+GEMS_PER_CARD = 0.25
+
+
+def upgrade_prices(card_table, gem_table, card_price, count):
+    """The card price of every level and its gem price, GEMS_PER_CARD gems a card, at least 1."""
+    cards = [card_price(l) for l in levels(count)]
+    return {card_table: cards, gem_table: [max(1, nearest(GEMS_PER_CARD * c)) for c in cards]}
+
+
 def tower_damage():
     count = 1000
     # Bonus steps of 5 %: two a level (an early upgrade is +10 %), and the step grows, so
     # level 1000 is +11976 steps (about 600 times the base damage). Bullets and the builder
     # already multiply a board several times over; a stronger damage track let a player who
     # upgrades outgrow every boss.
-    # Gem prices are about half the card prices, here and on every track: the cards
-    # collected hold an upgrade back, and the gems left over buy chests.
     return count, {
         "damage": [nearest(2 * steps(l) * (1 + steps(l) / 200)) for l in levels(count)],
-        "nextLevelDamageCard": [price(2, 3, 0.6)(l) for l in levels(count)],
-        "nextLevelDamageGem": [price(1, 1.5, 0.6)(l) for l in levels(count)],
+        **upgrade_prices("nextLevelDamageCard", "nextLevelDamageGem", price(2, 3, 0.6), count),
     }
 
 
@@ -63,8 +75,7 @@ def tower_attack_speed():
     # and never reaches zero.
     return count, {
         "attackSpeed": [nearest(75 * (steps(l) / (count - 1)) ** 0.5) for l in levels(count)],
-        "nextLevelSpeedCard": [price(3, 2, 0.9)(l) for l in levels(count)],
-        "nextLevelSpeedGem": [price(2, 1, 0.9)(l) for l in levels(count)],
+        **upgrade_prices("nextLevelSpeedCard", "nextLevelSpeedGem", price(3, 2, 0.9), count),
     }
 
 
@@ -75,8 +86,7 @@ def tower_bullet():
     # doubles a turret's damage, later ones add less and less), so prices grow by 60 % a level.
     return count, {
         "bullet": [1 + steps(l) for l in levels(count)],
-        "nextLevelBulletCard": [nearest(5 * 1.6 ** steps(l)) for l in levels(count)],
-        "nextLevelBulletGem": [nearest(3 * 1.6 ** steps(l)) for l in levels(count)],
+        **upgrade_prices("nextLevelBulletCard", "nextLevelBulletGem", lambda l: nearest(5 * 1.6 ** steps(l)), count),
     }
 
 
@@ -99,8 +109,7 @@ def tower_builder():
 
     return count, {
         "builder": [builder(l) for l in levels(count)],
-        "nextLevelBuilderCard": [price(2, 1.5, 0.8)(l) for l in levels(count)],
-        "nextLevelBuilderGem": [price(1, 0.75, 0.8)(l) for l in levels(count)],
+        **upgrade_prices("nextLevelBuilderCard", "nextLevelBuilderGem", price(2, 1.5, 0.8), count),
         "XP": [experience(l) for l in levels(count)],
     }
 
@@ -110,8 +119,7 @@ def tower_income():
     # Income steps of 10 %, one per level.
     return count, {
         "income": [steps(l) for l in levels(count)],
-        "nextLevelIncomeCard": [price(2, 2.5, 0.6)(l) for l in levels(count)],
-        "nextLevelIncomeGem": [price(1, 1.25, 0.6)(l) for l in levels(count)],
+        **upgrade_prices("nextLevelIncomeCard", "nextLevelIncomeGem", price(2, 2.5, 0.6), count),
     }
 
 
@@ -140,8 +148,8 @@ def army(kind):
     return count, {
         "armyHp": [grown(t["hp"], t["hp_growth"], l) for l in levels(count)],
         "armyDamage": [grown(t["damage"], t["damage_growth"], l) for l in levels(count)],
-        "nextLevelArmyCard": [nearest(t["cost"] * (2 + 2 * steps(l) ** 0.65)) for l in levels(count)],
-        "nextLevelArmyGem": [nearest(t["cost"] * (1 + steps(l) ** 0.65)) for l in levels(count)],
+        **upgrade_prices("nextLevelArmyCard", "nextLevelArmyGem", lambda l: nearest(t["cost"] * (2 + 2 * steps(l) ** 0.65)),
+                         count),
         "XP": [experience(l) for l in levels(count)],
     }
 

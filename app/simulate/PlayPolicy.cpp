@@ -174,8 +174,8 @@ public:
     }
 };
 
-/// Saves as people do: the gems the next upgrade its cards pay for asks for are kept for it,
-/// the rest buy chests; the gold is the board's and buys dice; merges only to make room.
+/// Saves as people do: the gems the cards held will ask are kept for their upgrades, the rest
+/// buy chests; the gold is the board's and buys dice; merges only to make room.
 class Saver : public PlayPolicy {
 public:
     Saver() : PlayPolicy(counterTactic()) {}
@@ -184,7 +184,7 @@ public:
         mergeForRoom(turn);
         buyDice(turn, 1);
         turn.buyUpgrades();
-        turn.buyChests(turn.gemsForNextUpgrade());
+        turn.buyChests(turn.gemsHeldCardsAsk());
     }
 };
 
@@ -366,10 +366,10 @@ int Turn::buyUpgrades() {
     return buyTowerUpgrades() + buyArmyUpgrades();
 }
 
-// Gems left over once every upgrade the cards pay for is bought buy a lucky chest, the most
-// cards for a gem: cards, not gems, are then what holds the upgrades back.
+// Gems left over once every upgrade the cards pay for is bought, and beyond what the cards
+// held will ask, buy a lucky chest: cards, not gems, are then what holds the upgrades back.
 bool Turn::buyChest() {
-    if (!player_.inMainScene() || player_.gameStopped() || gems() < kLuckyChestGems) return false;
+    if (!player_.inMainScene() || player_.gameStopped() || gems() - gemsHeldCardsAsk() < kLuckyChestGems) return false;
     for (const TowerTrack& t : kTowerTracks)
         if (player_.number(t.values.cards) >= player_.number(t.values.cardPrice, 1LL << 40))
             return false;  // enough cards here: the gems wait for this upgrade
@@ -380,6 +380,19 @@ bool Turn::buyChest() {
     return false;
 }
 
+// Each track's cards held cover a share of its next upgrade, and ask that share of its gems.
+long long Turn::gemsHeldCardsAsk() {
+    long long gems = 0;
+    auto add = [&](const UpgradeTrack& track) {
+        if (player_.number(track.level, track.limit) >= track.limit) return;
+        const long long cardPrice = std::max(1LL, player_.number(track.cardPrice, 1));
+        gems += (player_.number(track.cards) * player_.number(track.gemPrice) + cardPrice - 1) / cardPrice;
+    };
+    for (const TowerTrack& t : kTowerTracks) add(t.values);
+    for (const ArmyTrack& t : kArmyTracks) add(t.values);
+    return gems;
+}
+
 int Turn::buyChests(long long keep) {
     if (!player_.inMainScene() || player_.gameStopped() || gems() - keep < kLuckyChestGems) return 0;
     if (!press("PopUpOpen.OpenMenu", "", "ShopButton")) return 0;
@@ -388,19 +401,6 @@ int Turn::buyChests(long long keep) {
     closeNotices();
     press("PopUpOpen.CloseMenu");
     return 0;
-}
-
-long long Turn::gemsForNextUpgrade() {
-    long long cheapest = 0;
-    auto consider = [&](const UpgradeTrack& track) {
-        if (player_.number(track.level, track.limit) >= track.limit) return;
-        if (player_.number(track.cards) < player_.number(track.cardPrice, 1LL << 40)) return;
-        long long price = player_.number(track.gemPrice, 1LL << 40);
-        if (cheapest == 0 || price < cheapest) cheapest = price;
-    };
-    for (const TowerTrack& t : kTowerTracks) consider(t.values);
-    for (const ArmyTrack& t : kArmyTracks) consider(t.values);
-    return cheapest;
 }
 
 bool Turn::claimDailyPrize() {

@@ -1,9 +1,10 @@
 #pragma once
 // How a simulated player plays: seven policies, each a habit of a real player.
 //   eager     merges every equal pair at once, buys a die whenever it can, claims the plain rewards
-//   saver     merges only to make room, keeps the gems the next upgrade its cards pay for
-//             needs and spends the rest on chests, spends its gold on dice; fights by counters
-//   upgrader  plays like eager and buys every upgrade of the tower and the army it can afford
+//   saver     merges only to make room, keeps the gems the cards it holds will ask and
+//             spends the rest on chests, spends its gold on dice; fights by counters
+//   upgrader  plays like eager and buys every upgrade of the tower and the army it can afford,
+//             and a lucky chest with the gems beyond what its cards will ask
 //   idle      only claims, and buys and merges dice only after a defeat: a lower bound of the
 //             strength the game asks for
 //   fighter   plays like upgrader, enters a fight whenever its energy covers the entry and
@@ -58,12 +59,13 @@ public:
     bool merge(int from, int to);
     /// Every upgrade of the tower and the army that the cards and gems held pay for.
     int buyUpgrades();
-    /// A chest from the shop, when the gems left over after upgrades pay for one.
+    /// A chest from the shop, when the gems left over after upgrades and the gems the cards
+    /// held will ask pay for one.
     bool buyChest();
     /// Lucky chests from the shop while the gems above `keep` pay for one; the chests bought.
     int buyChests(long long keep);
-    /// The gems the cheapest upgrade whose cards are held asks for (0 when none waits on gems).
-    long long gemsForNextUpgrade();
+    /// The gems the cards held ask: each track's share of its next upgrade's gems, rounded up.
+    long long gemsHeldCardsAsk();
     /// Opens the daily prize calendar and claims today's prize; true when claimed.
     bool claimDailyPrize();
     /// Ten energy for a rewarded video (only when videos pay); true when pressed.

@@ -35,10 +35,18 @@ void Shop::RefreshPrice() {
     show(magicChestText, magicChest);
 }
 
-bool Shop::CanBuy(std::int32_t chestNumber) {
-    GuardedInt* prices[] = {&luckyChest, &silverChest, &epicChest, &magicChest};
-    if (chestNumber < 1 || chestNumber > 4) return false;
-    return gameState(engine()).ResourcesController.gem >= prices[chestNumber - 1]->get();
+std::int32_t Shop::priceOf(int chestNumber) const {
+    switch (chestNumber) {
+        case 1: return luckyChest;
+        case 2: return silverChest;
+        case 3: return epicChest;
+        case 4: return magicChest;
+        default: return 0;
+    }
+}
+
+bool Shop::Affords(int chestNumber) const {
+    return chestNumber >= 1 && chestNumber <= 4 && gameState(engine()).ResourcesController.gem >= priceOf(chestNumber);
 }
 
 void Shop::BuyLuckyChest() { Buy(1, luckyChest); }
@@ -80,6 +88,14 @@ void Shop::reflect(engine::Reflection& r) {
     r.field("silverChestText", &silverChestText);
     r.field("epicChestText", &epicChestText);
     r.field("magicChestText", &magicChestText);
+    r.field("luckyChestCardsText", &luckyChestCardsText);
+    r.field("silverChestCardsText", &silverChestCardsText);
+    r.field("epicChestCardsText", &epicChestCardsText);
+    r.field("magicChestCardsText", &magicChestCardsText);
+    r.field("luckyChestWorthText", &luckyChestWorthText);
+    r.field("silverChestWorthText", &silverChestWorthText);
+    r.field("epicChestWorthText", &epicChestWorthText);
+    r.field("magicChestWorthText", &magicChestWorthText);
     r.field("errorPopUp", &errorPopUp);
     r.field("goldPopUp", &goldPopUp);
     r.field("browserPopUp", &privacyPage.notice);

@@ -1,13 +1,17 @@
 // The chest shop of the main scene: four chests for gems, each a button with its picture,
-// name, number of cards and price. It opens from the chest button at the top left of the
+// name, the upgrade cards it gives, the gems a card of it costs and its price; a chest the
+// gems held do not pay for shows greyed. It opens from the chest button at the top left of the
 // HUD through a PopUpOpen (the game stands still while it is open) and closes with its own
 // close button; a chest bought leaves for the chest scene.
 #include <string>
 
 #include "chests/ChestContent.h"
+#include "chests/ChestValue.h"
 #include "chests/Shop.h"
 #include "core/PopUpOpen.h"
 #include "core/ResourcesController.h"
+#include "platform/content/Assets.h"
+#include "platform/content/Localisation.h"
 #include "scenes/ChestsScene.h"
 #include "scenes/MainScene.h"
 #include "scenes/SceneKit.h"
@@ -24,27 +28,43 @@ struct ShopChest {
     const char* name;
     const char* buy;
     engine::Text* Shop::*priceText;
+    engine::Text* Shop::*cardsText;
+    engine::Text* Shop::*worthText;
 };
 const ShopChest kShopChests[4] = {
-    {"LuckyChest", "Shop.BuyLuckyChest", &Shop::luckyChestText},
-    {"SilverChest", "Shop.BuySilverChest", &Shop::silverChestText},
-    {"EpicChest", "Shop.BuyEpicChest", &Shop::epicChestText},
-    {"MagicChest", "Shop.BuyMagicChest", &Shop::magicChestText},
+    {"LuckyChest", "Shop.BuyLuckyChest", &Shop::luckyChestText, &Shop::luckyChestCardsText, &Shop::luckyChestWorthText},
+    {"SilverChest", "Shop.BuySilverChest", &Shop::silverChestText, &Shop::silverChestCardsText,
+     &Shop::silverChestWorthText},
+    {"EpicChest", "Shop.BuyEpicChest", &Shop::epicChestText, &Shop::epicChestCardsText, &Shop::epicChestWorthText},
+    {"MagicChest", "Shop.BuyMagicChest", &Shop::magicChestText, &Shop::magicChestCardsText, &Shop::magicChestWorthText},
 };
 
-/// Chest `number` on sale: a button with the chest, its name, its cards and its price.
-void buildChestOnSale(Scene& scene, Object& screen, Shop& shop, int number, float x, float y) {
+/// "10–13 cards", or "13 cards" when every draw gives as many.
+std::string cardsLine(Scene& scene, CardRange cards) {
+    std::string fewest = cards.fewest == cards.most ? "" : std::to_string(cards.fewest) + "–";
+    return fewest + withCount(scene, "Cards", cards.most);
+}
+
+/// Chest `number` on sale: a button with the chest, its name, its cards, a card's gems and
+/// its price, greyed while the gems held do not pay for it.
+void buildChestOnSale(Scene& scene, Object& screen, Shop& shop, const ChestContent& content, int number, float x,
+                      float y) {
     const ShopChest& chest = kShopChests[number - 1];
     const std::string name = "ShopChest" + std::to_string(number);
     auto& button = makeButton(scene, &screen, name, {x, y, 240, 300}, "", chest.buy, &screen);
     button.color = kChestColor;
-    button.availableWhen = [&shop, number] { return shop.CanBuy(number); };
+    button.availableWhen = [&shop, number] { return shop.Affords(number); };
     button.answersWhenUnavailable = false;
     Object& face = button.object();
-    makeImage(scene, &face, name + "Picture", {x + 50, y + 14, 140, 140}, chestPicture(number));
-    makeText(scene, &face, name + "Name", {x + 8, y + 160, 224, 36}, label(scene, chest.name), 24);
-    makeText(scene, &face, name + "Cards", {x + 8, y + 198, 224, 28},
-             withCount(scene, "Cards", ChestContent::slotsOf(number)), 20);
+    const CardRange cards = upgradeCardsOf(content, number);
+    makeImage(scene, &face, name + "Picture", {x + 60, y + 8, 120, 120}, chestPicture(number));
+    makeText(scene, &face, name + "Name", {x + 8, y + 130, 224, 36}, label(scene, chest.name), 24);
+    shop.*chest.cardsText = &makeText(scene, &face, name + "Cards", {x + 8, y + 168, 224, 28}, cardsLine(scene, cards), 22);
+    shop.*chest.worthText =
+        &makeText(scene, &face, name + "Worth", {x + 8, y + 198, 224, 26},
+                  content::withValue(label(scene, "GemsACard"),
+                                     withCount(scene, "Gems", gemsPerCard(shop.priceOf(number), cards))),
+                  18);
     makeImage(scene, &face, name + "GemIcon", {x + 70, y + 238, 34, 34}, "gem");
     shop.*chest.priceText =
         &makeText(scene, &face, name + "Price", {x + 110, y + 234, 110, 40}, "0", 30, engine::Text::Align::Left);
@@ -90,8 +110,9 @@ void buildChestShop(Scene& scene, MainSceneParts& parts) {
     makeImage(scene, &screen, "ShopGoldIcon", {40, 80, 32, 32}, "gold");
     makeImage(scene, &screen, "ShopGemIcon", {340, 80, 32, 32}, "gem");
     makeText(scene, &screen, "ShopTitle", {0, 126, 540, 50}, label(scene, "ChestShop"), 36);
+    const LoadedChests chests = loadChestsOrBuiltIn(content::assetsDir() / "chests.json");
     for (int number = 1; number <= 4; ++number)
-        buildChestOnSale(scene, screen, shop, number, number % 2 == 1 ? 20.0f : 280.0f, number <= 2 ? 190.0f : 506.0f);
+        buildChestOnSale(scene, screen, shop, chests.content, number, number % 2 == 1 ? 20.0f : 280.0f, number <= 2 ? 190.0f : 506.0f);
 
     auto& terms = makeButton(scene, &screen, "TermsButton", {20, 824, 500, 40}, label(scene, "PrivacyPolicy"),
                              "Shop.TermsButton", &screen);

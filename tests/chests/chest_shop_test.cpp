@@ -91,6 +91,55 @@ INSTANTIATE_TEST_SUITE_P(FourChests, ChestButton,
                          ::testing::Values(ChestOnSale{1, 70}, ChestOnSale{2, 140}, ChestOnSale{3, 210}, ChestOnSale{4, 420}),
                          [](const auto& testCase) { return "Chest" + std::to_string(testCase.param.number); });
 
+// Each chest says what it gives and what a card of it costs, in the player's language and
+// with the plural the count asks for ("32 карты", "13 карт").
+struct ValueLabels {
+    const char* language;
+    const char* chest;  ///< the field prefix: "luckyChest", "silverChest", …
+    const char* cards;
+    const char* worth;
+};
+
+class ChestValueLabels : public ::testing::TestWithParam<ValueLabels> {};
+
+TEST_P(ChestValueLabels, SayTheCardsAndTheGemsOfACard) {
+    const ValueLabels& c = GetParam();
+    Harness::Options options;
+    options.language = c.language;
+    Harness h(options);
+    openShop(h);
+    EXPECT_EQ(h.read("Shop." + std::string(c.chest) + "CardsText"), c.cards);
+    EXPECT_EQ(h.read("Shop." + std::string(c.chest) + "WorthText"), c.worth);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ChestValueLabels,
+                         ::testing::Values(ValueLabels{"en", "luckyChest", "10–13 cards", "6 gems a card"},
+                                           ValueLabels{"en", "silverChest", "26–32 cards", "5 gems a card"},
+                                           ValueLabels{"en", "magicChest", "95–130 cards", "4 gems a card"},
+                                           ValueLabels{"ru", "luckyChest", "10–13 карт", "6 кристаллов за карту"},
+                                           ValueLabels{"ru", "silverChest", "26–32 карты", "5 кристаллов за карту"},
+                                           ValueLabels{"ru", "epicChest", "48–63 карты", "4 кристалла за карту"}),
+                         [](const auto& testCase) { return std::string(testCase.param.language) + "_" + testCase.param.chest; });
+
+// A chest the gems do not pay for shows greyed, and a click on it does nothing.
+TEST(ChestShop, GreysTheChestsTheGemsDoNotPayFor) {
+    Harness h;
+    openShop(h);
+    auto shown = [&](int gems) {
+        h.run("set ResourcesController.gem " + std::to_string(gems));
+        std::string available;
+        for (int number = 1; number <= 4; ++number)
+            available += h.scene().find("ShopChest" + std::to_string(number))->getComponent<engine::Button>()->available() ? 'o' : '-';
+        return available;
+    };
+    EXPECT_EQ(shown(0), "----");
+    EXPECT_EQ(shown(69), "----");
+    EXPECT_EQ(shown(70), "o---");
+    EXPECT_EQ(shown(209), "oo--");
+    EXPECT_EQ(shown(420), "oooo");
+    h.run("set ResourcesController.gem 150\npress ShopChest3\nexpect Shop.errorPopUp false\nexpect ResourcesController.gem 150");
+}
+
 // A tap in the very frame the panel opens, before the panel has started, is no free chest.
 TEST(ChestShop, APurchaseInTheFrameThePanelOpensChargesTheFullPrice) {
     Harness h;

@@ -92,9 +92,10 @@ TEST(Policies, ADuelGoesToTheStrongerAndTheLongerReach) {
 
 TEST(Policies, ChestsSpendsItsGemsOnChestsBeforeUpgrades) {
     TempDir chestsData, upgraderData;
-    // The cards pay for damage upgrades; the gems for those or for one lucky chest, not both.
-    writeSave(chestsData, 80, 40);
-    writeSave(upgraderData, 80, 40);
+    // The cards pay for ten damage upgrades (76 cards, 20 gems); the gems for those or for
+    // one lucky chest, not both.
+    writeSave(chestsData, 80, 80);
+    writeSave(upgraderData, 80, 80);
     auto onSave = [](std::string policy, const TempDir& data) {
         app::SimulationOptions options = run(std::move(policy), 2);
         options.saveInMemory = false;
