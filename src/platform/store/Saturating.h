@@ -15,6 +15,9 @@ constexpr std::int32_t clampedTo32(std::int64_t wide) {
 }
 }  // namespace detail
 
+constexpr bool addOverflows(std::int32_t held, std::int32_t amount) { return __builtin_add_overflow_p(held, amount, std::int32_t{0}); }
+constexpr bool subtractOverflows(std::int32_t held, std::int32_t amount) { return __builtin_sub_overflow_p(held, amount, std::int32_t{0}); }
+
 constexpr std::int32_t saturatingAdd(std::int32_t held, std::int32_t amount) {
     return detail::clampedTo32(std::int64_t{held} + amount);
 }
