@@ -275,6 +275,10 @@ void Physics::forEachNear(int layer, b2Vec2 low, b2Vec2 high, Visit visit) {
     const Grid& grid = grids_[static_cast<size_t>(layer)];
     for (size_t i = 0; i < grid.large.size(); ++i) visit(*grid.large[i]);
     if (grid.width == 0) return;
+    // No collider of the layer stands outside its box: the cells past it are empty.
+    const b2AABB box = boxOfLayer(layer);
+    low = b2Max(low, box.lowerBound);
+    high = b2Min(high, box.upperBound);
     const int left = std::max(cellNumber(low.x - kSmall), grid.left), right = std::min(cellNumber(high.x + kSmall), grid.left + grid.width - 1);
     const int bottom = std::max(cellNumber(low.y - kSmall), grid.bottom), top = std::min(cellNumber(high.y + kSmall), grid.bottom + grid.height - 1);
     for (int y = bottom; y <= top; ++y)
