@@ -275,9 +275,7 @@ long long Turn::energy() const { return player_.game().state().PvPManager.energy
 
 void Turn::settle(const std::string& source) {
     // Every holding is a guarded value: with none written since the last settling, none changed.
-    const std::uint64_t stores = store::guardedStores();
-    if (stores == settledAtStores_) return;
-    settledAtStores_ = stores;
+    if (!storesSinceSettled_.storedSinceLastLook()) return;
     Wallet now = wallet();
     if (now == settled_) return;  // most frames change nothing
     record_.ledger.book(source, settled_, now);

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/store/Guarded.h"
 #include "simulate/FightTactic.h"
 #include "simulate/RunRecord.h"
 #include "simulate/SimulatedPlayer.h"
@@ -95,7 +96,7 @@ private:
     SimulatedPlayer& player_;
     RunRecord& record_;
     Wallet settled_;
-    std::uint64_t settledAtStores_ = ~std::uint64_t{0};  ///< the guarded stores made when settled_ was read
+    store::GuardedStoreWatch storesSinceSettled_;  ///< whether a guarded value was written since settled_ was read
     std::string videoSource_;
     int videoFramesLeft_ = 0;
 };

@@ -81,7 +81,8 @@ Unit::Opponents Unit::nearestOpponents() {
     const float wider = std::max(reach, sight);
     Opponents nearest;
     nearest.inReach = NearestOpponent(physics, object(), at, wider).within(reach, targetMask());
-    nearest.inSight = NearestOpponent(physics, object(), at, wider).within(sight, targetMask());
+    // One in reach is the target: the one in sight is looked for only when none is.
+    if (!nearest.inReach) nearest.inSight = NearestOpponent(physics, object(), at, wider).within(sight, targetMask());
     return nearest;
 }
 

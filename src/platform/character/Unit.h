@@ -55,7 +55,7 @@ public:
 
 private:
     /// The nearest opponents in play whose shapes lie within reach and within sight of the
-    /// unit's centre.
+    /// unit's centre; the one in sight only when none is in reach (it is not needed then).
     struct Opponents {
         engine::Object* inReach = nullptr;
         engine::Object* inSight = nullptr;

@@ -59,6 +59,17 @@ bool standsSmall(b2Vec2 at, const b2AABB& bounds) {
 
 int cellNumber(float coordinate) { return static_cast<int>(std::floor(std::clamp(coordinate, -kFarthest, kFarthest) / kCell)); }
 
+// Whether every object standing in cell (x, y) lies farther from `center` than a search
+// settled within `settled` cares about (the test of Physics::searchCircle's offer, with a
+// margin for rounding): the cell's edges are as near as its objects can be.
+bool plainlyFartherThan(int x, int y, b2Vec2 center, float settled) {
+    const float wanted = settled * (1 + 1e-5f) + 1e-4f;
+    const float dx = std::max({0.0f, static_cast<float>(x) * kCell - center.x, center.x - static_cast<float>(x + 1) * kCell});
+    const float dy = std::max({0.0f, static_cast<float>(y) * kCell - center.y, center.y - static_cast<float>(y + 1) * kCell});
+    const float margin = wanted * 1.001f;
+    return dx > wanted || dy > wanted || dx * dx + dy * dy > margin * margin;
+}
+
 b2Transform placeOf(Vec2 center) {
     b2Transform at;
     at.p.Set(center.x, center.y);
@@ -275,6 +286,10 @@ void Physics::forEachNear(int layer, b2Vec2 low, b2Vec2 high, Visit visit) {
     const Grid& grid = grids_[static_cast<size_t>(layer)];
     for (size_t i = 0; i < grid.large.size(); ++i) visit(*grid.large[i]);
     if (grid.width == 0) return;
+    // No collider of the layer stands outside its box: the cells past it are empty.
+    const b2AABB box = boxOfLayer(layer);
+    low = b2Max(low, box.lowerBound);
+    high = b2Min(high, box.upperBound);
     const int left = std::max(cellNumber(low.x - kSmall), grid.left), right = std::min(cellNumber(high.x + kSmall), grid.left + grid.width - 1);
     const int bottom = std::max(cellNumber(low.y - kSmall), grid.bottom), top = std::min(cellNumber(high.y + kSmall), grid.bottom + grid.height - 1);
     for (int y = bottom; y <= top; ++y)
@@ -561,6 +576,7 @@ void Physics::searchCircle(Vec2 center, float radius, unsigned layerMask, Circle
         const int rings = std::max({x0 - left, right - x0, y0 - bottom, top - y0});
         auto visitCell = [&](int x, int y) {
             if (x < left || x > right || y < bottom || y > top) return;
+            if (plainlyFartherThan(x, y, at.p, search.settledWithin())) return;  // offer would turn every one away
             for (Collider* c : grid.cells[static_cast<size_t>(y - grid.bottom) * static_cast<size_t>(grid.width) + static_cast<size_t>(x - grid.left)]) offer(*c);
         };
         for (int ring = 0; ring <= rings; ++ring) {

@@ -14,51 +14,100 @@ namespace dw::store {
 /// How many tampered in-memory values were detected since the application started.
 int tamperDetections();
 void reportTamper();
-/// Counts every store into a guarded value (the reset of a tampered one too) made on this
-/// thread: a reader that watches many of them every frame, on the thread that plays them,
-/// can tell that none was written since it last looked.
-std::uint64_t guardedStores();
 
 namespace detail {
-std::uint32_t freshMask();
-std::uint32_t secretFromDevice();
+// Per thread: a game's values are written on its own thread, and games playing on several
+// threads share no counter or generator. All are constant-initialised, so reaching them
+// costs no guard.
+inline thread_local std::uint64_t keySource = 0;
+inline thread_local bool storedSinceWatched = true;  ///< for GuardedStoreWatch
 
 // A secret of this run mixed into every check word, so an editor that knows the layout
-// still cannot forge a matching check. Initialised on first use, which keeps it valid for
-// class-wide values constructed before main.
-inline std::uint32_t runSecret() {
-    static const std::uint32_t secret = secretFromDevice();
-    return secret;
-}
+// still cannot forge a matching check. Drawn once, before the first value is made
+// (firstKey), which keeps it valid for class-wide values constructed before main.
+inline std::uint32_t runSecret = 0;
+void drawSecrets();
 
+// A one-to-one function of either word while the other stays, so an edit of one word
+// alone (or of the check) always shows; three instructions, as it runs at every read and
+// every write.
 inline std::uint32_t checkOf(std::uint32_t masked, std::uint32_t mask) {
-    const std::uint32_t h = (masked ^ runSecret()) * 0x9e3779b1u ^ std::rotl(mask, 13) ^ 0x85ebca6bu;
-    return h ^ (h >> 16);
+    return (masked ^ runSecret) * 0x9e3779b1u ^ mask;
 }
 
-// One 32-bit word, masked with a fresh key on every store and sealed by a check word
-// over the masked word and its mask, so neither can be edited alone.
+/// A new value's first key: splitmix64 over a per-thread state seeded once from the
+/// system. Odd, so never 0, and a masked word never holds the plain bits.
+inline std::uint32_t firstKey() {
+    if (keySource == 0) [[unlikely]]
+        drawSecrets();
+    std::uint64_t z = (keySource += 0x9e3779b97f4a7c15ull);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return static_cast<std::uint32_t>((z ^ (z >> 31)) >> 32) | 1u;
+}
+
+/// The key after `key`: a Weyl step, one addition of an even number, so an odd key stays
+/// odd. A key needs no unpredictability, as it sits in memory beside its masked word; what
+/// an editor cannot forge is the check, which takes the run's secret.
+inline std::uint32_t nextKey(std::uint32_t key) { return key + 0x9e3779b8u; }
+
+// One 32-bit word, masked with a key of its own that moves on at every store, and sealed
+// by a check word over the masked word and its key, so neither can be edited alone. The
+// mask is added rather than XORed, which lets an addition to the value flow straight into
+// the masked word. Everything is inline: guarded values are read and written many times
+// a frame.
 class GuardedWord {
 public:
-    void store(std::uint32_t bits);
-    /// The stored bits; a tampered word is counted once, then reset to 0. Read in the
-    /// header: guarded values are read many times a frame.
+    GuardedWord() : mask_(firstKey()) {}
+    GuardedWord(const GuardedWord&) = delete;
+    GuardedWord& operator=(const GuardedWord&) = delete;
+
+    void store(std::uint32_t bits) const { seal(bits + nextKey(mask_)); }
+    /// Stores the loaded bits plus `amount` (wrapping), without unmasking them first.
+    void storeAdded(std::uint32_t amount) const { seal(masked_ + (nextKey(mask_) - mask_) + amount); }
+    /// The stored bits; a tampered word is counted once, then reset to 0.
     std::uint32_t load() const {
         if (checkOf(masked_, mask_) != check_) [[unlikely]]
             return resetTampered();
-        return masked_ ^ mask_;
+        return masked_ - mask_;
     }
     void corruptForTest(std::uint32_t flips) { masked_ ^= flips; }
 
 private:
-    void seal(std::uint32_t bits) const;
+    void seal(std::uint32_t masked) const {
+        const std::uint32_t mask = nextKey(mask_);
+        storedSinceWatched = true;
+        check_ = checkOf(masked, mask);
+        masked_ = masked;
+        mask_ = mask;
+    }
     std::uint32_t resetTampered() const;
 
+    // The check sits between the masked word and its key, which keeps the compiler from
+    // moving the two into one vector register (a detour on every store).
     mutable std::uint32_t masked_ = 0;
-    mutable std::uint32_t mask_ = 0;
     mutable std::uint32_t check_ = 0;
+    mutable std::uint32_t mask_;
 };
 }  // namespace detail
+
+/// Tells whether any guarded value was stored on this thread (the reset of a tampered one
+/// too) since this watch last looked: a reader that watches many of them every frame, on
+/// the thread that plays them, can skip reading them all when none was written. A store
+/// costs one plain write for this, never a counter's read-and-write, which is why a thread
+/// has one watch at most (the game's simulated player). Its first look reports a store.
+class GuardedStoreWatch {
+public:
+    bool storedSinceLastLook() {
+        const bool stored = detail::storedSinceWatched || !looked_;
+        detail::storedSinceWatched = false;
+        looked_ = true;
+        return stored;
+    }
+
+private:
+    bool looked_ = false;
+};
 
 class GuardedInt {
 public:
@@ -74,17 +123,23 @@ public:
     }
 
     std::int32_t get() const { return static_cast<std::int32_t>(word_.load()); }
-    void set(std::int32_t value);
+    void set(std::int32_t value) { word_.store(static_cast<std::uint32_t>(value)); }
     operator std::int32_t() const { return get(); }  // NOLINT
 
     // Saturates at the 32-bit limits (Saturating.h): every balance and counter the game
     // keeps is a GuardedInt, so each of their additions follows the one rule.
     GuardedInt& operator+=(std::int32_t v) {
-        set(saturatingAdd(get(), v));
+        if (addOverflows(get(), v)) [[unlikely]]
+            set(saturatingAdd(get(), v));
+        else
+            word_.storeAdded(static_cast<std::uint32_t>(v));
         return *this;
     }
     GuardedInt& operator-=(std::int32_t v) {
-        set(saturatingSub(get(), v));
+        if (subtractOverflows(get(), v)) [[unlikely]]
+            set(saturatingSub(get(), v));
+        else
+            word_.storeAdded(std::uint32_t{0} - static_cast<std::uint32_t>(v));
         return *this;
     }
     GuardedInt& operator*=(std::int32_t v) {
@@ -125,7 +180,7 @@ public:
     }
 
     float get() const { return std::bit_cast<float>(word_.load()); }
-    void set(float value);
+    void set(float value) { word_.store(std::bit_cast<std::uint32_t>(value)); }
     operator float() const { return get(); }  // NOLINT
 
     GuardedFloat& operator+=(float v) {
@@ -161,7 +216,7 @@ public:
     }
 
     bool get() const { return word_.load() != 0; }
-    void set(bool value);
+    void set(bool value) { word_.store(value ? 1u : 0u); }
     operator bool() const { return get(); }  // NOLINT
 
     void corruptForTest() { word_.corruptForTest(0x1u); }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cstring>
 #include <functional>
@@ -67,32 +68,36 @@ TEST(GuardedInt, ComparesAndConvertsLikeAPlainInt) {
     EXPECT_EQ(copy.get(), 10);
 }
 
-TEST(GuardedStores, EveryWriteOfAnyGuardedValueCountsAndNoReadDoes) {
+TEST(GuardedStoreWatch, SeesEveryWriteOfAnyGuardedValueAndNoRead) {
     GuardedInt gold = 5;
     GuardedFloat speed = 1.5f;
     GuardedBool seen = false;
+    GuardedStoreWatch watch;
+    EXPECT_TRUE(watch.storedSinceLastLook()) << "a new watch has seen nothing yet";
     struct Step {
         const char* what;
         std::function<void()> act;
-        std::uint64_t stores;
+        bool stored;
     };
     const std::vector<Step> steps = {
-        {"reads", [&] { EXPECT_EQ(gold + static_cast<int>(speed) + static_cast<int>(seen), 6); }, 0},
-        {"an int added to", [&] { gold += 3; }, 1},
-        {"a float set", [&] { speed = 2.0f; }, 1},
-        {"a bool set to what it holds", [&] { seen = false; }, 1},
+        {"reads", [&] { EXPECT_EQ(gold + static_cast<int>(speed) + static_cast<int>(seen), 6); }, false},
+        {"an int added to", [&] { gold += 3; }, true},
+        {"an int subtracted from", [&] { gold -= 1; }, true},
+        {"an int stopped at the top", [&] { gold += std::numeric_limits<std::int32_t>::max(); }, true},
+        {"a float set", [&] { speed = 2.0f; }, true},
+        {"a bool set to what it holds", [&] { seen = false; }, true},
         {"a tampered value, reset as it is read", [&] {
              gold.corruptForTest();
              EXPECT_EQ(gold.get(), 0);
          },
-         1},
-        {"the reset value read again", [&] { EXPECT_EQ(gold.get(), 0); }, 0},
+         true},
+        {"the reset value read again", [&] { EXPECT_EQ(gold.get(), 0); }, false},
+        {"nothing at all", [] {}, false},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
-        const std::uint64_t before = guardedStores();
         step.act();
-        EXPECT_EQ(guardedStores() - before, step.stores);
+        EXPECT_EQ(watch.storedSinceLastLook(), step.stored);
     }
 }
 
@@ -175,6 +180,47 @@ TEST(GuardedValues, TamperedValueIsCountedOnceAndReadsAsZero) {
         SCOPED_TRACE("bool");
         expectTamperCaughtOnce<GuardedBool, bool>(true, true);
     }
+}
+
+// What a memory editor sees: the value's three words. Changing any one of them, by one bit
+// or many, is caught, however many times the value was written before.
+TEST(GuardedValues, AnEditOfAnyOneWordIsCaught) {
+    constexpr size_t kWords = sizeof(GuardedInt) / sizeof(std::uint32_t);
+    const std::vector<std::uint32_t> edits = {1u, 0x80000000u, 0x00010000u, 0xffffffffu, 0x5a5a5a5au, 123456789u};
+    for (size_t word = 0; word < kWords; ++word) {
+        for (std::uint32_t edit : edits) {
+            for (int writes : {1, 1000}) {
+                SCOPED_TRACE(::testing::Message() << "word " << word << ", edit " << edit << ", " << writes << " writes");
+                GuardedInt gold = 0;
+                for (int i = 0; i < writes; ++i) gold += 7;
+                ASSERT_EQ(gold.get(), 7 * writes);
+                std::uint32_t words[kWords];
+                std::memcpy(words, &gold, sizeof words);  // NOLINT(bugprone-undefined-memory-manipulation): the bytes a memory editor sees
+                words[word] ^= edit;
+                std::memcpy(static_cast<void*>(&gold), words, sizeof words);  // NOLINT(bugprone-undefined-memory-manipulation): writes as a memory editor would
+                const int before = tamperDetections();
+                EXPECT_EQ(gold.get(), 0);
+                EXPECT_EQ(tamperDetections(), before + 1);
+            }
+        }
+    }
+}
+
+// Each value has a key of its own that moves on at every write, so the same number never
+// shows the same words: a search of memory for a value's words finds nothing to follow.
+TEST(GuardedValues, TheSameNumberNeverLooksTheSameInMemory) {
+    auto wordsOf = [](const GuardedInt& value) {
+        std::array<std::uint32_t, sizeof(GuardedInt) / sizeof(std::uint32_t)> words{};
+        std::memcpy(words.data(), &value, sizeof words);  // NOLINT(bugprone-undefined-memory-manipulation): the bytes a memory editor sees
+        return words;
+    };
+    GuardedInt gold = 500;
+    const GuardedInt other = 500;
+    const auto first = wordsOf(gold);
+    EXPECT_NE(first, wordsOf(other)) << "two values holding 500";
+    gold = 500;
+    EXPECT_NE(first, wordsOf(gold)) << "the same value written 500 again";
+    EXPECT_EQ(gold.get(), 500);
 }
 
 TEST(GuardedValues, CopyOfATamperedValueIsZero) {
