@@ -49,6 +49,29 @@ TEST(WholeRaid, AnUpgradedArmyDestroysEveryDieOfAnEasyBase) {
     EXPECT_EQ(h.read("BattleResources.diceSpawn"), h.read("BattleResources.diceDeath"));
 }
 
+TEST(WholeRaid, AMixOfLightUnitsWinsTheFirstRaidsOfANewPlayer) {
+    for (std::uint32_t seed : {1u, 2u, 3u, 4u}) {
+        Harness::Options options;
+        options.seed = seed;
+        Harness h(options);  // army level 1, no level cleared: the base rolls around its easiest
+        enterScene(h, "Raid");
+        ASSERT_LE(std::stoi(h.read("AiSlots.complexity")), 40) << "seed " << seed;
+        // A Serenity to soak the dice's shots with Tigers behind it, as many as the energy buys.
+        const int mix[] = {2, 1, 1, 1, 1};
+        int bought = 0;
+        for (int second = 0; second < 300 && h.read("timescale") == "1"; ++second) {
+            for (std::string before; before != h.read("BattleResources.energyBattle");) {
+                before = h.read("BattleResources.energyBattle");
+                h.run("call SpawnArmy.SpawnArmy" + std::to_string(mix[bought % 5]));
+                if (before != h.read("BattleResources.energyBattle")) ++bought;
+                else if (mix[bought % 5] != 1) ++bought;  // too dear for now: the next of the mix
+            }
+            h.wait(1);
+        }
+        EXPECT_EQ(h.read("BattleResources.winWindow"), "true") << "seed " << seed << ", dice " << h.read("BattleResources.diceSpawn") << " fallen " << h.read("BattleResources.diceDeath") << " complexity " << h.read("AiSlots.complexity");
+    }
+}
+
 TEST(WholeRaid, AnArmyThatSpendsAllItsEnergyAndFallsLosesTheRaid) {
     Harness h;
     h.run("set UpgradeArmy.army1Hp 30\nset UpgradeArmy.army1Damage 1");
