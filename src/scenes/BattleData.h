@@ -25,7 +25,7 @@ struct UnitKind {
     float reach = 0.3f;         ///< world units to an opponent's shape
     float attackInterval = 1;   ///< seconds of game time
     float projectileSpeed = 0;  ///< world units per second; 0 for a melee unit
-    std::int32_t health = 100;  ///< the opponent's units only; the player's come from the upgrades
+    std::int32_t health = 100;  ///< the opponent's units without army tables; otherwise both sides' come from them
     std::int32_t damage = 10;
     int bonusAgainst = 0;   ///< the army type (1 to 4) it counters, hitting it harder; 0: none
     float bonusFactor = 1;  ///< its damage against that type, as a multiple

@@ -13,10 +13,10 @@
 #include "battle/SpawnEnemyBattle.h"
 #include "battle/UnitCosts.h"
 #include "core/TableAssets.h"
+#include "platform/character/DamageOnTouch.h"
 #include "platform/character/Health.h"
 #include "platform/character/Layers.h"
 #include "platform/character/Unit.h"
-#include "platform/character/DamageOnTouch.h"
 #include "platform/content/TableLibrary.h"
 #include "platform/engine/Widgets.h"
 
@@ -141,8 +141,7 @@ TEST(OpponentStrength, FollowsThePlayersArmyLevelsAndTheCampaignsDifficulty) {
         int level;
     };
     // The mean army level, plus 1, plus half a level a band of 10 difficulty points (rounded).
-    const Case cases[] = {{{{1, 1, 1, 1}, 0}, 2}, {{{3, 3, 3, 3}, 0}, 4}, {{{1, 1, 1, 1}, 40}, 4}, {{{5, 5, 1, 1}, 25}, 5},
-                          {{{9, 9, 9, 9}, 100}, 15}};
+    const Case cases[] = {{{{1, 1, 1, 1}, 0}, 2}, {{{3, 3, 3, 3}, 0}, 4}, {{{1, 1, 1, 1}, 40}, 4}, {{{5, 5, 1, 1}, 25}, 5}, {{{9, 9, 9, 9}, 100}, 15}};
     Harness h;
     SpawnEnemyBattle& opponent = emptyBattle(h, 0);
     opponent.strength = {1, 1, 10, 0.5f, 0, 150, 50, 0};
@@ -214,9 +213,7 @@ TEST(RaidProgress, TheBaseGrowsWithTheArmyLevelsAndTheCampaignsDifficulty) {
         std::string_view preset;
     };
     // 10, plus 5 an army level above 1, plus 3 a band of 10 difficulty points, at most 99.
-    const Case cases[] = {{{{1, 1, 1, 1}, 0}, 10, "AiVeryEasy"}, {{{3, 3, 3, 3}, 9}, 20, "AiEasy"},
-                          {{{3, 3, 3, 3}, 100}, 50, "AiNormal"}, {{{5, 5, 1, 1}, 55}, 35, "AiEasy"},
-                          {{{20, 20, 20, 20}, 200}, 99, "AiVeryHard"}};
+    const Case cases[] = {{{{1, 1, 1, 1}, 0}, 10, "AiVeryEasy"}, {{{3, 3, 3, 3}, 9}, 20, "AiEasy"}, {{{3, 3, 3, 3}, 100}, 50, "AiNormal"}, {{{5, 5, 1, 1}, 55}, 35, "AiEasy"}, {{{20, 20, 20, 20}, 200}, 99, "AiVeryHard"}};
     Harness h;
     enterScene(h, "Raid");
     AiSlots& slots = h.component<AiSlots>();
