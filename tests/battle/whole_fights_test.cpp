@@ -1,8 +1,11 @@
 // Whole fights, fought to their end by the units alone: the player only buys.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "FightPlay.h"
 #include "battle/AiSlots.h"
+#include "battle/UnitCosts.h"
 
 namespace dw::test {
 namespace {
@@ -49,26 +52,29 @@ TEST(WholeRaid, AnUpgradedArmyDestroysEveryDieOfAnEasyBase) {
     EXPECT_EQ(h.read("BattleResources.diceSpawn"), h.read("BattleResources.diceDeath"));
 }
 
+/// Buys the units of `mix` in turn, from `next` on, while the raid's energy covers the next one.
+void buyInTurn(Harness& h, const std::vector<int>& mix, size_t& next) {
+    for (int type = mix[next % mix.size()]; std::stoi(h.read("BattleResources.energyBattle")) >= battle::costOf(battle::kRaidCosts, type);
+         type = mix[++next % mix.size()])
+        h.run("call SpawnArmy.SpawnArmy" + std::to_string(type));
+}
+
 TEST(WholeRaid, AMixOfLightUnitsWinsTheFirstRaidsOfANewPlayer) {
     for (std::uint32_t seed : {1u, 2u, 3u, 4u}) {
         Harness::Options options;
         options.seed = seed;
-        Harness h(options);  // army level 1, no level cleared: the base rolls around its easiest
+        Harness h(options);  // army level 1, no level cleared: the base rolls its easiest preset
         enterScene(h, "Raid");
-        ASSERT_LE(std::stoi(h.read("AiSlots.complexity")), 40) << "seed " << seed;
+        ASSERT_EQ(AiSlots::presetFor(std::stoi(h.read("AiSlots.complexity"))).name, "AiVeryEasy") << "seed " << seed;
         // A Serenity to soak the dice's shots with Tigers behind it, as many as the energy buys.
-        const int mix[] = {2, 1, 1, 1, 1};
-        int bought = 0;
+        const std::vector<int> mix = {2, 1, 1, 1, 1};
+        size_t next = 0;
         for (int second = 0; second < 300 && h.read("timescale") == "1"; ++second) {
-            for (std::string before; before != h.read("BattleResources.energyBattle");) {
-                before = h.read("BattleResources.energyBattle");
-                h.run("call SpawnArmy.SpawnArmy" + std::to_string(mix[bought % 5]));
-                if (before != h.read("BattleResources.energyBattle")) ++bought;
-                else if (mix[bought % 5] != 1) ++bought;  // too dear for now: the next of the mix
-            }
+            buyInTurn(h, mix, next);
             h.wait(1);
         }
-        EXPECT_EQ(h.read("BattleResources.winWindow"), "true") << "seed " << seed << ", dice " << h.read("BattleResources.diceSpawn") << " fallen " << h.read("BattleResources.diceDeath") << " complexity " << h.read("AiSlots.complexity");
+        EXPECT_EQ(h.read("BattleResources.winWindow"), "true")
+            << "seed " << seed << ": " << h.read("BattleResources.diceDeath") << " of " << h.read("BattleResources.diceSpawn") << " dice fell";
     }
 }
 

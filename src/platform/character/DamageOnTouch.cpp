@@ -1,5 +1,7 @@
 #include "platform/character/DamageOnTouch.h"
 
+#include <cmath>
+
 #include "platform/character/Health.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Physics.h"
@@ -10,7 +12,7 @@ void DamageOnTouch::onEnable() { hits_ = 0; }
 
 std::int32_t DamageOnTouch::damageTo(const engine::Object& target) const {
     if (bonusAgainst.empty() || target.name() != bonusAgainst) return damageCaused;
-    return static_cast<std::int32_t>(static_cast<float>(damageCaused) * bonusFactor + 0.5f);
+    return static_cast<std::int32_t>(std::lround(static_cast<double>(damageCaused) * bonusFactor));
 }
 
 void DamageOnTouch::onTriggerEnter(engine::Collider& other) {
