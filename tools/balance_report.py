@@ -257,6 +257,10 @@ def won_share(kind):
     return measure
 
 
+def army_types_sent(run, peers):
+    return sum(1 for count in run.get("unitsSent", {}).values() if count > 0) if "unitsSent" in run else None
+
+
 def fewest_defeats_per_span(run, peers):
     windows = [lost for _, _, lost in spans(run)]
     return min(windows) if windows else None
@@ -297,6 +301,10 @@ GOALS = [
      "plot": "fights"},
     {"goal": "share of raids won", "policies": ["fighter"], "measure": won_share("Raid"), "low": 0.3, "high": 0.6,
      "plot": "fights"},
+    {"goal": "army types sent in fights", "policies": ["fighter"], "measure": army_types_sent, "low": 4, "high": None,
+     "plot": "fights"},
+    {"goal": "share of battles won sending the dearest unit only", "policies": ["upgrader"], "measure": won_share("Battle"),
+     "low": None, "high": 0.25, "plot": "fights"},
     {"goal": "fewest defeats in a 20-minute span from level 20", "policies": ["saver"], "measure": fewest_defeats_per_span,
      "low": 1, "high": None, "plot": "streak"},
     {"goal": "most defeats in a row from level 20", "policies": ["saver"], "measure": longest_streak_from_20,

@@ -298,8 +298,8 @@ def raid_dice():
 
     return count, {
         "dieLevel": [weapon(l) * 12 // count for l in levels(count)],
-        "health": [nearest(150 * 1.09 ** weapon(l)) for l in levels(count)],
-        "damage": [nearest(6 * 1.07 ** weapon(l)) for l in levels(count)],
+        "health": [nearest(90 * 1.11 ** weapon(l)) for l in levels(count)],
+        "damage": [nearest(4 * 1.085 ** weapon(l)) for l in levels(count)],
         "shotsPerMinute": [nearest(46 + 40 * weapon(l) / (count - 1)) for l in levels(count)],
         "range": [round(3.2 + 0.04 * weapon(l), 2) for l in levels(count)],
     }

@@ -31,12 +31,19 @@ std::string unitButton(const std::string& scene, int type) {
     return (scene == "Battle" ? "SpawnArmyBattle.SpawnArmy" : "SpawnArmy.SpawnArmy") + std::to_string(type);
 }
 
+/// Presses the unit button of `type`; a unit sent is counted in the run's record.
+bool sendUnit(Turn& turn, const std::string& scene, int type) {
+    if (!turn.press(unitButton(scene, type), "fights")) return false;
+    ++turn.record().unitsSent[kTypeNames[type - 1]];
+    return true;
+}
+
 class DearestFirst : public FightTactic {
 public:
     void sendUnits(Turn& turn, const std::string& scene) override {
         int sent = 0;
         for (int type = battle::kUnitTypes; type >= 1 && sent < kUnitsPerLook;)
-            if (turn.press(unitButton(scene, type), "fights")) ++sent;
+            if (sendUnit(turn, scene, type)) ++sent;
             else --type;
     }
 };
@@ -79,16 +86,31 @@ private:
     static FighterStats seen(engine::Object& foe, const character::Unit& unit) {
         auto* health = foe.getComponent<character::Health>();
         auto* touch = foe.getComponent<character::DamageOnTouch>();
-        double damage = touch ? touch->damageCaused : 0;
+        double damage = unit.shotDamage >= 0 ? unit.shotDamage : touch ? touch->damageCaused
+                                                                       : 0;
         return {health ? static_cast<double>(health->currentHealth) : 1, damage / std::max(0.05f, unit.attackInterval), unit.reach,
                 unit.speed};
     }
 
-    /// The type that trades best for its price against this foe (see tradeValue).
+    /// Either side's damage against the type it counters, as the unit's bonus makes it.
+    static FighterStats against(FighterStats stats, const scenes::UnitKind& kind, int otherType) {
+        if (kind.bonusAgainst == otherType) stats.damagePerSecond *= kind.bonusFactor;
+        return stats;
+    }
+
+    /// The type that trades best for its price against this foe (see tradeValue), bonuses counted.
     int answerTo(Turn& turn, const FighterStats& foe, int foeType) const {
-        std::array<FighterStats, battle::kUnitTypes> army;
-        for (int type = 1; type <= battle::kUnitTypes; ++type) army[static_cast<size_t>(type - 1)] = mine(turn, type);
-        return counterTo(army, foe, foeType);
+        int best = 1;
+        double bestValue = -1;
+        for (int type = 1; type <= battle::kUnitTypes; ++type) {
+            FighterStats me = against(mine(turn, type), data_.player[static_cast<size_t>(type - 1)], foeType);
+            FighterStats them = against(foe, data_.opponent[static_cast<size_t>(foeType - 1)], type);
+            if (double value = tradeValue(me, type, them, foeType); value > bestValue) {
+                best = type;
+                bestValue = value;
+            }
+        }
+        return best;
     }
 
     void sendForBattle(Turn& turn, const std::string& scene, engine::Scene& current) {
@@ -102,11 +124,11 @@ private:
             if (auto* health = foe.getComponent<character::Health>(); health && health->isDead()) continue;
             if (isAnswered(foe)) continue;
             // The counter waits for its price: a cheaper unit sent now would lose the duel.
-            if (!turn.press(unitButton(scene, answerTo(turn, seen(foe, *unit), *typeNamed(foe.name()))), "fights")) return;
+            if (!sendUnit(turn, scene, answerTo(turn, seen(foe, *unit), *typeNamed(foe.name())))) return;
             answered_.push_back(foe.weak_from_this());
             ++sent;
         }
-        if (sent == 0 && battleEnergy(turn) >= kPushEnergy) turn.press(unitButton(scene, pushType(turn)), "fights");
+        if (sent == 0 && battleEnergy(turn) >= kPushEnergy) sendUnit(turn, scene, pushType(turn));
     }
 
     bool isAnswered(const engine::Object& foe) const {
@@ -121,7 +143,8 @@ private:
             double value = 0;
             for (int foeType = 1; foeType <= battle::kUnitTypes; ++foeType) {
                 const scenes::UnitKind& kind = data_.opponent[static_cast<size_t>(foeType - 1)];
-                value += tradeValue(mine(turn, type), type, statsOf(kind, kind.health, kind.damage), foeType);
+                FighterStats foe = against(statsOf(kind, kind.health, kind.damage), kind, type);
+                value += tradeValue(against(mine(turn, type), data_.player[static_cast<size_t>(type - 1)], foeType), type, foe, foeType);
             }
             if (value > bestValue) {
                 best = type;
@@ -145,7 +168,7 @@ private:
                 bestValue = value;
             }
         }
-        for (int sent = 0; sent < kUnitsPerLook && turn.press(unitButton(scene, best), "fights"); ++sent) {
+        for (int sent = 0; sent < kUnitsPerLook && sendUnit(turn, scene, best); ++sent) {
         }
     }
 

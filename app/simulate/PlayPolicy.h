@@ -36,6 +36,7 @@ public:
     Turn(SimulatedPlayer& player, RunRecord& record) : player_(player), record_(record) {}
 
     SimulatedPlayer& player() { return player_; }
+    RunRecord& record() { return record_; }
     Wallet wallet();
     // One holding of the wallet, read alone: the checks of a turn ask for one at a time.
     long long gold() const;

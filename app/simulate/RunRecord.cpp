@@ -95,6 +95,8 @@ void printSummary(std::ostream& out, const RunRecord& run) {
     out << "\n  fights:";
     if (run.fights.empty()) out << " none";
     for (const auto& [scene, count] : run.fights) out << " " << scene << " " << count;
+    if (!run.unitsSent.empty()) out << "\n  units sent:";
+    for (const auto& [type, count] : run.unitsSent) out << " " << type << " " << count;
     if (run.sessions > 1) out << "\n  sessions: " << run.sessions << ", daily prizes claimed " << run.dailyPrizes;
     if (run.videosWatched > 0) out << "\n  rewarded videos: " << run.videosWatched;
     out << "\n  bosses: " << run.bosses.size() << ", mean share of the walk used " << std::setprecision(0)
@@ -136,6 +138,7 @@ nlohmann::json toJson(const RunRecord& run) {
             {"milestones", run.milestones},
             {"upgrades", run.upgrades},
             {"fights", run.fights},
+            {"unitsSent", run.unitsSent},
             {"fightLog", fightLog},
             {"sessions", run.sessions},
             {"dailyPrizes", run.dailyPrizes},

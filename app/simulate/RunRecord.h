@@ -78,10 +78,11 @@ struct RunRecord {
     std::map<std::string, int> upgrades;  ///< upgrades bought, by track or army type
     /// Fights entered ("Battle", "Raid") and their outcomes ("Battle won", "Raid lost").
     std::map<std::string, int> fights;
-    std::vector<FightOutcome> fightLog;  ///< every fight's outcome in order
-    int sessions = 0;                    ///< sessions of play (a daily player's days)
-    int dailyPrizes = 0;                 ///< daily prizes claimed
-    int videosWatched = 0;               ///< rewarded videos pressed
+    std::map<std::string, int> unitsSent;  ///< units sent in fights, by army type ("Tiger")
+    std::vector<FightOutcome> fightLog;    ///< every fight's outcome in order
+    int sessions = 0;                      ///< sessions of play (a daily player's days)
+    int dailyPrizes = 0;                   ///< daily prizes claimed
+    int videosWatched = 0;                 ///< rewarded videos pressed
     Ledger ledger;
     std::vector<std::string> scenesVisited;
     std::vector<std::string> notes;  ///< what went wrong or looked wrong (a dead end, a stuck game)

@@ -1,5 +1,8 @@
 #include "battle/AiSlots.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/engine/Engine.h"
 
 namespace dw {
@@ -25,8 +28,16 @@ const AiSlots::Preset& AiSlots::presetFor(std::int32_t roll) {
 
 void AiSlots::awake() { FormulaComplexity(); }
 
+double AiSlots::centreComplexity() const {
+    const GameState& state = gameState(engine());
+    return progress.complexityAtStart + progress.complexityPerArmyLevel * (battle::meanArmyLevel(state.UpgradeArmy) - 1) +
+           progress.complexityPerBand * battle::difficultyBand(state.LevelManager, progress.difficultyPerBand);
+}
+
 void AiSlots::FormulaComplexity() {
-    gameState(engine()).AiSlots.complexity = engine().random().range(1, 100);
+    std::int32_t spread = std::max(progress.spread, 0);
+    std::int32_t rolled = static_cast<std::int32_t>(std::lround(centreComplexity())) + engine().random().range(-spread, spread + 1);
+    gameState(engine()).AiSlots.complexity = std::clamp(rolled, 1, 99);
     Apply(presetFor(gameState(engine()).AiSlots.complexity));
 }
 

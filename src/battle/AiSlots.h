@@ -1,6 +1,7 @@
 #pragma once
 // The raid's enemy base. When the scene is created, before any slot starts, it rolls the
-// raid's difficulty `complexity` (1 to 99) and applies the preset of its band: every slot
+// raid's difficulty `complexity` (1 to 99) around the player's progress (OpponentRules.h:
+// army levels and campaign difficulty) and applies the preset of its band: every slot
 // is given a weapon number drawn from the preset's range. A negative number, or one past
 // the slot's list of dice, leaves the slot empty; harder presets reach further into the
 // lists, where the stronger dice are.
@@ -8,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "battle/OpponentRules.h"
 #include "core/GameState.h"
 #include "platform/engine/Component.h"
 
@@ -29,7 +31,10 @@ public:
     static const Preset& presetFor(std::int32_t complexity);
 
     std::vector<AiActivation*> ai;  ///< the base's slots, in order
+    battle::RaidProgress progress;  ///< scene data
 
+    /// The difficulty the player's progress asks for, before the roll's spread.
+    double centreComplexity() const;
     /// Rolls the difficulty and applies its preset.
     void FormulaComplexity();
     /// Gives every slot a weapon number drawn from `preset`'s range.

@@ -10,6 +10,8 @@ namespace dw::battle {
 inline constexpr int kUnitTypes = 4;
 inline constexpr std::array<std::int32_t, kUnitTypes> kBattleCosts = {10, 15, 20, 25};
 inline constexpr std::array<std::int32_t, kUnitTypes> kRaidCosts = {10, 20, 40, 60};
+/// The names of the units of each type on the field, on either side.
+inline constexpr std::array<const char*, kUnitTypes> kUnitNames = {"Tiger", "Serenity", "Falcon", "Prometheus"};
 
 /// The price of `type` (1 to 4) in `costs`; types outside 1 to 4 cannot be bought.
 constexpr std::int32_t costOf(const std::array<std::int32_t, kUnitTypes>& costs, int type) {

@@ -47,6 +47,9 @@ UnitKind unitOf(const json& node) {
     kind.projectileSpeed = realOf(node, "projectileSpeed", kind.projectileSpeed);
     kind.health = countOf(node, "health", kind.health);
     kind.damage = countOf(node, "damage", kind.damage);
+    kind.bonusAgainst = countOf(node, "bonusAgainst", 0);
+    if (kind.bonusAgainst > 4) throw Bad{"'bonusAgainst' must be an army type from 1 to 4"};
+    kind.bonusFactor = realOf(node, "bonusFactor", kind.bonusFactor);
     return kind;
 }
 
@@ -100,6 +103,46 @@ void readNations(const json& list, std::array<Nation, 7>& nations) {
     }
 }
 
+float signedOf(const json& node, const char* key, float fallback) {
+    if (!node.contains(key)) return fallback;
+    const json& v = node.at(key);
+    if (!v.is_number() || !std::isfinite(v.get<double>())) throw Bad{std::string("'") + key + "' must be a number"};
+    return v.get<float>();
+}
+
+std::int32_t wholeOf(const json& node, const char* key, std::int32_t fallback) {
+    if (!node.contains(key)) return fallback;
+    const json& v = node.at(key);
+    if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > INT32_MAX)
+        throw Bad{std::string("'") + key + "' must be a whole number from 0"};
+    return static_cast<std::int32_t>(v.get<long long>());
+}
+
+battle::OpponentStrength strengthOf(const json& node) {
+    if (!node.is_object()) throw Bad{"'opponentStrength' must be an object"};
+    battle::OpponentStrength s;
+    s.levelPerArmyLevel = signedOf(node, "levelPerArmyLevel", s.levelPerArmyLevel);
+    s.levelOffset = signedOf(node, "levelOffset", s.levelOffset);
+    s.difficultyPerBand = countOf(node, "difficultyPerBand", s.difficultyPerBand);
+    s.levelPerBand = signedOf(node, "levelPerBand", s.levelPerBand);
+    s.levelSpread = wholeOf(node, "levelSpread", s.levelSpread);
+    s.healthPercent = countOf(node, "healthPercent", s.healthPercent);
+    s.damagePercent = countOf(node, "damagePercent", s.damagePercent);
+    s.answerPercent = wholeOf(node, "answerPercent", s.answerPercent);
+    return s;
+}
+
+battle::RaidProgress progressOf(const json& node) {
+    if (!node.is_object()) throw Bad{"'raidProgress' must be an object"};
+    battle::RaidProgress p;
+    p.complexityAtStart = signedOf(node, "complexityAtStart", p.complexityAtStart);
+    p.complexityPerArmyLevel = signedOf(node, "complexityPerArmyLevel", p.complexityPerArmyLevel);
+    p.complexityPerBand = signedOf(node, "complexityPerBand", p.complexityPerBand);
+    p.difficultyPerBand = countOf(node, "difficultyPerBand", p.difficultyPerBand);
+    p.spread = wholeOf(node, "spread", p.spread);
+    return p;
+}
+
 BattleData fromJson(const json& root) {
     if (!root.is_object()) throw Bad{"the file must hold one object"};
     BattleData data;
@@ -109,9 +152,18 @@ BattleData fromJson(const json& root) {
     data.opponentBaseHealth = countOf(root, "opponentBaseHealth", data.opponentBaseHealth);
     if (root.contains("raidSlots")) data.raidSlots = slotsOf(root["raidSlots"]);
     if (root.contains("nations")) readNations(root["nations"], data.nations);
+    if (root.contains("opponentStrength")) data.opponentStrength = strengthOf(root["opponentStrength"]);
+    if (root.contains("raidProgress")) data.raidProgress = progressOf(root["raidProgress"]);
     return data;
 }
 }  // namespace
+
+std::array<int, 4> countersOf(const std::array<UnitKind, 4>& side) {
+    std::array<int, 4> counters{};
+    for (int type = 1; type <= 4; ++type)
+        if (int countered = side[static_cast<size_t>(type - 1)].bonusAgainst) counters[static_cast<size_t>(countered - 1)] = type;
+    return counters;
+}
 
 const std::vector<std::string>& Nation::namesIn(std::string_view language) const {
     auto local = localNames.find(language);

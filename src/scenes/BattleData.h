@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "battle/OpponentRules.h"
 #include "platform/engine/Math.h"
 
 namespace dw::scenes {
@@ -24,8 +25,10 @@ struct UnitKind {
     float reach = 0.3f;         ///< world units to an opponent's shape
     float attackInterval = 1;   ///< seconds of game time
     float projectileSpeed = 0;  ///< world units per second; 0 for a melee unit
-    std::int32_t health = 100;  ///< the opponent's units only; the player's come from the upgrades
+    std::int32_t health = 100;  ///< the opponent's units without army tables; otherwise both sides' come from them
     std::int32_t damage = 10;
+    int bonusAgainst = 0;   ///< the army type (1 to 4) it counters, hitting it harder; 0: none
+    float bonusFactor = 1;  ///< its damage against that type, as a multiple
     bool ranged() const { return projectileSpeed > 0; }
 };
 
@@ -46,7 +49,12 @@ struct BattleData {
     std::int32_t opponentBaseHealth = 1000;
     std::vector<engine::Vec2> raidSlots;  ///< world positions of the raid base's slots
     std::array<Nation, 7> nations{};      ///< China, Germany, Russia, Ukraine, Japan, Korea, England
+    battle::OpponentStrength opponentStrength;
+    battle::RaidProgress raidProgress;
 };
+
+/// For each type, the type of `side` whose bonus is against it (the answer to it); 0: none.
+std::array<int, 4> countersOf(const std::array<UnitKind, 4>& side);
 
 /// Reads `file`; problems go to `report` and leave the defaults in place.
 BattleData readBattleData(const std::filesystem::path& file, std::ostream& report);

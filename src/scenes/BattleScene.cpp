@@ -53,6 +53,8 @@ void buildBattle(Scene& scene, const BattleData& data) {
     buttons.pvpBattle = &energy;
     placeSpawners(scene, {&buttons.army1, &buttons.army2, &buttons.army3, &buttons.army4}, FightSide::Player, kPlayerSpawnY, "ArmySpawner");
     auto& opponent = scene.createObject("Opponent").addComponent<SpawnEnemyBattle>();
+    opponent.strength = data.opponentStrength;
+    opponent.counters = countersOf(data.opponent);
     placeSpawners(scene, {&opponent.army1, &opponent.army2, &opponent.army3, &opponent.army4}, FightSide::Opponent, kOpponentSpawnY,
                   "FoeSpawner");
 

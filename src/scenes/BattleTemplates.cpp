@@ -31,6 +31,13 @@ const char* sideName(FightSide side) {
 
 bool isPlayer(FightSide side) { return side != FightSide::Opponent; }
 
+/// A unit's hits, or its shots', are `bonusFactor` times as hard on the type it counters.
+void counterBonus(character::DamageOnTouch& damage, const UnitKind& kind) {
+    if (kind.bonusAgainst < 1 || kind.bonusAgainst > 4) return;
+    damage.bonusAgainst = kTypeNames[kind.bonusAgainst - 1];
+    damage.bonusFactor = kind.bonusFactor;
+}
+
 std::string shotTemplate(FightSide side, int type) { return std::string(sideName(side)) + "Shot" + std::to_string(type); }
 
 engine::Object& buildShot(engine::Scene& scene, engine::Object* parent, const std::string& name, int targetLayer,
@@ -52,8 +59,10 @@ engine::Object& buildUnitShot(engine::Scene& scene, engine::Object* parent, Figh
     int target = isPlayer(side) ? kOpponentSideLayer : kPlayerSideLayer;
     float size = type == 4 ? 0.34f : 0.22f;  // Prometheus throws heavy shells
     engine::Object& shot = buildShot(scene, parent, shotTemplate(side, type), target, size, isPlayer(side) ? "shotArmy" : "shotFoe");
+    auto& damage = *shot.getComponent<character::DamageOnTouch>();
+    counterBonus(damage, kind);
     if (isPlayer(side)) shot.addComponent<ArmyBulletLevel>().armyId = type;
-    else shot.getComponent<character::DamageOnTouch>()->damageCaused = kind.damage;
+    else damage.damageCaused = kind.damage;
     return shot;
 }
 
@@ -76,6 +85,7 @@ engine::Object& buildUnit(engine::Scene& scene, engine::Object* parent, FightSid
     auto& damage = unit.addComponent<character::DamageOnTouch>();
     damage.onceOnly = false;
     damage.targetLayer = player ? kOpponentSideLayer : kPlayerSideLayer;
+    counterBonus(damage, kind);
     if (player) {
         unit.addComponent<ArmyHealthLevel>().armyId = type;
         unit.addComponent<ArmyBulletLevel>().armyId = type;

@@ -28,6 +28,7 @@ void buildWall(Scene& scene) {
 void buildBase(Scene& scene, const BattleData& data) {
     Object& base = scene.createObject("EnemyBase");
     auto& slots = base.addComponent<AiSlots>();
+    slots.progress = data.raidProgress;
     int number = 0;
     for (engine::Vec2 at : data.raidSlots) {
         Object& slotObject = scene.createObject("Slot" + std::to_string(number++), &base);

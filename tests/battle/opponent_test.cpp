@@ -1,18 +1,39 @@
-// The computer opponent: its army in a battle, the raid base's presets and slots, its identity.
+// The computer opponent: its army in a battle (its answers and its strength), the raid base's
+// presets, slots and growth with the player, its identity.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <map>
 #include <set>
 
 #include "FightPlay.h"
 #include "battle/AiFlag.h"
 #include "battle/AiSlots.h"
+#include "battle/SpawnEnemyBattle.h"
 #include "battle/UnitCosts.h"
+#include "core/TableAssets.h"
+#include "platform/character/DamageOnTouch.h"
+#include "platform/character/Health.h"
 #include "platform/character/Layers.h"
+#include "platform/character/Unit.h"
+#include "platform/content/TableLibrary.h"
 #include "platform/engine/Widgets.h"
 
 namespace dw::test {
 namespace {
+
+/// The army levels and campaign difficulty a test sets the player at.
+struct Progress {
+    std::array<int, 4> armyLevels;
+    int difficulty;
+};
+
+void setProgress(Harness& h, const Progress& p) {
+    for (int type = 1; type <= 4; ++type)
+        h.run("set UpgradeArmy.army" + std::to_string(type) + "Level " + std::to_string(p.armyLevels[static_cast<size_t>(type - 1)]));
+    h.run("set LevelManager.levelDifficulty " + std::to_string(p.difficulty));
+}
 
 int foeUnits(Harness& h) {
     int n = 0;
@@ -60,6 +81,106 @@ TEST(Opponent, DrawsEveryTypeEveryTwoSeconds) {
     EXPECT_EQ(bought, (std::set<std::string>{"Tiger", "Serenity", "Falcon", "Prometheus"}));
 }
 
+/// A battle whose opponent has 100 energy, answers by `answerPercent` and has had its first
+/// unit taken out of play; the player has 100 energy.
+SpawnEnemyBattle& emptyBattle(Harness& h, std::int32_t answerPercent) {
+    enterScene(h, "Battle");
+    auto& opponent = h.component<SpawnEnemyBattle>();
+    opponent.strength.answerPercent = answerPercent;
+    for (character::Unit* unit : h.scene().componentsOfType<character::Unit>())
+        if (unit->object().layer() == character::kEnemyLayer) unit->health->Damage(1 << 30);
+    h.run("set SpawnEnemyBattle.energyEnemy 100\nset PvpBattle.energyBattle 100");
+    return opponent;
+}
+
+int foeUnitsNamed(Harness& h, const std::string& name) {
+    int n = 0;
+    for (character::Unit* unit : h.scene().componentsOfType<character::Unit>())
+        if (unit->object().layer() == character::kEnemyLayer && unit->object().name() == name && !unit->health->isDead()) ++n;
+    return n;
+}
+
+TEST(OpponentAnswers, SendTheCounterOfWhatThePlayerSentUntilItsEnergyIsMet) {
+    struct Case {
+        int sent, answer, answers;  ///< answers: counters needed to meet the energy sent
+    };
+    // Serenity holds the Tiger, Falcon picks off Serenity, Prometheus shells the Falcon, Tigers run under Prometheus.
+    for (Case c : {Case{1, 2, 1}, Case{2, 3, 1}, Case{3, 4, 1}, Case{4, 1, 3}}) {
+        Harness h;
+        SpawnEnemyBattle& opponent = emptyBattle(h, 100);
+        h.run("call SpawnArmyBattle.SpawnArmy" + std::to_string(c.sent));
+        for (int answer = 0; answer < c.answers; ++answer) {
+            EXPECT_EQ(opponent.unmetPlayerType(), c.sent) << "sent " << c.sent << ", answer " << answer;
+            opponent.AiSpawn();
+        }
+        EXPECT_EQ(opponent.lastAnswered, c.sent);
+        EXPECT_EQ(opponent.lastCounter, c.answer) << "sent " << c.sent;
+        EXPECT_EQ(foeUnitsNamed(h, battle::kUnitNames[static_cast<size_t>(c.answer - 1)]), c.answers) << "sent " << c.sent;
+        EXPECT_EQ(opponent.unmetPlayerType(), 0) << "sent " << c.sent;
+    }
+}
+
+TEST(OpponentAnswers, WaitsForTheCounterItCannotAffordAndNeverAnswersAtZeroPercent) {
+    Harness h;
+    SpawnEnemyBattle& opponent = emptyBattle(h, 100);
+    h.run("call SpawnArmyBattle.SpawnArmy4\nset SpawnEnemyBattle.energyEnemy 9");
+    opponent.AiSpawn();  // the Tiger costs 10: nothing is bought, the energy is kept
+    EXPECT_EQ(opponent.energyEnemy, 9);
+    EXPECT_EQ(opponent.lastCounter, 0);
+    opponent.strength.answerPercent = 0;
+    for (int i = 0; i < 30; ++i) {
+        opponent.energyEnemy = 100;
+        opponent.AiSpawn();
+    }
+    EXPECT_EQ(opponent.lastCounter, 0);
+}
+
+TEST(OpponentStrength, FollowsThePlayersArmyLevelsAndTheCampaignsDifficulty) {
+    struct Case {
+        Progress progress;
+        int level;
+    };
+    // The mean army level, plus 1, plus half a level a band of 10 difficulty points (rounded).
+    const Case cases[] = {{{{1, 1, 1, 1}, 0}, 2}, {{{3, 3, 3, 3}, 0}, 4}, {{{1, 1, 1, 1}, 40}, 4}, {{{5, 5, 1, 1}, 25}, 5}, {{{9, 9, 9, 9}, 100}, 15}};
+    Harness h;
+    SpawnEnemyBattle& opponent = emptyBattle(h, 0);
+    opponent.strength = {1, 1, 10, 0.5f, 0, 150, 50, 0};
+    content::TableLibrary& library = *h.engine().services().tables;
+    for (const Case& c : cases) {
+        setProgress(h, c.progress);
+        opponent.FollowPlayer();
+        EXPECT_EQ(opponent.level, c.level);
+        for (int type = 1; type <= 4; ++type) {
+            const content::LevelTables& tables = library.tables(content::armyTables(type));
+            EXPECT_EQ(opponent.health[static_cast<size_t>(type - 1)], std::lround(tables.valueInt("armyHp", c.level) * 1.5)) << type;
+            EXPECT_EQ(opponent.damage[static_cast<size_t>(type - 1)], std::lround(tables.valueInt("armyDamage", c.level) * 0.5)) << type;
+        }
+    }
+}
+
+TEST(OpponentStrength, ItsUnitsFightAtItsLevelAndTheLevelIsRolledWithinItsSpread) {
+    Harness h;
+    SpawnEnemyBattle& opponent = emptyBattle(h, 0);
+    setProgress(h, {{6, 6, 6, 6}, 0});
+    opponent.strength.levelSpread = 2;
+    std::set<int> levels;
+    for (int i = 0; i < 200; ++i) {
+        opponent.FollowPlayer();
+        levels.insert(opponent.level);
+    }
+    int centre = static_cast<int>(std::lround(6 * opponent.strength.levelPerArmyLevel + opponent.strength.levelOffset));
+    EXPECT_EQ(levels, (std::set<int>{centre - 2, centre - 1, centre, centre + 1, centre + 2}));
+    opponent.SpawnArmy(1);
+    opponent.SpawnArmy(3);
+    for (character::Unit* unit : h.scene().componentsOfType<character::Unit>()) {
+        if (unit->object().layer() != character::kEnemyLayer || unit->health->isDead()) continue;
+        int type = unit->object().name() == "Tiger" ? 1 : 3;
+        EXPECT_EQ(unit->health->currentHealth, opponent.health[static_cast<size_t>(type - 1)]) << unit->object().name();
+        std::int32_t dealt = type == 1 ? unit->damage->damageCaused : unit->shotDamage;
+        EXPECT_EQ(dealt, opponent.damage[static_cast<size_t>(type - 1)]) << unit->object().name();
+    }
+}
+
 TEST(RaidPresets, AreChosenByTheBandOfTheDifficulty) {
     // clang-format off
     const std::map<int, std::string_view> bands = {{1, "AiVeryEasy"}, {10, "AiVeryEasy"}, {11, "AiEasy"},     {40, "AiEasy"},
@@ -85,17 +206,64 @@ TEST(RaidPresets, DrawEveryWeaponNumberOfTheirRangeAndNoOther) {
     }
 }
 
-TEST(RaidPresets, TheDifficultyIsRolledFromOneTo99) {
+TEST(RaidProgress, TheBaseGrowsWithTheArmyLevelsAndTheCampaignsDifficulty) {
+    struct Case {
+        Progress progress;
+        int complexity;
+        std::string_view preset;
+    };
+    // 10, plus 5 an army level above 1, plus 3 a band of 10 difficulty points, at most 99.
+    const Case cases[] = {{{{1, 1, 1, 1}, 0}, 10, "AiVeryEasy"}, {{{3, 3, 3, 3}, 9}, 20, "AiEasy"}, {{{3, 3, 3, 3}, 100}, 50, "AiNormal"}, {{{5, 5, 1, 1}, 55}, 35, "AiEasy"}, {{{20, 20, 20, 20}, 200}, 99, "AiVeryHard"}};
     Harness h;
     enterScene(h, "Raid");
-    std::set<int> seen;
-    for (int i = 0; i < 3000; ++i) {
-        h.run("call AiSlots.FormulaComplexity");
-        seen.insert(std::stoi(h.read("AiSlots.complexity")));
+    AiSlots& slots = h.component<AiSlots>();
+    slots.progress = {10, 5, 3, 10, 0};
+    for (const Case& c : cases) {
+        setProgress(h, c.progress);
+        slots.FormulaComplexity();
+        EXPECT_EQ(std::stoi(h.read("AiSlots.complexity")), c.complexity) << c.preset;
+        EXPECT_EQ(AiSlots::presetFor(c.complexity).name, c.preset);
     }
-    EXPECT_EQ(*seen.begin(), 1);
-    EXPECT_EQ(*seen.rbegin(), 99);
-    EXPECT_EQ(seen.size(), 99u);
+}
+
+TEST(RaidProgress, TheRollSpreadsAroundTheProgressAndStaysWithinOneTo99) {
+    struct Case {
+        float centre;
+        int lowest, highest;
+    };
+    Harness h;
+    enterScene(h, "Raid");
+    AiSlots& slots = h.component<AiSlots>();
+    for (Case c : {Case{30, 20, 40}, Case{95, 85, 99}, Case{2, 1, 12}}) {
+        slots.progress = {c.centre, 0, 0, 10, 10};
+        std::set<int> seen;
+        for (int i = 0; i < 600; ++i) {
+            slots.FormulaComplexity();
+            seen.insert(std::stoi(h.read("AiSlots.complexity")));
+        }
+        EXPECT_EQ(*seen.begin(), c.lowest) << c.centre;
+        EXPECT_EQ(*seen.rbegin(), c.highest) << c.centre;
+        EXPECT_EQ(static_cast<int>(seen.size()), c.highest - c.lowest + 1) << c.centre;
+    }
+}
+
+TEST(RaidProgress, AStrongerPlayerMeetsStrongerDiceWithTheShippedNumbers) {
+    auto meanWeapon = [](const Progress& progress) {
+        Harness h;
+        setProgress(h, progress);
+        enterScene(h, "Raid");
+        AiSlots& slots = h.component<AiSlots>();
+        double sum = 0;
+        int shown = 0;
+        for (int i = 0; i < 200; ++i) {
+            slots.FormulaComplexity();
+            for (AiActivation* slot : h.scene().componentsOfType<AiActivation>())
+                if (slot->id >= 0) sum += slot->id, ++shown;
+        }
+        return sum / std::max(shown, 1);
+    };
+    double early = meanWeapon({{1, 1, 1, 1}, 1}), later = meanWeapon({{8, 8, 8, 8}, 60});
+    EXPECT_GT(later, early + 2) << early << " then " << later;
 }
 
 TEST(RaidSlots, ANumberOutsideTheListLeavesTheSlotEmpty) {

@@ -120,7 +120,7 @@ void Unit::Attack(engine::Object& target) {
     ++attacks_;
     if (projectileTemplate.empty()) {
         Health* opponent = target.getComponent<Health>();
-        if (opponent && damage) opponent->Damage(damage->damageCaused);
+        if (opponent && damage) opponent->Damage(damage->damageTo(target));
         return;
     }
     if (!pool) pool = &ObjectPool::of(scene());
@@ -129,6 +129,7 @@ void Unit::Attack(engine::Object& target) {
     if (!shot) return;
     engine::Vec2 aim = target.position().xy() - from.xy();
     if (aim.length() == 0) aim = direction;
+    if (auto* hit = shot->getComponent<DamageOnTouch>(); hit && shotDamage >= 0) hit->damageCaused = shotDamage;
     if (auto* projectile = shot->getComponent<Projectile>()) projectile->Launch(aim, projectileSpeed, sight * kFlightPastSight);
 }
 
@@ -140,6 +141,7 @@ void Unit::reflect(engine::Reflection& r) {
     r.field("targetLayer", &targetLayer);
     r.field("projectileTemplate", &projectileTemplate);
     r.field("removalDelay", &removalDelay);
+    r.field("shotDamage", &shotDamage);
     r.field("attacks", &attacks_);
     r.field("attacking", &attacking_);
 }

@@ -35,6 +35,7 @@ public:
     std::string projectileTemplate;  ///< empty: a melee unit
     float projectileSpeed = 9;       ///< world units per second
     float removalDelay = 2;          ///< seconds of game time from death to removal
+    std::int32_t shotDamage = -1;    ///< when 0 or more, the damage of every projectile it fires
 
     DamageOnTouch* damage = nullptr;  ///< a melee unit's damage; found on the object when not set
     Health* health = nullptr;         ///< found on the object when not set

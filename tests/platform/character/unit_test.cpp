@@ -100,6 +100,40 @@ TEST_F(Units, ARangedUnitFiresProjectilesThatDealTheirOwnDamage) {
     EXPECT_EQ(opponent.damageTaken(), 7 * 2);
 }
 
+TEST_F(Units, HitTheKindTheyCounterByTheirBonusAndOthersPlainly) {
+    struct Case {
+        const char* targetName;
+        std::int32_t melee, shot;  ///< damage taken from one strike of 12, one shot of 7
+    };
+    for (Case c : {Case{"Tank", 30, 18}, Case{"Runner", 12, 7}}) {
+        Health& opponent = target(c.targetName, 0, 0.8f, kEnemyLayer, 1000);
+        Unit& unit = soldier(0, 0);
+        unit.damage->bonusAgainst = "Tank";
+        unit.damage->bonusFactor = 2.5f;
+        for (int i = 0; i < 20 && unit.attacks() == 0; ++i) steps(1);
+        EXPECT_EQ(opponent.damageTaken(), c.melee) << c.targetName;
+        DamageOnTouch shot;
+        shot.damageCaused = 7;
+        shot.bonusAgainst = "Tank";
+        shot.bonusFactor = 2.5f;
+        EXPECT_EQ(shot.damageTo(opponent.object()), c.shot) << c.targetName;  // 17.5 rounds to 18
+        scene().destroy(opponent.object());
+        scene().destroy(unit.object());
+        steps(1);
+    }
+}
+
+TEST_F(Units, ARangedUnitWithAShotDamageGivesItToEveryProjectileItFires) {
+    Health& opponent = target("Opponent", 0, 3);
+    Unit& unit = soldier(0, 0);
+    unit.reach = 3.5f;
+    unit.projectileTemplate = kShot;
+    unit.projectileSpeed = 10;
+    unit.shotDamage = 40;
+    play(0.6);  // shots at 0 and 0.5 s, the first landed
+    EXPECT_EQ(opponent.damageTaken(), 40);
+}
+
 TEST_F(Units, LeaveWhenTheirHealthIsUsedUpAndAreRemovedAfterTheirDelay) {
     Unit& unit = soldier(0, 0);
     unit.removalDelay = 1;
