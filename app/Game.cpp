@@ -64,8 +64,12 @@ void Game::startTimeServer() {
         return;
     }
     web::TimeServerOptions serverOptions;
-    // Asked in the same process, the server's threads answer no one: one is enough.
-    if (options_.askOwnServerInProcess) serverOptions.threads = 1;
+    // Asked in the same process, the server's threads answer only others (a browser showing
+    // the privacy page): one is enough, started as the first of them connects.
+    if (options_.askOwnServerInProcess) {
+        serverOptions.threads = 1;
+        serverOptions.startOnFirstConnection = true;
+    }
     timeServer_ = std::make_unique<web::TimeServer>(serverOptions);
     if (options_.serverClockStart) {
         timeServer_->setTime(*options_.serverClockStart);
