@@ -30,8 +30,9 @@ bool hasControlOrSpace(std::string_view text) {
 
 /// The address parsed by libcurl when it is an http or https address with a host.
 Url parseWebAddress(std::string_view address) {
+    if (address.empty() || hasControlOrSpace(address)) return nullptr;
     const web::Curl* curl = web::Curl::open();
-    if (address.empty() || hasControlOrSpace(address) || !curl) return nullptr;
+    if (!curl) return nullptr;
     Url url(curl->url());
     if (!url || curl->urlSet(url.get(), CURLUPART_URL, std::string(address).c_str(), 0) != CURLUE_OK) return nullptr;
     auto scheme = part(url.get(), CURLUPART_SCHEME);
