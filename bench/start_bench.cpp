@@ -1,7 +1,8 @@
 // What a start costs: the real program started for one headless frame on a returning
 // player's save (fork and exec, to its exit), its wall time the median of the runs, with
 // the libraries it loaded (counted by the loader's audit module, in a run of its own) and
-// its peak resident memory. Each run must exit 0 having played its frame (of the first scene, the loader).
+// its peak resident memory. Each run must exit 0 having played its frame (of the first
+// scene, the loader). DICEWALL_BINARY names another build's program to measure instead.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -57,7 +58,8 @@ Run runOnce(const StartFolder& folder, bool audited) {
             setenv("DICEWALL_LOAD_REPORT", report.c_str(), 1);
         }
         if (FILE* quiet = freopen("/dev/null", "w", stdout); !quiet) _exit(127);
-        execl(DICEWALL_BINARY, DICEWALL_BINARY, "--headless", "--script", script.c_str(), "--data-dir", save.c_str(), nullptr);
+        const char* program = std::getenv("DICEWALL_BINARY") ? std::getenv("DICEWALL_BINARY") : DICEWALL_BINARY;
+        execl(program, program, "--headless", "--script", script.c_str(), "--data-dir", save.c_str(), nullptr);
         _exit(127);
     }
     int status = 0;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -25,10 +26,11 @@ struct StartCase {
 
 const std::vector<std::string> kWindowAndDesktop{"libSDL2", "libX11", "libwayland", "libpulse", "libnotify", "dicewall-window"};
 
-class StartLibraries : public ::testing::TestWithParam<StartCase> {
+class LoadedLibraries : public ::testing::Test {
 protected:
-    /// The libraries one headless frame of the program loads with `flags`.
-    std::vector<std::string> loadedBy(const std::vector<std::string>& flags) {
+    /// The libraries one headless frame of the program loads with `flags` (and `env`).
+    std::vector<std::string> loadedBy(const std::vector<std::string>& flags, std::map<std::string, std::string> env = {},
+                                      std::string* output = nullptr) {
         const char* binary = std::getenv("DICEWALL_BINARY");
         if (!binary) {
             ADD_FAILURE() << "DICEWALL_BINARY is not set";
@@ -37,11 +39,14 @@ protected:
         const auto script = scratch_.path() / "frame.script";
         std::ofstream(script) << "frames 1\nexpect scene Loader\n";
         const auto report = scratch_.path() / "loaded.txt";
-        std::vector<std::string> argv{binary, "--headless", "--script", script.string(), "--data-dir", (scratch_.path() / "save").string()};
+        std::vector<std::string> argv{binary, "--script", script.string(), "--data-dir", (scratch_.path() / "save").string()};
         argv.insert(argv.end(), flags.begin(), flags.end());
-        std::string output;
-        auto code = ChildProcess::run(argv, {{"LD_AUDIT", DICEWALL_LOAD_AUDIT}, {"DICEWALL_LOAD_REPORT", report.string()}}, &output);
-        EXPECT_EQ(code, 0) << output;
+        env["LD_AUDIT"] = DICEWALL_LOAD_AUDIT;
+        env["DICEWALL_LOAD_REPORT"] = report.string();
+        std::string printed;
+        auto code = ChildProcess::run(argv, env, &printed);
+        EXPECT_EQ(code, 0) << printed;
+        if (output) *output = printed;
         std::vector<std::string> names;
         std::ifstream in(report);
         for (std::string line; std::getline(in, line);) names.push_back(line);
@@ -50,6 +55,8 @@ protected:
 
     TempDir scratch_;
 };
+
+class StartLibraries : public LoadedLibraries, public ::testing::WithParamInterface<StartCase> {};
 
 bool anyNamed(const std::vector<std::string>& names, const std::string& part) {
     return std::any_of(names.begin(), names.end(), [&](const std::string& name) { return name.find(part) != std::string::npos; });
@@ -73,11 +80,22 @@ INSTANTIATE_TEST_SUITE_P(
     Runs, StartLibraries,
     ::testing::Values(
         // The game asks its own server in-process: no HTTP library, no server library.
-        StartCase{"OwnServer", {}, {"libsqlite3", "libsodium"}, {"libcurl", "libmicrohttpd", "libgnutls"}},
+        StartCase{"OwnServer", {"--headless"}, {"libsqlite3", "libsodium"}, {"libcurl", "libmicrohttpd", "libgnutls"}},
         // A real time endpoint: libcurl is opened for the first request.
-        StartCase{"RealEndpoint", {"--time-endpoint", "http://127.0.0.1:9"}, {"libcurl"}, {"libmicrohttpd"}},
-        StartCase{"NoServer", {"--time-endpoint", "none"}, {"libsqlite3"}, {"libcurl", "libmicrohttpd"}}),
+        StartCase{"RealEndpoint", {"--headless", "--time-endpoint", "http://127.0.0.1:9"}, {"libcurl"}, {"libmicrohttpd"}},
+        StartCase{"NoServer", {"--headless", "--time-endpoint", "none"}, {"libsqlite3"}, {"libcurl", "libmicrohttpd"}}),
     [](const ::testing::TestParamInfo<StartCase>& run) { return std::string(run.param.what); });
+
+// A display named: the program opens the window module (found beside it in the build tree)
+// and SDL with it, whether or not the display is there (without one it plays on headless).
+TEST_F(LoadedLibraries, TheWindowModuleIsOpenedAsTheWindowOpens) {
+    std::string output;
+    const std::vector<std::string> names =
+        loadedBy({"--frames", "1", "--mute"}, {{"DISPLAY", "dicewall-no-display.invalid:0"}, {"WAYLAND_DISPLAY", "dicewall-none"}}, &output);
+    EXPECT_TRUE(anyNamed(names, "dicewall-window.so")) << listed(names);
+    EXPECT_TRUE(anyNamed(names, "libSDL2")) << listed(names);
+    EXPECT_EQ(output.find("window module"), std::string::npos) << output;
+}
 
 }  // namespace
 }  // namespace dw::test
