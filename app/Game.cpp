@@ -127,7 +127,7 @@ void Game::makeServices() {
     }
     auto clock = options_.wallClock ? options_.wallClock : services::DesktopNotifications::Clock(services::systemSeconds);
     notifications_ = std::make_unique<services::DesktopNotifications>(*save_.prefs, clock, popper, report(),
-                                                                       [this] { return paintedReminderIcons(); });
+                                                                      [this] { return paintedReminderIcons(); });
     gameServices_ = std::make_unique<services::DesktopGameServices>();
     storeReview_ = std::make_unique<services::DesktopStoreReview>(*save_.guarded, clock);
 }

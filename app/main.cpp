@@ -4,11 +4,11 @@
 #include <iostream>
 
 #include "Settings.h"
+#include "WindowFrontEnd.h"
 #include "console/Headless.h"
 #include "console/Reminders.h"
 #include "platform/content/Assets.h"
 #include "simulate/SimulateCommand.h"
-#include "WindowFrontEnd.h"
 
 // NOLINTNEXTLINE(bugprone-exception-escape): an exception nothing handles ends the program through std::terminate, which names it
 int main(int argc, char** argv) {

@@ -369,7 +369,7 @@ struct TimeServer::State {
             while (poll(watched, 2, -1) < 0 && errno == EINTR) {
             }
             if (watched[1].revents != 0) return;  // called off
-            std::lock_guard lock(mutex);  // holds reach the daemon's calls only once it is set
+            std::lock_guard lock(mutex);          // holds reach the daemon's calls only once it is set
             if ((mhd = Microhttpd::open())) daemon = startDaemon();
             if (daemon == nullptr) {  // nobody can answer: refuse rather than leave them waiting
                 ::close(listener);

@@ -71,9 +71,12 @@ std::string listed(const std::vector<std::string>& names) {
 TEST_P(StartLibraries, AHeadlessFrameLoadsOnlyWhatItUses) {
     const StartCase& c = GetParam();
     const std::vector<std::string> names = loadedBy(c.flags);
-    for (const std::string& part : c.loaded) EXPECT_TRUE(anyNamed(names, part)) << part << " in\n" << listed(names);
-    for (const std::string& part : c.notLoaded) EXPECT_FALSE(anyNamed(names, part)) << part << " in\n" << listed(names);
-    for (const std::string& part : kWindowAndDesktop) EXPECT_FALSE(anyNamed(names, part)) << part << " in\n" << listed(names);
+    for (const std::string& part : c.loaded) EXPECT_TRUE(anyNamed(names, part)) << part << " in\n"
+                                                                                << listed(names);
+    for (const std::string& part : c.notLoaded) EXPECT_FALSE(anyNamed(names, part)) << part << " in\n"
+                                                                                    << listed(names);
+    for (const std::string& part : kWindowAndDesktop) EXPECT_FALSE(anyNamed(names, part)) << part << " in\n"
+                                                                                          << listed(names);
 }
 
 INSTANTIATE_TEST_SUITE_P(

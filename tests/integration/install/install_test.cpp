@@ -69,6 +69,7 @@ protected:
     static fs::path prefix() { return staging_->path() / "usr"; }
     static fs::path desktopEntry() { return prefix() / "share/applications" / (std::string(kAppId) + ".desktop"); }
     static fs::path metainfo() { return prefix() / "share/metainfo" / (std::string(kAppId) + ".metainfo.xml"); }
+    static fs::path windowModule() { return prefix() / DICEWALL_MODULE_DIR / "dicewall-window.so"; }
     static fs::path unit() { return prefix() / "lib/systemd/system/dicewall-timeserver.service"; }
 
     /// The installed game run headless on `script`, with no assets named by the environment.
@@ -92,9 +93,9 @@ TEST_F(InstalledGame, EveryFileIsInItsStandardPlace) {
          {"bin/dicewall", "bin/dicewall-timeserver", "share/dicewall/assets/GameResources.json",
           "share/dicewall/assets/lang/ru.json", "share/man/man1/dicewall.1", "share/man/man1/dicewall-timeserver.1",
           "share/dicewall-timeserver/nginx/dicewall-timeserver.conf", "share/dicewall-timeserver/nginx/utc.conf",
-          "share/dicewall-timeserver/www/privacy-policy/index.html", "lib/systemd/system/dicewall-timeserver.service",
-          DICEWALL_MODULE_DIR "/dicewall-window.so"})
+          "share/dicewall-timeserver/www/privacy-policy/index.html", "lib/systemd/system/dicewall-timeserver.service"})
         EXPECT_TRUE(fs::is_regular_file(prefix() / file)) << file;
+    EXPECT_TRUE(fs::is_regular_file(windowModule()));
     EXPECT_TRUE(fs::is_regular_file(desktopEntry()));
     EXPECT_TRUE(fs::is_regular_file(metainfo()));
 }
@@ -158,12 +159,10 @@ TEST_F(InstalledGame, TheInstalledGameOpensItsInstalledWindowModule) {
     const fs::path report = scratch.path() / "loaded.txt";
     const Outcome played = runProgram({(prefix() / "bin/dicewall").string(), "--frames", "1", "--mute", "--data-dir",
                                        (scratch.path() / "data").string()},
-                                      {{"DISPLAY", "dicewall-no-display.invalid:0"}, {"WAYLAND_DISPLAY", "dicewall-none"},
-                                       {"LD_AUDIT", DICEWALL_LOAD_AUDIT}, {"DICEWALL_LOAD_REPORT", report.string()}});
+                                      {{"DISPLAY", "dicewall-no-display.invalid:0"}, {"WAYLAND_DISPLAY", "dicewall-none"}, {"LD_AUDIT", DICEWALL_LOAD_AUDIT}, {"DICEWALL_LOAD_REPORT", report.string()}});
     EXPECT_EQ(played.code, 0) << played.output;
     EXPECT_EQ(played.output.find("window module"), std::string::npos) << played.output;
-    EXPECT_NE(readFile(report).find((prefix() / DICEWALL_MODULE_DIR / "dicewall-window.so").string()), std::string::npos)
-        << readFile(report);
+    EXPECT_NE(readFile(report).find(windowModule().string()), std::string::npos) << readFile(report);
 }
 
 // The installed game plays on the assets installed beside it: the source tree's are still
@@ -203,9 +202,9 @@ TEST_F(InstalledGame, TheDebianPackageDependsOnTheRuntimeLibraries) {
     const fs::path unpacked = out.path() / "unpacked";
     const Outcome extract = runProgram({dpkgDeb, "--extract", package.string(), unpacked.string()});
     ASSERT_EQ(extract.code, 0) << extract.output;
-    for (const char* file : {"usr/bin/dicewall", "usr/" DICEWALL_MODULE_DIR "/dicewall-window.so",
-                             "usr/share/applications/org.dicewall.Dicewall.desktop"})
+    for (const char* file : {"usr/bin/dicewall", "usr/share/applications/org.dicewall.Dicewall.desktop"})
         EXPECT_TRUE(fs::is_regular_file(unpacked / file)) << file;
+    EXPECT_TRUE(fs::is_regular_file(unpacked / "usr" / DICEWALL_MODULE_DIR / "dicewall-window.so"));
     EXPECT_NE(readFile(unpacked / "usr/lib/systemd/system/dicewall-timeserver.service")
                   .find("ExecStart=/usr/bin/dicewall-timeserver "),
               std::string::npos);
