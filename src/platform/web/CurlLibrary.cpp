@@ -1,3 +1,4 @@
+// Opening libcurl and binding the calls the game makes, once, on first use.
 #include "platform/web/CurlLibrary.h"
 
 #include <dlfcn.h>
