@@ -159,7 +159,13 @@ TEST_F(InstalledGame, TheInstalledGameOpensItsInstalledWindowModule) {
     const fs::path report = scratch.path() / "loaded.txt";
     const Outcome played = runProgram({(prefix() / "bin/dicewall").string(), "--frames", "1", "--mute", "--data-dir",
                                        (scratch.path() / "data").string()},
-                                      {{"DISPLAY", "dicewall-no-display.invalid:0"}, {"WAYLAND_DISPLAY", "dicewall-none"}, {"LD_AUDIT", DICEWALL_LOAD_AUDIT}, {"DICEWALL_LOAD_REPORT", report.string()}});
+                                      {{"DISPLAY", "dicewall-no-display.invalid:0"},
+                                       {"WAYLAND_DISPLAY", "dicewall-none"},
+                                       // SDL unloads the display libraries it tried with what they allocated,
+                                       // which a sanitizer build's leak check could not name
+                                       {"ASAN_OPTIONS", "detect_leaks=0"},
+                                       {"LD_AUDIT", DICEWALL_LOAD_AUDIT},
+                                       {"DICEWALL_LOAD_REPORT", report.string()}});
     EXPECT_EQ(played.code, 0) << played.output;
     EXPECT_EQ(played.output.find("window module"), std::string::npos) << played.output;
     EXPECT_NE(readFile(report).find(windowModule().string()), std::string::npos) << readFile(report);
