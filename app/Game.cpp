@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "Settings.h"
-#include "window/ReminderIcons.h"
+#include "WindowFrontEnd.h"
 
 #include "core/GameState.h"
 #include "core/TableAssets.h"
@@ -69,8 +69,12 @@ void Game::startTimeServer() {
         return;
     }
     web::TimeServerOptions serverOptions;
-    // Asked in the same process, the server's threads answer no one: one is enough.
-    if (options_.askOwnServerInProcess) serverOptions.threads = 1;
+    // Asked in the same process, the server's threads answer only others (a browser showing
+    // the privacy page): one is enough, started as the first of them connects.
+    if (options_.askOwnServerInProcess) {
+        serverOptions.threads = 1;
+        serverOptions.startOnFirstConnection = true;
+    }
     timeServer_ = std::make_unique<web::TimeServer>(serverOptions);
     if (options_.serverClockStart) {
         timeServer_->setTime(*options_.serverClockStart);
@@ -112,6 +116,13 @@ void Game::openSave() {
 
 // The platform services are made anew with each run, over the save they keep their state in.
 // An in-memory save has no folder for the reminders' icons; they show without.
+// The icons are painted (by the window's picture code) as the first reminder shows.
+services::IconFiles Game::paintedReminderIcons() {
+    if (!reminderIcons_)
+        reminderIcons_ = options_.dataDir.empty() ? services::IconFiles{} : reminderIcons(options_.dataDir / "icons", report());
+    return *reminderIcons_;
+}
+
 void Game::makeServices() {
     adverts_ = std::make_unique<services::DesktopAdverts>(options_.adverts, *save_.guarded);
     services::NotificationPopper* popper = options_.reminderPopper;
@@ -119,10 +130,9 @@ void Game::makeServices() {
         if (!desktopPopper_) desktopPopper_ = std::make_unique<services::BackgroundPopper>(services::makeDesktopPopper);
         popper = desktopPopper_.get();
     }
-    if (!reminderIcons_)
-        reminderIcons_ = options_.dataDir.empty() ? services::IconFiles{} : cacheReminderIcons(options_.dataDir / "icons", report());
     auto clock = options_.wallClock ? options_.wallClock : services::DesktopNotifications::Clock(services::systemSeconds);
-    notifications_ = std::make_unique<services::DesktopNotifications>(*save_.prefs, clock, popper, report(), *reminderIcons_);
+    notifications_ = std::make_unique<services::DesktopNotifications>(*save_.prefs, clock, popper, report(),
+                                                                      [this] { return paintedReminderIcons(); });
     gameServices_ = std::make_unique<services::DesktopGameServices>();
     storeReview_ = std::make_unique<services::DesktopStoreReview>(*save_.guarded, clock);
 }
@@ -140,8 +150,11 @@ void Game::makeEngine() {
     services.tables = &tables_;
     services.localisation = &localisation_;
     services.browser = &browser();
-    // The game's web server serves its privacy policy too, unless the settings name another site.
-    services.privacyPolicy = privacyPolicyAddress(options_.privacySite.empty() ? endpoint_ : options_.privacySite);
+    // The game's web server serves its privacy policy too, unless the settings name another
+    // site. The own server's address is one the game made, so it needs no parsing (nor libcurl).
+    const bool ownServer = options_.privacySite.empty() && timeServer_;
+    services.privacyPolicy = ownServer ? endpoint_ + "/privacy-policy/"
+                                       : privacyPolicyAddress(options_.privacySite.empty() ? endpoint_ : options_.privacySite);
     services.adverts = options_.advertService ? options_.advertService : adverts_.get();
     services.notifications = notifications_.get();
     services.gameServices = options_.gameServices ? options_.gameServices : gameServices_.get();

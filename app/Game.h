@@ -54,9 +54,10 @@ struct GameOptions {
     /// from there; none: the system's UTC clock. Headless runs start at a fixed moment.
     std::optional<std::int64_t> serverClockStart;
     std::int32_t missionCycleSeconds = 86400;  ///< length of a mission cycle on the server's clock
-    /// The game's own time server is asked in the same process, not over a loopback socket
-    /// (the simulator: the same answers at no cost).
-    bool askOwnServerInProcess = false;
+    /// The game's own time server is asked in the same process, not over a loopback socket:
+    /// the same answers at no cost, and no HTTP library loaded. Its socket still answers
+    /// others (the browser's privacy page).
+    bool askOwnServerInProcess = true;
     /// How far each commit of the save goes: to the disk itself for a player, to the
     /// system's file cache for the simulator (a killed run still keeps every commit).
     store::Durability saveDurability = store::Durability::Synced;
@@ -136,6 +137,7 @@ private:
     void makeEngine();
     void makeServices();
     void startTimeServer();
+    services::IconFiles paintedReminderIcons();
     std::ostream& report() const;
 
     GameOptions options_;
@@ -146,7 +148,7 @@ private:
     std::unique_ptr<PlayerPreferences> ownPreferences_;  ///< stands in when the options give none
     std::unique_ptr<services::DesktopAdverts> adverts_;
     std::unique_ptr<services::BackgroundPopper> desktopPopper_;
-    std::optional<services::IconFiles> reminderIcons_;  ///< painted once, at the first start
+    std::optional<services::IconFiles> reminderIcons_;  ///< painted once, as the first reminder shows
     std::unique_ptr<services::DesktopNotifications> notifications_;
     std::unique_ptr<services::DesktopGameServices> gameServices_;
     std::unique_ptr<services::DesktopStoreReview> storeReview_;

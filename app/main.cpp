@@ -4,11 +4,11 @@
 #include <iostream>
 
 #include "Settings.h"
+#include "WindowFrontEnd.h"
 #include "console/Headless.h"
 #include "console/Reminders.h"
 #include "platform/content/Assets.h"
 #include "simulate/SimulateCommand.h"
-#include "window/Window.h"
 
 // NOLINTNEXTLINE(bugprone-exception-escape): an exception nothing handles ends the program through std::terminate, which names it
 int main(int argc, char** argv) {
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     window.frames = frames;
     window.screenshot = screenshot;
     window.screenshotFolder = settings.dataDir / "screenshots";
-    WindowRun run = runWindowed(settings, window);
+    WindowRun run = openWindow(settings, window);
     if (run.opened) return run.exitCode;
     options.script = script.empty() ? (dw::content::assetsDir() / "demo.script").string() : script;
     std::cout << "dicewall: no display (" << run.whyNot << "); running " << (script.empty() ? "the demo script" : script)

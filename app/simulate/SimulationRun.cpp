@@ -452,9 +452,12 @@ GameOptions gameOptionsFor(const SimulationOptions& options, const ThrowAwayFold
 
 }  // namespace
 
+// The run keeps the options it was given for as long as it plays (its caller's may be a
+// temporary).
 struct SimulatedRun::Parts {
-    explicit Parts(const SimulationOptions& options)
-        : policy(policyOf(options)), scratch(scratchFor(options)), game(gameOptionsFor(options, scratch.get())), run(options, *policy, game) {}
+    explicit Parts(const SimulationOptions& given)
+        : options(given), policy(policyOf(options)), scratch(scratchFor(options)), game(gameOptionsFor(options, scratch.get())), run(options, *policy, game) {}
+    SimulationOptions options;
     std::unique_ptr<PlayPolicy> policy;
     std::unique_ptr<ThrowAwayFolder> scratch;
     Game game;

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "Settings.h"
+#include "WindowFrontEnd.h"
 #include "window/PointerRouter.h"
 #include "window/Renderer.h"
 
@@ -27,22 +28,6 @@ namespace dw::app {
 class Game;
 class PlayerPreferences;
 class SoundBoard;
-
-struct WindowOptions {
-    std::string script;                      ///< console script run first; "-" reads standard input; empty: none
-    std::optional<std::uint32_t> seed;       ///< the random source's seed
-    std::optional<int> frames;               ///< frames of play after the script, then the window closes
-    std::filesystem::path screenshot;        ///< PNG written when the script or the frames end, and by F12
-    std::filesystem::path screenshotFolder;  ///< where F12 writes when no screenshot file is named
-};
-
-/// How a windowed run went: `opened` is false when this machine has no display, which
-/// `whyNot` explains; the caller then runs without a window.
-struct WindowRun {
-    bool opened = false;
-    int exitCode = 0;
-    std::string whyNot;
-};
 
 WindowRun runWindowed(const Settings& settings, const WindowOptions& options);
 

@@ -1,5 +1,6 @@
 #include "platform/services/DesktopNotifications.h"
 
+#include <dlfcn.h>
 #include <libnotify/notify.h>
 
 #include <algorithm>
@@ -7,7 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
+#include <type_traits>
 
 #include "platform/services/ServiceKeys.h"
 #include "platform/store/GuardedPrefs.h"
@@ -42,12 +45,55 @@ bool sessionBusPresent() {
     return runtime && *runtime && std::filesystem::exists(std::filesystem::path(runtime) / "bus", error);
 }
 
+/// libnotify's calls, opened as the first reminder shows: a game that shows none never loads
+/// it (nor GLib and D-Bus under it).
+struct Libnotify {
+    decltype(&notify_init) init = nullptr;
+    decltype(&notify_uninit) uninit = nullptr;
+    decltype(&notify_notification_new) newNotification = nullptr;
+    decltype(&notify_notification_set_hint_string) setHint = nullptr;
+    decltype(&notify_notification_show) show = nullptr;
+    decltype(&g_object_unref) unref = nullptr;
+    decltype(&g_filename_to_uri) fileUri = nullptr;
+    decltype(&g_free) free = nullptr;
+    decltype(&g_error_free) freeError = nullptr;
+
+    /// Null when the library (or one of its calls) is missing.
+    static const Libnotify* open() {
+        static const std::optional<Libnotify> opened = load();
+        return opened ? &*opened : nullptr;
+    }
+
+private:
+    static std::optional<Libnotify> load() {
+        void* library = dlopen("libnotify.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!library) return std::nullopt;
+        Libnotify l;
+        bool found = true;
+        auto bind = [&](auto& call, const char* name) {
+            call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(dlsym(library, name));
+            found = found && call;
+        };
+        bind(l.init, "notify_init");
+        bind(l.uninit, "notify_uninit");
+        bind(l.newNotification, "notify_notification_new");
+        bind(l.setHint, "notify_notification_set_hint_string");
+        bind(l.show, "notify_notification_show");
+        bind(l.unref, "g_object_unref");
+        bind(l.fileUri, "g_filename_to_uri");
+        bind(l.free, "g_free");
+        bind(l.freeError, "g_error_free");
+        if (found) return l;
+        return std::nullopt;
+    }
+};
+
 /// A file path as the desktop's notification service takes a picture: a file:// address.
-std::string fileAddress(const std::string& file) {
+std::string fileAddress(const Libnotify& lib, const std::string& file) {
     if (file.empty()) return {};
-    gchar* uri = g_filename_to_uri(file.c_str(), nullptr, nullptr);
+    gchar* uri = lib.fileUri(file.c_str(), nullptr, nullptr);
     std::string address = uri ? uri : "";
-    g_free(uri);
+    lib.free(uri);
     return address;
 }
 
@@ -55,30 +101,30 @@ class LibnotifyPopper final : public NotificationPopper {
 public:
     explicit LibnotifyPopper(std::ostream& report) : report_(report) {}
     ~LibnotifyPopper() override {
-        if (started_) notify_uninit();
+        if (started_) lib_->uninit();
     }
 
     bool show(const Notification& n) override {
         if (!ready()) return false;
-        std::string icon = fileAddress(n.smallIcon), picture = fileAddress(n.largeIcon);
-        NotifyNotification* shown =
-            notify_notification_new(n.title.c_str(), n.text.c_str(), icon.empty() ? nullptr : icon.c_str());
-        if (!picture.empty()) notify_notification_set_hint_string(shown, "image-path", picture.c_str());
-        notify_notification_set_hint_string(shown, "x-dicewall-data", n.customData.c_str());
+        const Libnotify& lib = *lib_;
+        std::string icon = fileAddress(lib, n.smallIcon), picture = fileAddress(lib, n.largeIcon);
+        NotifyNotification* shown = lib.newNotification(n.title.c_str(), n.text.c_str(), icon.empty() ? nullptr : icon.c_str());
+        if (!picture.empty()) lib.setHint(shown, "image-path", picture.c_str());
+        lib.setHint(shown, "x-dicewall-data", n.customData.c_str());
         GError* error = nullptr;
-        bool ok = notify_notification_show(shown, &error);
+        bool ok = lib.show(shown, &error);
         if (!ok) {
             tellOnce(std::string("the desktop did not show a reminder: ") + (error ? error->message : "no reason given"));
-            if (error) g_error_free(error);
+            if (error) lib.freeError(error);
         }
-        g_object_unref(shown);
+        lib.unref(shown);
         return ok;
     }
 
 private:
     bool ready() {
         if (started_ || failed_) return started_;
-        if (sessionBusPresent() && notify_init("dicewall")) started_ = true;
+        if (sessionBusPresent() && (lib_ = Libnotify::open()) && lib_->init("dicewall")) started_ = true;
         else failed_ = true;
         if (failed_) tellOnce("no desktop notification service; reminders stay scheduled but are not shown");
         return started_;
@@ -90,6 +136,7 @@ private:
     }
 
     std::ostream& report_;
+    const Libnotify* lib_ = nullptr;
     bool started_ = false, failed_ = false, told_ = false;
 };
 }  // namespace
@@ -105,6 +152,10 @@ std::int64_t systemSeconds() {
 DesktopNotifications::DesktopNotifications(store::Prefs& save, Clock clock, NotificationPopper* popper, std::ostream& report,
                                            IconFiles icons)
     : save_(save), clock_(std::move(clock)), popper_(popper), icons_(std::move(icons)), pending_(readSchedule(save, report)) {}
+
+DesktopNotifications::DesktopNotifications(store::Prefs& save, Clock clock, NotificationPopper* popper, std::ostream& report,
+                                           IconSource icons)
+    : save_(save), clock_(std::move(clock)), popper_(popper), iconSource_(std::move(icons)), pending_(readSchedule(save, report)) {}
 
 std::vector<PendingReminder> DesktopNotifications::readSchedule(store::Prefs& save, std::ostream& report) {
     std::string text = keys::reminderSchedule.read(save);
@@ -141,10 +192,11 @@ void DesktopNotifications::deliverDue() {
     saveSchedule();
 }
 
-Notification DesktopNotifications::withIconFiles(Notification notification) const {
+Notification DesktopNotifications::withIconFiles(Notification notification) {
+    if (!icons_) icons_ = iconSource_ ? iconSource_() : IconFiles{};
     auto fileOf = [this](const std::string& name) {
-        auto found = icons_.find(name);
-        return found == icons_.end() ? std::string() : found->second;
+        auto found = icons_->find(name);
+        return found == icons_->end() ? std::string() : found->second;
     };
     notification.smallIcon = fileOf(notification.smallIcon);
     notification.largeIcon = fileOf(notification.largeIcon);

@@ -9,6 +9,7 @@
 #include <iosfwd>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,11 +45,15 @@ struct PendingReminder {
 class DesktopNotifications final : public NotificationService {
 public:
     using Clock = std::function<std::int64_t()>;  ///< seconds since 1970, UTC
+    /// Gives the icon files; asked once, as the first reminder shows.
+    using IconSource = std::function<IconFiles()>;
 
     /// `popper` (none: nothing is shown) must outlive the service; it is given each due
     /// reminder with its icon names turned into the files of `icons` (no file: no icon).
     DesktopNotifications(store::Prefs& save, Clock clock, NotificationPopper* popper, std::ostream& report,
                          IconFiles icons = {});
+    DesktopNotifications(store::Prefs& save, Clock clock, NotificationPopper* popper, std::ostream& report,
+                         IconSource icons);
 
     void initialise(bool cancelPending) override;
     void send(const Notification& notification) override;
@@ -62,12 +67,13 @@ public:
 
 private:
     void saveSchedule();
-    Notification withIconFiles(Notification notification) const;
+    Notification withIconFiles(Notification notification);
 
     store::Prefs& save_;
     Clock clock_;
     NotificationPopper* popper_;
-    IconFiles icons_;
+    IconSource iconSource_;
+    std::optional<IconFiles> icons_;
     std::vector<PendingReminder> pending_;
 };
 

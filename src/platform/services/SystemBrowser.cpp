@@ -1,22 +1,24 @@
 #include "platform/services/SystemBrowser.h"
 
-#include <curl/curl.h>
-
 #include <memory>
+
+#include "platform/web/CurlLibrary.h"
 
 namespace dw::services {
 
 namespace {
+// Addresses are parsed by libcurl's parser; without libcurl nothing is a web address.
 struct UrlDeleter {
-    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+    void operator()(CURLU* url) const { web::Curl::open()->urlCleanup(url); }
 };
 using Url = std::unique_ptr<CURLU, UrlDeleter>;
 
 std::optional<std::string> part(CURLU* url, CURLUPart which) {
     char* text = nullptr;
-    if (curl_url_get(url, which, &text, 0) != CURLUE_OK || !text) return std::nullopt;
+    const web::Curl& curl = *web::Curl::open();
+    if (curl.urlGet(url, which, &text, 0) != CURLUE_OK || !text) return std::nullopt;
     std::string copy(text);
-    curl_free(text);
+    curl.free(text);
     return copy;
 }
 
@@ -29,8 +31,10 @@ bool hasControlOrSpace(std::string_view text) {
 /// The address parsed by libcurl when it is an http or https address with a host.
 Url parseWebAddress(std::string_view address) {
     if (address.empty() || hasControlOrSpace(address)) return nullptr;
-    Url url(curl_url());
-    if (!url || curl_url_set(url.get(), CURLUPART_URL, std::string(address).c_str(), 0) != CURLUE_OK) return nullptr;
+    const web::Curl* curl = web::Curl::open();
+    if (!curl) return nullptr;
+    Url url(curl->url());
+    if (!url || curl->urlSet(url.get(), CURLUPART_URL, std::string(address).c_str(), 0) != CURLUE_OK) return nullptr;
     auto scheme = part(url.get(), CURLUPART_SCHEME);
     auto host = part(url.get(), CURLUPART_HOST);
     if (!scheme || (*scheme != "http" && *scheme != "https") || !host || host->empty()) return nullptr;
@@ -50,9 +54,10 @@ bool isWebAddress(std::string_view address) { return parseWebAddress(address) !=
 std::optional<std::string> pageAddress(std::string_view base, std::string_view path) {
     Url url = parseWebAddress(base);
     if (!url) return std::nullopt;
-    curl_url_set(url.get(), CURLUPART_QUERY, nullptr, 0);
-    curl_url_set(url.get(), CURLUPART_FRAGMENT, nullptr, 0);
-    if (curl_url_set(url.get(), CURLUPART_PATH, std::string(path).c_str(), 0) != CURLUE_OK) return std::nullopt;
+    const web::Curl& curl = *web::Curl::open();
+    curl.urlSet(url.get(), CURLUPART_QUERY, nullptr, 0);
+    curl.urlSet(url.get(), CURLUPART_FRAGMENT, nullptr, 0);
+    if (curl.urlSet(url.get(), CURLUPART_PATH, std::string(path).c_str(), 0) != CURLUE_OK) return std::nullopt;
     return part(url.get(), CURLUPART_URL);
 }
 

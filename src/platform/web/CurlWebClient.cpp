@@ -1,8 +1,9 @@
-#include <curl/curl.h>
-
+// The web client on libcurl, which is opened as the first request goes out: a game that
+// asks no one but its own server in-process never loads it (nor its TLS and name services).
 #include <chrono>
-#include <mutex>
 #include <vector>
+
+#include "platform/web/CurlLibrary.h"
 
 #include "platform/web/WebClient.h"
 
@@ -18,23 +19,15 @@ void WebRequest::finish(bool failed, long status, std::string body, std::string 
 
 namespace {
 
-void initialiseCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 bool isWebAddress(const std::string& url) { return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0; }
 
 class CurlWebClient final : public WebClient {
 public:
     CurlWebClient(WebSettings settings, std::function<double()> clock, std::function<int()> held)
-        : settings_(settings), clock_(std::move(clock)), held_(std::move(held)) {
-        initialiseCurlOnce();
-        multi_ = curl_multi_init();
-    }
+        : settings_(settings), clock_(std::move(clock)), held_(std::move(held)) {}
     ~CurlWebClient() override {
         for (auto& t : transfers_) release(*t);
-        curl_multi_cleanup(multi_);
+        if (multi_) curl_->multiCleanup(multi_);
     }
     CurlWebClient(const CurlWebClient&) = delete;
     CurlWebClient& operator=(const CurlWebClient&) = delete;
@@ -46,8 +39,9 @@ public:
         transfer->client = this;
         transfer->startedAt = clock_ ? clock_() : 0;
         if (!isWebAddress(url)) transfer->refusal = "not an http or https address: '" + url + "'";
+        else if (!opened()) transfer->refusal = "libcurl (libcurl.so.4) cannot be opened";
         else if (!(transfer->easy = makeEasy(url, *transfer))) transfer->refusal = "the request could not be made";
-        else curl_multi_add_handle(multi_, transfer->easy);
+        else curl_->add(multi_, transfer->easy);
         transfers_.push_back(std::move(transfer));
         return request;
     }
@@ -75,6 +69,11 @@ private:
         char errorBuffer[CURL_ERROR_SIZE] = {};
     };
 
+    bool opened() {
+        if (!curl_ && (curl_ = Curl::open())) multi_ = curl_->multiInit();
+        return multi_ != nullptr;
+    }
+
     static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
         auto& transfer = *static_cast<Transfer*>(user);
         const std::size_t bytes = size * count;
@@ -87,32 +86,33 @@ private:
     }
 
     CURL* makeEasy(const std::string& url, Transfer& transfer) {
-        CURL* easy = curl_easy_init();
+        CURL* easy = curl_->easyInit();
         if (!easy) return nullptr;
-        curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings_.connectTimeoutSeconds * 1000));
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlWebClient::onBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorBuffer);
-        curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
-        curl_easy_setopt(easy, CURLOPT_USERAGENT, "dicewall");
+        curl_->setopt(easy, CURLOPT_URL, url.c_str());
+        curl_->setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_->setopt(easy, CURLOPT_HTTPGET, 1L);
+        curl_->setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_->setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_->setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_->setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_->setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings_.connectTimeoutSeconds * 1000));
+        curl_->setopt(easy, CURLOPT_WRITEFUNCTION, &CurlWebClient::onBody);
+        curl_->setopt(easy, CURLOPT_WRITEDATA, &transfer);
+        curl_->setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorBuffer);
+        curl_->setopt(easy, CURLOPT_PRIVATE, &transfer);
+        curl_->setopt(easy, CURLOPT_USERAGENT, "dicewall");
         return easy;
     }
 
     void perform() {
+        if (!multi_) return;
         int running = 0;
-        curl_multi_perform(multi_, &running);
+        curl_->perform(multi_, &running);
         int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+        while (CURLMsg* message = curl_->infoRead(multi_, &queued)) {
             if (message->msg != CURLMSG_DONE) continue;
             Transfer* transfer = nullptr;
-            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+            curl_->getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
             if (!transfer) continue;
             transfer->ended = true;
             transfer->result = message->data.result;
@@ -131,7 +131,7 @@ private:
         using Clock = std::chrono::steady_clock;
         const auto deadline = Clock::now() + std::chrono::milliseconds(settings_.settleMillis);
         while (unsettled() > 0 && Clock::now() < deadline) {
-            curl_multi_poll(multi_, nullptr, 0, 1, nullptr);
+            curl_->poll(multi_, nullptr, 0, 1, nullptr);
             perform();
         }
     }
@@ -156,11 +156,11 @@ private:
             return;
         }
         long status = 0;
-        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+        curl_->getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
         std::string why;
         if (!t.ended && now - t.startedAt >= settings_.timeoutSeconds) why = "timed out";
         else if (t.tooLarge) why = "the answer is longer than " + std::to_string(settings_.maxBodyBytes) + " bytes";
-        else if (t.result != CURLE_OK) why = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(t.result);
+        else if (t.result != CURLE_OK) why = t.errorBuffer[0] ? t.errorBuffer : curl_->strerror(t.result);
         else if (status >= 400) why = "HTTP status " + std::to_string(status);
         release(t);
         t.request->finish(!why.empty(), status, why.empty() || status >= 400 ? std::move(t.body) : std::string{}, why);
@@ -168,14 +168,15 @@ private:
 
     void release(Transfer& t) {
         if (!t.easy) return;
-        curl_multi_remove_handle(multi_, t.easy);
-        curl_easy_cleanup(t.easy);
+        curl_->remove(multi_, t.easy);
+        curl_->easyCleanup(t.easy);
         t.easy = nullptr;
     }
 
     WebSettings settings_;
     std::function<double()> clock_;
     std::function<int()> held_;
+    const Curl* curl_ = nullptr;
     CURLM* multi_ = nullptr;
     std::vector<std::unique_ptr<Transfer>> transfers_;
 };

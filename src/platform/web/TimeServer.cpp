@@ -1,10 +1,13 @@
 #include "platform/web/TimeServer.h"
 
 #include <arpa/inet.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <microhttpd.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -13,8 +16,10 @@
 #include <chrono>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "platform/web/HeadDeadline.h"
@@ -61,8 +66,55 @@ unsigned connectionRoom(int asked) {
     return static_cast<unsigned>(std::min<rlim_t>(room, 1'000'000));
 }
 
-std::string clientAddress(MHD_Connection* connection) {
-    const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+/// libmicrohttpd's calls, opened as the server first starts answering over a socket: a game
+/// whose server nobody connects to never loads it (nor GnuTLS under it).
+struct Microhttpd {
+    decltype(&MHD_start_daemon) startDaemon = nullptr;
+    decltype(&MHD_stop_daemon) stopDaemon = nullptr;
+    decltype(&MHD_quiesce_daemon) quiesceDaemon = nullptr;
+    decltype(&MHD_get_connection_info) connectionInfo = nullptr;
+    decltype(&MHD_lookup_connection_value) lookup = nullptr;
+    decltype(&MHD_suspend_connection) suspend = nullptr;
+    decltype(&MHD_resume_connection) resume = nullptr;
+    decltype(&MHD_create_response_from_buffer) createResponse = nullptr;
+    decltype(&MHD_add_response_header) addHeader = nullptr;
+    decltype(&MHD_queue_response) queueResponse = nullptr;
+    decltype(&MHD_destroy_response) destroyResponse = nullptr;
+
+    /// Opened once (thread-safe); null when libmicrohttpd.so.12 cannot be opened.
+    static const Microhttpd* open() {
+        static const std::optional<Microhttpd> opened = load();
+        return opened ? &*opened : nullptr;
+    }
+
+private:
+    static std::optional<Microhttpd> load() {
+        void* library = dlopen("libmicrohttpd.so.12", RTLD_NOW | RTLD_LOCAL);
+        if (!library) return std::nullopt;
+        Microhttpd m;
+        bool found = true;
+        auto bind = [&](auto& call, const char* name) {
+            call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(dlsym(library, name));
+            found = found && call;
+        };
+        bind(m.startDaemon, "MHD_start_daemon");
+        bind(m.stopDaemon, "MHD_stop_daemon");
+        bind(m.quiesceDaemon, "MHD_quiesce_daemon");
+        bind(m.connectionInfo, "MHD_get_connection_info");
+        bind(m.lookup, "MHD_lookup_connection_value");
+        bind(m.suspend, "MHD_suspend_connection");
+        bind(m.resume, "MHD_resume_connection");
+        bind(m.createResponse, "MHD_create_response_from_buffer");
+        bind(m.addHeader, "MHD_add_response_header");
+        bind(m.queueResponse, "MHD_queue_response");
+        bind(m.destroyResponse, "MHD_destroy_response");
+        if (found) return m;
+        return std::nullopt;
+    }
+};
+
+std::string clientAddress(const Microhttpd& mhd, MHD_Connection* connection) {
+    const auto* info = mhd.connectionInfo(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
     char text[INET6_ADDRSTRLEN] = "?";
     if (info == nullptr || info->client_addr == nullptr) return text;
     const sockaddr* address = info->client_addr;
@@ -73,9 +125,9 @@ std::string clientAddress(MHD_Connection* connection) {
     return text;
 }
 
-bool announcesBody(MHD_Connection* connection) {
-    const char* length = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
-    return MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_TRANSFER_ENCODING) != nullptr ||
+bool announcesBody(const Microhttpd& mhd, MHD_Connection* connection) {
+    const char* length = mhd.lookup(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
+    return mhd.lookup(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_TRANSFER_ENCODING) != nullptr ||
            (length != nullptr && std::string_view(length) != "0");
 }
 
@@ -158,8 +210,13 @@ struct TimeServer::State {
     std::vector<Hold> holds;
 
     std::unique_ptr<HeadDeadline> headDeadline;  // none without a head limit
+    const Microhttpd* mhd = nullptr;
     MHD_Daemon* daemon = nullptr;
     int listener = -1;
+    // With startOnFirstConnection: the thread that waits for the first connection to start
+    // the daemon, and the event that calls it off.
+    std::thread waiter;
+    int wake = -1;
     int port = 0;
     bool secure = false;
     std::string certificateText, keyText;  // read by the daemon for as long as it runs
@@ -186,7 +243,7 @@ struct TimeServer::State {
     void releaseEndedLocked() {
         std::erase_if(holds, [&](const Hold& hold) {
             if (stillHeld(hold.until)) return false;
-            MHD_resume_connection(hold.connection);
+            mhd->resume(hold.connection);
             return true;
         });
     }
@@ -195,9 +252,9 @@ struct TimeServer::State {
     // parked, so that it is answered (and closed) without reading the body.
     bool holdIfSlow(MHD_Connection* connection) {
         std::lock_guard lock(mutex);
-        if (slowSeconds <= 0 || stopping || announcesBody(connection)) return false;
+        if (slowSeconds <= 0 || stopping || announcesBody(*mhd, connection)) return false;
         holds.push_back({runner + slowSeconds, connection});
-        MHD_suspend_connection(connection);
+        mhd->suspend(connection);
         return true;
     }
 
@@ -218,7 +275,7 @@ struct TimeServer::State {
         HeadDeadline* deadline = static_cast<State*>(self)->headDeadline.get();
         if (deadline == nullptr) return;
         if (code == MHD_CONNECTION_NOTIFY_CLOSED) return deadline->closed(connection);
-        const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+        const auto* info = static_cast<State*>(self)->mhd->connectionInfo(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
         if (info != nullptr) deadline->opened(connection, info->connect_fd);
     }
 
@@ -247,15 +304,15 @@ struct TimeServer::State {
     // One answer per connection: the connection closes once it has gone out.
     MHD_Result respond(MHD_Connection* connection, std::string_view method, std::string_view path, const Answer& answer,
                        const char* type) {
-        MHD_Response* response = MHD_create_response_from_buffer(answer.body.size(), const_cast<char*>(answer.body.data()),
-                                                                 MHD_RESPMEM_MUST_COPY);
+        MHD_Response* response =
+            mhd->createResponse(answer.body.size(), const_cast<char*>(answer.body.data()), MHD_RESPMEM_MUST_COPY);
         if (response == nullptr) return MHD_NO;
-        if (type != nullptr) MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, type);
-        MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
-        const MHD_Result queued = MHD_queue_response(connection, static_cast<unsigned>(answer.status), response);
-        MHD_destroy_response(response);
+        if (type != nullptr) mhd->addHeader(response, MHD_HTTP_HEADER_CONTENT_TYPE, type);
+        mhd->addHeader(response, MHD_HTTP_HEADER_CONNECTION, "close");
+        const MHD_Result queued = mhd->queueResponse(connection, static_cast<unsigned>(answer.status), response);
+        mhd->destroyResponse(response);
         if (options.log)
-            options.log(formatTimeText(systemSeconds()) + " " + clientAddress(connection) + " " + std::string(method) + " " +
+            options.log(formatTimeText(systemSeconds()) + " " + clientAddress(*mhd, connection) + " " + std::string(method) + " " +
                         std::string(path) + " " + std::to_string(answer.status));
         return queued;
     }
@@ -286,7 +343,7 @@ struct TimeServer::State {
         // Each thread watches its share of the connections (epoll on Linux).
         unsigned flags = MHD_USE_AUTO_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME;
         if (secure) flags |= MHD_USE_TLS;
-        return MHD_start_daemon(flags, 0, nullptr, nullptr, &State::onRequest, this, MHD_OPTION_ARRAY, items.data(),
+        return mhd->startDaemon(flags, 0, nullptr, nullptr, &State::onRequest, this, MHD_OPTION_ARRAY, items.data(),
                                 MHD_OPTION_END);
     }
 
@@ -302,6 +359,14 @@ struct TimeServer::State {
             headDeadline = std::make_unique<HeadDeadline>(options.headSeconds);
             headDeadline->start();
         }
+        if (options.startOnFirstConnection) return waitForFirstConnection();
+        if (!(mhd = Microhttpd::open())) {
+            if (error) *error = "libmicrohttpd (libmicrohttpd.so.12) cannot be opened";
+            headDeadline.reset();
+            ::close(listener);
+            listener = -1;
+            return false;
+        }
         daemon = startDaemon();
         if (daemon != nullptr) return true;
         headDeadline.reset();
@@ -314,16 +379,49 @@ struct TimeServer::State {
         return false;
     }
 
+    // Connections queue on the bound socket until the daemon takes them over.
+    bool waitForFirstConnection() {
+        wake = eventfd(0, EFD_CLOEXEC);
+        waiter = std::thread([this] {
+            pollfd watched[2] = {{listener, POLLIN, 0}, {wake, POLLIN, 0}};
+            while (poll(watched, 2, -1) < 0 && errno == EINTR) {
+            }
+            if (watched[1].revents != 0) return;  // called off
+            std::lock_guard lock(mutex);          // holds reach the daemon's calls only once it is set
+            if ((mhd = Microhttpd::open())) daemon = startDaemon();
+            if (daemon == nullptr) {  // nobody can answer: refuse rather than leave them waiting
+                ::close(listener);
+                listener = -1;
+            }
+        });
+        return true;
+    }
+
+    void stopWaiting() {
+        if (!waiter.joinable()) return;
+        const std::uint64_t one = 1;
+        if (::write(wake, &one, sizeof one) < 0) {
+        }
+        waiter.join();
+        ::close(wake);
+        wake = -1;
+    }
+
     void close() {
+        stopWaiting();
         {
             std::lock_guard lock(mutex);
             stopping = true;
             releaseEndedLocked();
         }
+        if (daemon == nullptr && listener >= 0) {  // never answered: nothing took the socket over
+            ::close(listener);
+            listener = -1;
+        }
         if (daemon != nullptr) {
             // The daemon lets go of the listening socket, which is closed once it has stopped.
-            const MHD_socket quiesced = MHD_quiesce_daemon(daemon);
-            MHD_stop_daemon(daemon);
+            const MHD_socket quiesced = mhd->quiesceDaemon(daemon);
+            mhd->stopDaemon(daemon);
             daemon = nullptr;
             if (quiesced != MHD_INVALID_SOCKET) ::close(quiesced);
             listener = -1;

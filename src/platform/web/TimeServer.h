@@ -42,6 +42,10 @@ struct TimeServerOptions {
     int connectionsPerClient = 32;
     /// Connections held at once; 0: as many as the open-file limit leaves room for.
     int maxConnections = 0;
+    /// Bind at start, but begin answering (load the HTTP library, start the answering
+    /// threads) only as the first connection comes: the game's own server, which the game
+    /// asks in-process and others seldom reach. Until then one thread waits.
+    bool startOnFirstConnection = false;
 };
 
 class TimeServer {

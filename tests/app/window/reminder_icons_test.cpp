@@ -1,6 +1,6 @@
-// The reminders' icons: painted by the game into the save's icon folder once, at their
-// sizes, handed to the desktop as files; a folder that cannot take them is told and the
-// reminders go without icons.
+// The reminders' icons: painted by the game into the save's icon folder once, as the first
+// reminder shows, at their sizes, handed to the desktop as files; a folder that cannot take
+// them is told and the reminders go without icons.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -94,10 +94,12 @@ TEST(ReminderIcons, TheGamePaintsBothIntoTheSaveFolderAtTheirSizes) {
 TEST(ReminderIcons, AreWrittenOnceAndPaintedAgainOnlyWhenDamaged) {
     TempDir dir;
     std::filesystem::path icons = dir.path() / "icons";
-    { Harness first(Harness::onDisk(dir.path())); }
+    { Harness started(Harness::onDisk(dir.path())); }
+    EXPECT_FALSE(std::filesystem::exists(icons)) << "painted before any reminder showed";
+    ASSERT_FALSE(firstReminderShown(dir.path()).empty());
     writeSolidPng(icons / "small_icon.png", 24);  // a good icon of its size stays as it is
     std::ofstream(icons / "large_icon.png") << "not a picture";
-    { Harness second(Harness::onDisk(dir.path())); }
+    ASSERT_FALSE(firstReminderShown(dir.path()).empty());
     Picture small = readPng(icons / "small_icon.png");
     ASSERT_TRUE(small);
     EXPECT_EQ(coverageOf(small.get()).colours, 1);

@@ -1,7 +1,8 @@
 // The installed game: `cmake --install` into a staging folder lays every file in its
 // standard place, the desktop entry and the metainfo pass their validators, the service is
-// hardened, the installed game plays headless on the assets installed beside it, and
-// `cpack -G DEB` makes a package that depends on the libraries the programs link.
+// hardened, the installed game plays headless on the assets installed beside it and opens
+// its installed window module, and `cpack -G DEB` makes a package that depends on the
+// libraries the programs link or open.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -68,6 +69,7 @@ protected:
     static fs::path prefix() { return staging_->path() / "usr"; }
     static fs::path desktopEntry() { return prefix() / "share/applications" / (std::string(kAppId) + ".desktop"); }
     static fs::path metainfo() { return prefix() / "share/metainfo" / (std::string(kAppId) + ".metainfo.xml"); }
+    static fs::path windowModule() { return prefix() / DICEWALL_MODULE_DIR / "dicewall-window.so"; }
     static fs::path unit() { return prefix() / "lib/systemd/system/dicewall-timeserver.service"; }
 
     /// The installed game run headless on `script`, with no assets named by the environment.
@@ -93,6 +95,7 @@ TEST_F(InstalledGame, EveryFileIsInItsStandardPlace) {
           "share/dicewall-timeserver/nginx/dicewall-timeserver.conf", "share/dicewall-timeserver/nginx/utc.conf",
           "share/dicewall-timeserver/www/privacy-policy/index.html", "lib/systemd/system/dicewall-timeserver.service"})
         EXPECT_TRUE(fs::is_regular_file(prefix() / file)) << file;
+    EXPECT_TRUE(fs::is_regular_file(windowModule()));
     EXPECT_TRUE(fs::is_regular_file(desktopEntry()));
     EXPECT_TRUE(fs::is_regular_file(metainfo()));
 }
@@ -148,6 +151,26 @@ TEST_F(InstalledGame, TheServiceAndTheSiteNameTheInstalledFiles) {
     EXPECT_TRUE(fs::is_regular_file(prefix() / "share/dicewall-timeserver/www/privacy-policy/index.html"));
 }
 
+// The installed game finds its window module in the installed library folder: with a
+// display named (one that is not there, or a real one for a frame) it opens the module, not
+// the build tree's, and never says the module is missing.
+TEST_F(InstalledGame, TheInstalledGameOpensItsInstalledWindowModule) {
+    TempDir scratch;
+    const fs::path report = scratch.path() / "loaded.txt";
+    const Outcome played = runProgram({(prefix() / "bin/dicewall").string(), "--frames", "1", "--mute", "--data-dir",
+                                       (scratch.path() / "data").string()},
+                                      {{"DISPLAY", "dicewall-no-display.invalid:0"},
+                                       {"WAYLAND_DISPLAY", "dicewall-none"},
+                                       // SDL unloads the display libraries it tried with what they allocated,
+                                       // which a sanitizer build's leak check could not name
+                                       {"ASAN_OPTIONS", "detect_leaks=0"},
+                                       {"LD_AUDIT", DICEWALL_LOAD_AUDIT},
+                                       {"DICEWALL_LOAD_REPORT", report.string()}});
+    EXPECT_EQ(played.code, 0) << played.output;
+    EXPECT_EQ(played.output.find("window module"), std::string::npos) << played.output;
+    EXPECT_NE(readFile(report).find(windowModule().string()), std::string::npos) << readFile(report);
+}
+
 // The installed game plays on the assets installed beside it: the source tree's are still
 // there, so a staged asset taken away must be missed.
 TEST_F(InstalledGame, TheInstalledGamePlaysOnItsInstalledAssets) {
@@ -179,13 +202,15 @@ TEST_F(InstalledGame, TheDebianPackageDependsOnTheRuntimeLibraries) {
     ASSERT_FALSE(package.empty()) << pack.output;
     const Outcome depends = runProgram({dpkgDeb, "--field", package.string(), "Depends"});
     ASSERT_EQ(depends.code, 0) << depends.output;
-    for (const char* library : {"libc6", "libsdl2-2.0-0", "libcurl4", "libsqlite3-0", "libsodium23", "fonts-dejavu-core"})
+    for (const char* library : {"libc6", "libsdl2-2.0-0", "libcurl4", "libmicrohttpd12", "libnotify4", "libsqlite3-0",
+                                "libsodium23", "fonts-dejavu-core"})
         EXPECT_NE(depends.output.find(library), std::string::npos) << library << " in " << depends.output;
     const fs::path unpacked = out.path() / "unpacked";
     const Outcome extract = runProgram({dpkgDeb, "--extract", package.string(), unpacked.string()});
     ASSERT_EQ(extract.code, 0) << extract.output;
     for (const char* file : {"usr/bin/dicewall", "usr/share/applications/org.dicewall.Dicewall.desktop"})
         EXPECT_TRUE(fs::is_regular_file(unpacked / file)) << file;
+    EXPECT_TRUE(fs::is_regular_file(unpacked / "usr" / DICEWALL_MODULE_DIR / "dicewall-window.so"));
     EXPECT_NE(readFile(unpacked / "usr/lib/systemd/system/dicewall-timeserver.service")
                   .find("ExecStart=/usr/bin/dicewall-timeserver "),
               std::string::npos);

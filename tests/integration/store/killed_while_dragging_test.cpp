@@ -35,14 +35,16 @@ long long worthOfBoard(Harness& h) {
     return worth;
 }
 
-// Slow drags between random cells: most frames of the run have a die in hand.
+// Slow drags between random cells: most frames of the run have a die in hand. A headless
+// frame asks no socket and waits for nothing, so it takes microseconds: the drags are many
+// enough that the run outlasts the latest kill (150 ms) many times over.
 std::string dragScript(const std::vector<engine::Vec3>& cells, unsigned seed) {
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> cell(0, kCells - 1);
     std::ostringstream script;
     script << "frames 2\nprint scene\n";
     auto at = [&](int c) { return std::to_string(cells[c].x) + " " + std::to_string(cells[c].y); };
-    for (int drag = 0; drag < 3000; ++drag) {
+    for (int drag = 0; drag < 30000; ++drag) {
         const int from = cell(random), to = cell(random);
         script << "pointer down " << at(from) << "\nframes 8\npointer move " << at(to) << "\nframes 8\npointer up "
                << at(to) << "\n";

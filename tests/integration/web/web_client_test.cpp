@@ -1,7 +1,7 @@
 // The web client against the game's real time server on loopback: answers, every kind of
 // failure, time-outs on the client's own clock, and a frame loop that never waits for a
 // held answer. The client that asks the server in the same process gives the same answers
-// in the same frames.
+// in the same frames, and so does a server that begins answering at its first connection.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -19,8 +19,21 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
-/// The parameter: the server is asked in the same process rather than over a socket.
-class WebClientTest : public ::testing::TestWithParam<bool> {
+/// How the server is asked: over a socket, in the same process, or over a socket of a
+/// server that starts answering as the first connection comes.
+enum class Asked {
+    OverASocket,
+    InProcess,
+    OverASocketFromTheFirstConnection
+};
+
+TimeServerOptions serverOptionsFor(Asked asked) {
+    TimeServerOptions options;
+    options.startOnFirstConnection = asked == Asked::OverASocketFromTheFirstConnection;
+    return options;
+}
+
+class WebClientTest : public ::testing::TestWithParam<Asked> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(server.start());
@@ -30,8 +43,8 @@ protected:
         settings.settleMillis = 200;
         client = makeCurlWebClient(
             settings, [this] { return clock; }, [this] { return server.heldRequests(); });
-        if (GetParam()) client = makeInProcessWebClient(
-                            server, settings, [this] { return clock; }, std::move(client));
+        if (GetParam() == Asked::InProcess) client = makeInProcessWebClient(
+                                                server, settings, [this] { return clock; }, std::move(client));
     }
     /// Runs frames (advancing both clocks) until the request is done or `maxFrames` passed.
     bool frames(const std::shared_ptr<WebRequest>& request, int maxFrames = 5) {
@@ -44,7 +57,7 @@ protected:
     }
     std::string timeUrl() const { return server.baseUrl() + "/scr/servertime.php"; }
 
-    TimeServer server{TimeServerOptions{}};
+    TimeServer server{serverOptionsFor(GetParam())};
     double clock = 0;
     std::unique_ptr<WebClient> client;
 };
@@ -168,8 +181,16 @@ TEST_P(WebClientTest, ARequestNobodyWaitsForIsDropped) {
     server.ok();
 }
 
-INSTANTIATE_TEST_SUITE_P(Asked, WebClientTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& way) { return way.param ? "InProcess" : "OverASocket"; });
+INSTANTIATE_TEST_SUITE_P(Asked, WebClientTest,
+                         ::testing::Values(Asked::OverASocket, Asked::InProcess, Asked::OverASocketFromTheFirstConnection),
+                         [](const ::testing::TestParamInfo<Asked>& way) {
+                             switch (way.param) {
+                                 case Asked::OverASocket: return "OverASocket";
+                                 case Asked::InProcess: return "InProcess";
+                                 case Asked::OverASocketFromTheFirstConnection: return "OverASocketFromTheFirstConnection";
+                             }
+                             return "";
+                         });
 
 TEST(WebClientTls, HttpsRefusesACertificateItCannotVerify) {
     test::TempDir dir;
