@@ -248,7 +248,7 @@ void Effects::watchCounters(const engine::Scene& scene, float dt) {
         if (!text || text->countsWith.empty()) continue;
         auto value = numberIn(text->text);
         if (!value) continue;
-        auto [it, fresh] = counters_.try_emplace(text, Counter{static_cast<double>(*value), *value});
+        auto [it, fresh] = counters_.try_emplace(text, Counter{static_cast<double>(*value), *value, text->object().shared_from_this()});
         Counter& counter = it->second;
         if (!fresh && *value > counter.value) {
             long long rise = *value - counter.value;
@@ -273,6 +273,8 @@ void Effects::watchCounters(const engine::Scene& scene, float dt) {
             for (Flight& flight : flights_)
                 if (flight.to.x == 0 && flight.to.y == 0) flight.to = {text->rect.x + 12, text->rect.y + text->rect.h / 2};
     }
+    // A counter whose text is gone is forgotten: another text may be made where it stood.
+    std::erase_if(counters_, [](const auto& entry) { return entry.second.text.expired(); });
 }
 
 Effects::Look Effects::lookOf(const engine::Object& object) const {

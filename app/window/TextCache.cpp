@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "window/LeastRecentlyUsed.h"
+
 namespace dw::app {
 
 namespace {
@@ -54,18 +56,21 @@ TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
 
 TextCache::~TextCache() {
     for (auto& [k, line] : lines_) SDL_DestroyTexture(line.texture);
-    for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+    for (auto& [k, f] : fonts_) TTF_CloseFont(f.font);
     if (startedTtf_) TTF_Quit();
 }
 
 TTF_Font* TextCache::font(int pixelSize, bool bold) {
     pixelSize = std::max(pixelSize, kSmallestPixelSize);
     auto found = fonts_.find({pixelSize, bold});
-    if (found != fonts_.end()) return found->second;
+    if (found != fonts_.end()) {
+        found->second.lastUsed = frame_;
+        return found->second.font;
+    }
     const std::filesystem::path& file = bold ? kBoldFont : kRegularFont;
     TTF_Font* opened = TTF_OpenFont(file.c_str(), pixelSize);
     if (!opened) throw FontMissing("the font " + file.string() + " cannot be read: " + TTF_GetError());
-    fonts_.emplace(std::make_pair(pixelSize, bold), opened);
+    fonts_.emplace(std::make_pair(pixelSize, bold), OpenFont{opened, frame_});
     return opened;
 }
 
@@ -182,7 +187,11 @@ void TextCache::forgetTextures() {
     lines_.clear();
 }
 
+// Between frames no font or texture handed out is still held, so any of them may go.
 void TextCache::endFrame() {
+    keepMostRecent(lines_, kMostLines, [](LineTexture& l) { SDL_DestroyTexture(l.texture); });
+    keepMostRecent(layouts_, kMostLayouts, [](CachedLayout&) {});
+    keepMostRecent(fonts_, kMostFonts, [](OpenFont& f) { TTF_CloseFont(f.font); });
     if (++frame_ % kSweepEvery != 0) return;
     sweep(lines_, frame_, [](LineTexture& l) { SDL_DestroyTexture(l.texture); });
     sweep(layouts_, frame_, [](CachedLayout&) {});

@@ -1,10 +1,12 @@
 #pragma once
 // Text through SDL_ttf in the DejaVu fonts (Latin and Cyrillic). Each line is rasterised
-// once per pixel size and kept as a texture while it is in use; a text is laid out in its
+// once per pixel size and kept as a texture while it is in use, the least recently used let
+// go beyond a cap (as are layouts and the fonts open at each size); a text is laid out in its
 // rectangle: broken at words onto lines, shrunk until it fits, aligned left, centre or right.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -47,6 +49,13 @@ public:
     /// Lets go of every texture (the graphics device was reset and they are lost).
     void forgetTextures();
 
+    static constexpr std::size_t kMostLines = 600;     ///< line textures kept
+    static constexpr std::size_t kMostLayouts = 1200;  ///< laid-out texts kept
+    static constexpr std::size_t kMostFonts = 24;      ///< fonts kept open (a size and weight each)
+    std::size_t linesKept() const { return lines_.size(); }
+    std::size_t layoutsKept() const { return layouts_.size(); }
+    std::size_t fontsOpen() const { return fonts_.size(); }
+
 private:
     struct Layout {
         int pixelSize = 0;
@@ -62,6 +71,10 @@ private:
         Layout layout;
         std::uint64_t lastUsed = 0;
     };
+    struct OpenFont {
+        TTF_Font* font = nullptr;
+        std::uint64_t lastUsed = 0;
+    };
     TTF_Font* font(int pixelSize, bool bold);
     const Layout& layoutFor(std::string_view text, int pixelSize, bool bold, int width, int height);
     Layout layOut(std::string_view text, int pixelSize, bool bold, int width);
@@ -71,7 +84,7 @@ private:
 
     SDL_Renderer* renderer_;
     bool startedTtf_ = false;
-    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    std::map<std::pair<int, bool>, OpenFont> fonts_;
     std::map<std::string, LineTexture, std::less<>> lines_;
     std::map<std::string, CachedLayout, std::less<>> layouts_;
     std::uint64_t frame_ = 0;
