@@ -8,6 +8,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
 
 #include "BenchGame.h"
 #include "WindowBench.h"
@@ -16,6 +19,7 @@
 namespace {
 
 constexpr double kEarlyMinute = 2;
+constexpr int kSampleMinutes = 10;
 
 void WindowMemoryOverAnHour(benchmark::State& state) {
     const auto minutes = static_cast<double>(state.range(0));
@@ -26,6 +30,7 @@ void WindowMemoryOverAnHour(benchmark::State& state) {
     auto window = dw::app::Window::open(whyNot);
     if (!dw::bench::premise(state, window != nullptr, "no window opens: " + whyNot)) return;
     dw::bench::Resident early, late;
+    std::vector<double> samples;  ///< every kSampleMinutes, to tell a step from a steady growth
     double minutePlayed = 0;
     long long frames = 0;
     for (auto _ : state) {
@@ -36,6 +41,7 @@ void WindowMemoryOverAnHour(benchmark::State& state) {
         auto progress = [&](const dw::app::RunRecord&, double minuteNow) {
             minutePlayed = minuteNow;
             if (minuteNow <= kEarlyMinute + 1e-6) early = dw::bench::residentMegabytes();
+            if (static_cast<int>(std::lround(minuteNow)) % kSampleMinutes == 0) samples.push_back(dw::bench::residentMegabytes().now);
         };
         while (run.step(progress)) {
             if (!run.game().scene()) break;
@@ -51,6 +57,8 @@ void WindowMemoryOverAnHour(benchmark::State& state) {
     state.counters["peakRssMB"] = late.peak;
     state.counters["endOver2min"] = late.now / std::max(early.now, 1.0);
     state.counters["frames"] = static_cast<double>(frames);
+    for (size_t i = 0; i < samples.size(); ++i)
+        state.counters["rssMB@" + std::to_string((i + 1) * kSampleMinutes) + "min"] = samples[i];
     state.SetLabel(window->graphicsName());
 }
 BENCHMARK(WindowMemoryOverAnHour)->Arg(60)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
