@@ -468,6 +468,7 @@ SimulatedRun::SimulatedRun(const SimulationOptions& options) : parts_(std::make_
 SimulatedRun::~SimulatedRun() = default;
 bool SimulatedRun::step(const ProgressReport& progress) { return parts_->run.step(progress); }
 RunRecord SimulatedRun::finish(const ProgressReport& progress) { return parts_->run.finish(progress); }
+Game& SimulatedRun::game() { return parts_->game; }
 
 RunRecord simulate(const SimulationOptions& options, const ProgressReport& progress) {
     return SimulatedRun(options).finish(progress);

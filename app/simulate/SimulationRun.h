@@ -14,6 +14,8 @@
 
 namespace dw::app {
 
+class Game;
+
 struct SimulationOptions {
     std::string policy = "eager";
     double minutes = 10;
@@ -47,6 +49,8 @@ public:
     bool step(const ProgressReport& progress = {});
     /// Plays what is left of the run and hands over its record.
     RunRecord finish(const ProgressReport& progress = {});
+    /// The run's game (a window may draw it between steps).
+    Game& game();
 
 private:
     struct Parts;

@@ -247,13 +247,15 @@ void Effects::watchCounters(const engine::Scene& scene, float dt) {
         for (engine::Widget* widget : layer.widgets)
             if (auto* text = dynamic_cast<engine::Text*>(widget); text && !text->countsWith.empty())
                 watchCounter(text, layer.popUp ? &layer.popUp->object() : nullptr, dt);
+    // A counter whose text is gone is forgotten: another text may be made where it stood.
+    std::erase_if(counters_, [](const auto& entry) { return entry.second.text.expired(); });
 }
 
 // A claim's amount flies in the counter's own layer: a screen opened over the counter covers it.
 void Effects::watchCounter(const engine::Text* text, const engine::Object* layer, float dt) {
     auto value = numberIn(text->text);
     if (!value) return;
-    auto [it, fresh] = counters_.try_emplace(text, Counter{static_cast<double>(*value), *value});
+    auto [it, fresh] = counters_.try_emplace(text, Counter{static_cast<double>(*value), *value, text->object().shared_from_this()});
     Counter& counter = it->second;
     if (!fresh && *value > counter.value) {
         long long rise = *value - counter.value;

@@ -96,6 +96,7 @@ private:
     struct Counter {
         double shown = 0;
         long long value = 0;
+        std::weak_ptr<engine::Object> text;  ///< the counting text's object
     };
     struct Timer {
         std::weak_ptr<engine::Object> object;

@@ -391,7 +391,9 @@ SDL_Texture* PictureBook::painted(std::string_view picture, int width, int heigh
         paint(picture, {0, 0, static_cast<float>(w), static_cast<float>(h)});
         SDL_SetRenderTarget(renderer_, previous);
     }
-    painted_[key] = {texture, frame_};
+    std::size_t bytes = texture ? static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4 : 0;
+    painted_[key] = {texture, frame_, bytes};
+    bytes_ += bytes;
     return texture;
 }
 
@@ -412,16 +414,32 @@ void PictureBook::draw(std::string_view picture, SDL_FRect area, float degrees, 
     else SDL_RenderCopyExF(renderer_, texture, nullptr, &area, degrees, nullptr, SDL_FLIP_NONE);
 }
 
+void PictureBook::release(Painted& picture) {
+    SDL_DestroyTexture(picture.texture);
+    bytes_ -= picture.bytes;
+}
+
 void PictureBook::forgetTextures() {
-    for (auto& [k, p] : painted_) SDL_DestroyTexture(p.texture);
+    for (auto& [k, p] : painted_) release(p);
     painted_.clear();
 }
 
+// Between frames no texture handed out is still held, so any of them may go: the least
+// recently used first, down to three quarters of the cap, when the cap is passed.
 void PictureBook::endFrame() {
+    if (bytes_ > kMostBytes) {
+        std::vector<decltype(painted_)::iterator> byAge;
+        for (auto it = painted_.begin(); it != painted_.end(); ++it) byAge.push_back(it);
+        std::sort(byAge.begin(), byAge.end(), [](auto a, auto b) { return a->second.lastUsed < b->second.lastUsed; });
+        for (auto it = byAge.begin(); it != byAge.end() && bytes_ > kMostBytes / 4 * 3; ++it) {
+            release((*it)->second);
+            painted_.erase(*it);
+        }
+    }
     if (++frame_ % kSweepEvery != 0) return;
     for (auto it = painted_.begin(); it != painted_.end();) {
         if (frame_ - it->second.lastUsed > kKeepFrames) {
-            SDL_DestroyTexture(it->second.texture);
+            release(it->second);
             it = painted_.erase(it);
         } else {
             ++it;

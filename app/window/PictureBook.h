@@ -6,9 +6,11 @@
 // icons (the settings' "gear" among them), characters by the start of their name ("enemy…", "boss…", "unit…"/"army…",
 // "projectile…"/"bullet…"), and for any other name a rounded tile in a colour drawn from
 // the name. Each picture is painted once per size into a texture (at twice the size, then
-// smoothed down) and kept while it is in use.
+// smoothed down) and kept while it is in use, the least recently used let go beyond a cap
+// of texture memory (a picture that grows as it pops is painted at every size it passes).
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -37,6 +39,10 @@ public:
     /// Lets go of every picture (the graphics device was reset and they are lost).
     void forgetTextures();
 
+    static constexpr std::size_t kMostBytes = std::size_t{48} << 20;  ///< of painted textures kept
+    std::size_t bytesKept() const { return bytes_; }
+    std::size_t picturesKept() const { return painted_.size(); }
+
     /// The colour a name stands for where no picture is drawn for it.
     static engine::Color colourOf(std::string_view name);
     /// The colour of a die of `level` (counted from 0).
@@ -46,7 +52,9 @@ private:
     struct Painted {
         SDL_Texture* texture = nullptr;
         std::uint64_t lastUsed = 0;
+        std::size_t bytes = 0;
     };
+    void release(Painted& picture);
     SDL_Texture* painted(std::string_view picture, int width, int height);
     /// Paints the picture over `area` of the current target.
     void paint(std::string_view picture, SDL_FRect area);
@@ -60,6 +68,7 @@ private:
     Uint32 format_;
     std::map<std::string, Painted, std::less<>> painted_;
     std::uint64_t frame_ = 0;
+    std::size_t bytes_ = 0;
 };
 
 }  // namespace dw::app

@@ -65,10 +65,8 @@ void Renderer::draw(const engine::Scene* scene, const engine::Button* heldButton
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
     box_ = Letterbox::fit(width, height);
-    SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, kBars.a);
-    SDL_RenderClear(renderer_);
     engine::Rect canvas = box_.canvasRect();
-    paint::rect(renderer_, {canvas.x, canvas.y, canvas.w, canvas.h}, kBackground);
+    clearAround(canvas, width, height);
     if (scene) {
         SDL_FRect clip{canvas.x, canvas.y, canvas.w, canvas.h};
         SDL_Rect whole{static_cast<int>(clip.x), static_cast<int>(clip.y), static_cast<int>(std::ceil(clip.w)),
@@ -88,6 +86,18 @@ void Renderer::draw(const engine::Scene* scene, const engine::Button* heldButton
     }
     text_.endFrame();
     pictures_.endFrame();
+}
+
+// The canvas's background by a clear of the whole frame, the bars beside or above and below
+// it painted over: filling the canvas over a clear would cost a second pass over every pixel.
+void Renderer::clearAround(engine::Rect canvas, int width, int height) {
+    SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, kBackground.a);
+    SDL_RenderClear(renderer_);
+    float right = canvas.x + canvas.w, bottom = canvas.y + canvas.h;
+    auto w = static_cast<float>(width), h = static_cast<float>(height);
+    for (SDL_FRect bar : {SDL_FRect{0, 0, canvas.x, h}, SDL_FRect{right, 0, w - right, h}, SDL_FRect{0, 0, w, canvas.y},
+                          SDL_FRect{0, bottom, w, h - bottom}})
+        if (bar.w >= 0.5f && bar.h >= 0.5f) paint::rect(renderer_, bar, kBars);
 }
 
 // The pop-ups over everything else, oldest first, with the dim beneath the topmost; as a

@@ -46,6 +46,7 @@ public:
     bool saveScreenshot(const std::filesystem::path& file, std::ostream& report);
 
 private:
+    void clearAround(engine::Rect canvas, int width, int height);
     void drawWorld(const engine::Scene& scene);
     void drawSprite(const engine::Camera& camera, const engine::SpriteRenderer& sprite);
     void drawHealthBars(const engine::Scene& scene, const engine::Camera& camera);

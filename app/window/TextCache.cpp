@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "window/LeastRecentlyUsed.h"
+
 namespace dw::app {
 
 namespace {
@@ -99,7 +101,11 @@ void TextCache::forgetTextures() {
     lines_.clear();
 }
 
+// Between frames no font or texture handed out is still held, so any of them may go.
 void TextCache::endFrame() {
+    keepMostRecent(lines_, kMostLines, [](LineTexture& l) { SDL_DestroyTexture(l.texture); });
+    keepMostRecent(layouts_, kMostLayouts, [](CachedLayout&) {});
+    fonts_.keepAtMost(kMostFonts);
     if (++frame_ % kSweepEvery != 0) return;
     sweep(lines_, frame_, [](LineTexture& l) { SDL_DestroyTexture(l.texture); });
     sweep(layouts_, frame_, [](CachedLayout&) {});

@@ -1,10 +1,12 @@
 #pragma once
 // Text through SDL_ttf in the DejaVu fonts (Latin and Cyrillic). Each line is rasterised
 // once per pixel size and kept as a texture while it is in use; a text is laid out in its
-// rectangle by the rules of TextLayout.h, aligned left, centre or right.
+// rectangle by the rules of TextLayout.h, aligned left, centre or right. The least recently
+// used lines and layouts are let go beyond a cap.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -42,6 +44,13 @@ public:
     void endFrame();
     /// Lets go of every texture (the graphics device was reset and they are lost).
     void forgetTextures();
+
+    static constexpr std::size_t kMostLines = 600;     ///< line textures kept
+    static constexpr std::size_t kMostLayouts = 1200;  ///< laid-out texts kept
+    static constexpr std::size_t kMostFonts = 24;      ///< fonts kept open (a size and weight each)
+    std::size_t linesKept() const { return lines_.size(); }
+    std::size_t layoutsKept() const { return layouts_.size(); }
+    std::size_t fontsOpen() const { return fonts_.size(); }
 
 private:
     struct LineTexture {

@@ -1,6 +1,8 @@
 // The rules that fit a text into its box: one line, broken at words, shrunk, elided.
 #include "window/TextLayout.h"
 
+#include "window/LeastRecentlyUsed.h"
+
 #include <algorithm>
 
 namespace dw::app {
@@ -108,19 +110,26 @@ Fonts::Fonts() {
 }
 
 Fonts::~Fonts() {
-    for (auto& [size, opened] : fonts_) TTF_CloseFont(opened);
+    for (auto& [size, opened] : fonts_) TTF_CloseFont(opened.font);
     if (startedTtf_) TTF_Quit();
 }
 
 TTF_Font* Fonts::font(int pixelSize, bool bold) {
     pixelSize = std::max(pixelSize, kTiniestPixelSize);
     auto found = fonts_.find({pixelSize, bold});
-    if (found != fonts_.end()) return found->second;
+    if (found != fonts_.end()) {
+        found->second.lastUsed = ++uses_;
+        return found->second.font;
+    }
     const std::filesystem::path& file = bold ? kBoldFont : kRegularFont;
     TTF_Font* opened = TTF_OpenFont(file.c_str(), pixelSize);
     if (!opened) throw FontMissing("the font " + file.string() + " cannot be read: " + TTF_GetError());
-    fonts_.emplace(std::make_pair(pixelSize, bold), opened);
+    fonts_.emplace(std::make_pair(pixelSize, bold), OpenFont{opened, ++uses_});
     return opened;
+}
+
+void Fonts::keepAtMost(std::size_t most) {
+    keepMostRecent(fonts_, most, [](OpenFont& f) { TTF_CloseFont(f.font); });
 }
 
 int Fonts::width(int pixelSize, bool bold, const std::string& line) {

@@ -10,6 +10,8 @@
 // no text ever draws past its box.
 #include <SDL_ttf.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <stdexcept>
@@ -39,10 +41,18 @@ public:
 
     TTF_Font* font(int pixelSize, bool bold);
     int width(int pixelSize, bool bold, const std::string& line);
+    std::size_t size() const { return fonts_.size(); }
+    /// Closes the least recently used fonts beyond `most` (they open again when asked for).
+    void keepAtMost(std::size_t most);
 
 private:
+    struct OpenFont {
+        TTF_Font* font = nullptr;
+        std::uint64_t lastUsed = 0;
+    };
     bool startedTtf_ = false;
-    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    std::uint64_t uses_ = 0;
+    std::map<std::pair<int, bool>, OpenFont> fonts_;
 };
 
 enum class TextKind {

@@ -68,6 +68,11 @@ SDL_Point windowSize() {
     return {width, height};
 }
 
+/// Mesa's software OpenGL (llvmpipe, softpipe) or SDL's own software renderer.
+bool drawsInSoftware(const std::string& graphics) {
+    return graphics == "software" || graphics.find("llvmpipe") != std::string::npos || graphics.find("softpipe") != std::string::npos;
+}
+
 double secondsSince(Uint64 start) {
     return static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
@@ -131,7 +136,12 @@ std::unique_ptr<Window> Window::open(std::string& whyNot) {
         return nullptr;
     }
     keepGraphicsDriversLoaded();
-    return std::unique_ptr<Window>(new Window(window, renderer));
+    auto opened = std::unique_ptr<Window>(new Window(window, renderer));
+    // A software present copies the frame into the window: waiting there for the display's
+    // vertical blank (a timer on a virtual X server) only idles the frame, whose own pacing
+    // (playInteractively) keeps to the display's rate.
+    if (drawsInSoftware(opened->graphicsName())) SDL_RenderSetVSync(renderer, 0);
+    return opened;
 }
 
 Window::Window(SDL_Window* window, SDL_Renderer* renderer) : window_(window), sdl_(renderer) {
@@ -377,6 +387,23 @@ void Window::show(Game& game) {
         if (renderer_->saveScreenshot(file, std::cerr)) std::cout << "dicewall: screenshot " << file.string() << std::endl;
     }
     SDL_RenderPresent(sdl_);
+}
+
+void Window::resize(int width, int height) {
+    SDL_SetWindowSize(window_, width, height);
+    SDL_PumpEvents();
+}
+
+std::string Window::graphicsName() const {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(sdl_, &info) != 0) return "unknown";
+    std::string name = info.name;
+    if (name.rfind("opengl", 0) != 0) return name;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;  // GL_RENDERER, without pulling in the GL headers
+    const unsigned char* driver = getString ? getString(kGlRenderer) : nullptr;
+    return driver ? name + ": " + reinterpret_cast<const char*>(driver) : name;
 }
 
 void Window::writeFinalScreenshot(Game& game) {

@@ -61,6 +61,12 @@ public:
     /// Makes the player's choices felt from now on: full screen as chosen (now too), and the
     /// sound board, when there is one, muted or sounding.
     void follow(PlayerPreferences& preferences, SoundBoard* sound);
+    /// Draws the game's current scene and shows it, running no frame of the game.
+    void show(Game& game);
+    /// Sets the window's size in window points (the benches draw at a phone's size).
+    void resize(int width, int height);
+    /// What draws the window: the renderer's name, and for OpenGL the driver's ("opengl: llvmpipe (...)").
+    std::string graphicsName() const;
 
 private:
     Window(SDL_Window* window, SDL_Renderer* renderer);
@@ -75,7 +81,6 @@ private:
     bool handlePointer(const SDL_Event& event, Game& game);
     void handleKey(const SDL_KeyboardEvent& event, Game& game);
     engine::Vec2 canvasPoint(float windowX, float windowY) const;
-    void show(Game& game);
     void writeFinalScreenshot(Game& game);
     std::filesystem::path screenshotFile() const;
 
