@@ -54,6 +54,17 @@ std::string wordOf(Scene& scene, content::WordIDs word) {
     return std::string{content::wordName(word)};
 }
 
+AllowanceButton& underAllowance(Scene& scene, engine::Button& button, Allowance allowance, std::string separator) {
+    auto& treat = button.object().addComponent<AllowanceButton>();
+    treat.allowance = allowance;
+    treat.button = &button;
+    treat.title = button.label;
+    treat.leftFormat = label(scene, "LeftCount");
+    treat.nextInFormat = label(scene, "NextIn");
+    treat.separator = std::move(separator);
+    return treat;
+}
+
 std::string withCount(Scene& scene, std::string_view name, std::int64_t count) {
     const content::Localisation* words = scene.engine().services().localisation;
     return std::to_string(count) + " " + (words ? words->counted(name, count) : std::string{name});
