@@ -23,6 +23,7 @@ void AdsRaid::start() {
     store::GuardedPrefs& store = engine().guardedPrefs();
     totalGold = keys::Gold.read(store);
     totalGem = keys::Gem.read(store);
+    loadAllowances(engine());
 }
 
 void AdsRaid::LoseClaim() { ClaimDefeat(0, 0); }

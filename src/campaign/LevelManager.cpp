@@ -34,6 +34,7 @@ void LevelManager::start() {
     gameState(engine()).LevelManager.levelDifficulty = keys::levelDifficulty.read(store);
     gameState(engine()).LevelManager.defeatsInARow = keys::defeatsInARow.read(store);
     gameState(engine()).LevelManager.stuckHintShown = keys::stuckHintShown.read(store);
+    loadAllowances(engine());
     RefreshLevel();
     gameState(engine()).LevelManager.levelFailed = false;
 }

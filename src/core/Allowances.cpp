@@ -78,6 +78,8 @@ std::variant<AllowanceSizes, LoadProblem> AllowanceSizes::load(const std::filesy
     return sizes;
 }
 
+void loadAllowances(engine::Engine& engine) { counts(engine); }
+
 const AllowanceSizes& allowanceSizes(engine::Engine& engine) {
     auto& loaded = engine.runState().get<LoadedSizes>();
     if (loaded.sizes) return *loaded.sizes;

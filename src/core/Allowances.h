@@ -40,6 +40,8 @@ struct AllowanceSizes {
 
 /// The sizes this run uses: assets/allowances.json, read at the first question.
 const AllowanceSizes& allowanceSizes(engine::Engine& engine);
+/// Reads the counts from the store, once a run: the scenes that offer a treat call it as they start.
+void loadAllowances(engine::Engine& engine);
 /// Uses left in this cycle (never below 0).
 std::int32_t allowanceLeft(engine::Engine& engine, Allowance allowance);
 /// Takes one use and writes the count at once; false, taking nothing, when none is left.
