@@ -25,8 +25,10 @@ bool StuckHint::Due() const {
 }
 
 void StuckHint::Show() {
-    help_ = asks(towerUpgradeReady) ? Help::Tower : asks(armyUpgradeReady) ? Help::Army : Help::Shop;
-    helpName_ = help_ == Help::Tower ? "tower" : help_ == Help::Army ? "army" : "shop";
+    help_ = asks(towerUpgradeReady) ? Help::Tower : asks(armyUpgradeReady) ? Help::Army
+                                                                           : Help::Shop;
+    helpName_ = help_ == Help::Tower ? "tower" : help_ == Help::Army ? "army"
+                                                                     : "shop";
     if (lineText) lineText->text = pointer().line;
     if (goButton) goButton->label = pointer().go;
     auto& level = gameState(engine()).LevelManager;

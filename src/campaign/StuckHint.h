@@ -28,7 +28,11 @@ public:
     static constexpr std::int32_t kDefeatsBeforeHint = 3;
     static constexpr double kPulsesPerSecond = 1.5;
 
-    enum class Help { Tower, Army, Shop };
+    enum class Help {
+        Tower,
+        Army,
+        Shop
+    };
     /// What the hint says and which HUD button it sends the player to.
     struct Pointer {
         std::string line;
@@ -41,7 +45,7 @@ public:
     engine::Text* lineText = nullptr;
     engine::Button* goButton = nullptr;
     engine::Object* defeatWindow = nullptr;  ///< the hint waits for it to close
-    std::array<Pointer, 3> pointers{};      ///< by Help
+    std::array<Pointer, 3> pointers{};       ///< by Help
     std::function<bool()> towerUpgradeReady;
     std::function<bool()> armyUpgradeReady;
     std::function<bool()> tutorialShowing;

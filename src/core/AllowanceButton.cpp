@@ -12,12 +12,17 @@ void AllowanceButton::Refresh() {
     const std::int32_t left = left_;
     const std::string reason = heldBack && left > 0 ? heldBack() : std::string{};
     offered_ = left > 0 && reason.empty();
-    if (left <= 0) shown_ = title + separator + content::withValue(nextInFormat, hoursAndMinutes(cycleSecondsLeft(engine())));
+    if (left <= 0) shown_ = title + separator + usedUpLine();
     else if (!reason.empty()) shown_ = title + separator + reason;
     else shown_ = title + separator + content::withValue(leftFormat, std::to_string(left));
     if (!button) return;
     button->interactable = offered_;
     button->label = shown_;
+}
+
+std::string AllowanceButton::usedUpLine() {
+    const std::optional<std::int32_t> renewal = cycleSecondsLeft(engine());
+    return renewal ? content::withValue(nextInFormat, hoursAndMinutes(renewal)) : noneLeft;
 }
 
 void AllowanceButton::onEnable() { Refresh(); }

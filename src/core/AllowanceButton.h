@@ -1,8 +1,9 @@
 #pragma once
 // The control of a free treat with an allowance: the button shows the uses left ("Claim x5
 // (2 left)") and is pressable while one is; used up, it is greyed and shows when the mission
-// cycle renews it ("next in 05:12"). A treat offered only at times (the energy top-up while
-// energy is short) is also greyed, with its own reason, while its time has not come.
+// cycle renews it ("next in 05:12", or "none left today" while the server time is unknown).
+// A treat offered only at times (the energy top-up while energy is short) is also greyed,
+// with its own reason, while its time has not come.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -21,10 +22,11 @@ class AllowanceButton : public engine::Component {
 public:
     Allowance allowance = Allowance::ClaimX5;
     engine::Button* button = nullptr;
-    std::string title;         ///< "Claim x5"
-    std::string leftFormat;    ///< "({} left)"
+    std::string title;            ///< "Claim x5"
+    std::string leftFormat;       ///< "({} left)"
     std::string separator = " ";  ///< between the title and what follows it: a space, or a new line on a small button
-    std::string nextInFormat;  ///< "next in {}"
+    std::string nextInFormat;     ///< "next in {}"
+    std::string noneLeft;         ///< used up while the server time, and so the renewal's, is unknown
     /// Why the treat is not offered now though uses are left; empty: offered. Unset: always offered.
     std::function<std::string()> heldBack;
 
@@ -37,6 +39,7 @@ public:
     void reflect(engine::Reflection& r) override;
 
 private:
+    std::string usedUpLine();
     std::int32_t left_ = 0;
     bool offered_ = false;
     std::string shown_;

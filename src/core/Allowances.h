@@ -21,7 +21,12 @@ namespace engine {
 class Engine;
 }
 
-enum class Allowance { ClaimX5, EnergyTopUp, WinClaimX3, LoseRewardX2 };
+enum class Allowance {
+    ClaimX5,
+    EnergyTopUp,
+    WinClaimX3,
+    LoseRewardX2
+};
 inline constexpr std::array<Allowance, 4> kAllowances{Allowance::ClaimX5, Allowance::EnergyTopUp, Allowance::WinClaimX3,
                                                       Allowance::LoseRewardX2};
 

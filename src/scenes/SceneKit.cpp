@@ -61,6 +61,7 @@ AllowanceButton& underAllowance(Scene& scene, engine::Button& button, Allowance 
     treat.title = button.label;
     treat.leftFormat = label(scene, "LeftCount");
     treat.nextInFormat = label(scene, "NextIn");
+    treat.noneLeft = label(scene, "NoneLeft");
     treat.separator = std::move(separator);
     return treat;
 }
