@@ -136,6 +136,8 @@ TEST(AllowanceButton, TheEnergyTopUpWaitsUntilEnergyIsShortOfAnEntry) {
     h.run("call PvPManager.EnergyTopUp\nexpect PvPManager.energy 100\nexpect Allowances.energyTopUpUsed 0");
     h.run("set PvPManager.energy 9\nframes 1\nexpect AllowanceButton[Energy100Button].offered true\npress Energy100Button\n"
           "expect PvPManager.energy 109\nexpect Allowances.energyTopUpUsed 1");
+    // The gift itself, called by no button now, keeps to the same allowance.
+    h.run("set PvPManager.energy 0\ncall PvPManager.Energy100\nexpect PvPManager.energy 0\nexpect store:Energy 109");
 }
 
 TEST(AllowanceTime, HoursAndMinutesRoundUpToTheMinute) {
