@@ -41,6 +41,12 @@ const std::vector<std::pair<Binding, std::string>> kVideoClaims{
     {Binding("MobileAds.RewardedVideoIncome"), "offline income"},
 };
 
+/// The x5 claims, pressed while their allowance lasts (greyed once it is used up).
+const std::vector<std::pair<Binding, std::string>> kTreatClaims{
+    {Binding("LevelManager.GetRewardBossX5"), "boss rewards"},
+    {Binding("LevelManager.GetRewardLevelX5"), "level rewards"},
+};
+
 /// Notices that only need an OK.
 const std::vector<std::pair<Binding, std::string>> kNotices{
     {Binding("PanelCloser.Close"), ""},
@@ -56,6 +62,7 @@ const std::vector<std::pair<Binding, std::string>> kNotices{
     {Binding("Tutorial.Step2end"), ""},
     {Binding("Tutorial.Step3end"), ""},
     {Binding("DailyPrizePanel.Close"), ""},
+    {Binding("StuckHint.Close"), ""},
 };
 
 constexpr long long kLuckyChestGems = Shop::kLuckyChestPrice;
@@ -416,6 +423,13 @@ bool Turn::watchEnergyVideo() {
     return pressVideo(energyVideo, "videos");
 }
 
+bool Turn::topUpEnergy() {
+    if (!press("PopUpOpen.OpenMenu", "", "BattleHubButton")) return false;
+    if (press("PvPManager.EnergyTopUp", "energy top-up")) return true;
+    press("PopUpOpen.CloseMenu", "", "BattleHubClose");
+    return false;
+}
+
 bool Turn::pressVideo(const Binding& binding, const std::string& source) {
     if (!player_.press(binding)) return false;
     settle(source);
@@ -443,6 +457,7 @@ int Turn::claimMissions() {
 // over or fall back to the plain claim.
 bool claimShowing(Turn& turn) {
     if (turn.videoPaying()) return false;
+    if (turn.pressAny(kTreatClaims)) return true;
     if (turn.videosPay)
         for (const auto& [binding, source] : kVideoClaims)
             if (turn.pressVideo(binding, source)) return true;

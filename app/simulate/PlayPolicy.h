@@ -1,6 +1,6 @@
 #pragma once
 // How a simulated player plays: seven policies, each a habit of a real player.
-//   eager     merges every equal pair at once, buys a die whenever it can, claims the plain rewards
+//   eager     merges every equal pair at once, buys a die whenever it can, claims the best reward offered
 //   saver     merges only to make room, keeps the gems the cards it holds will ask and
 //             spends the rest on chests, spends its gold on dice; fights by counters
 //   upgrader  plays like eager and buys every upgrade of the tower and the army it can afford,
@@ -12,7 +12,9 @@
 //   chests    plays like eager, spends its gems on chests first and its cards on upgrades
 //   daily     plays like upgrader in sessions of a few minutes a day (the run moves the server's
 //             clock between them); each session takes the offline income and the daily prize
-// Every policy opens its chests and claims its missions; a policy acts through a Turn, which
+// Every policy takes the best claim offered (the x5 claim while its allowance lasts, then the
+// video when videos pay, else the plain claim), takes the fight windows' multiplied claims and
+// the hub's energy top-up while theirs last, opens its chests and claims its missions; a policy acts through a Turn, which
 // presses the game's own buttons and books what each press earned or spent. eager, upgrader
 // and idle fight a fight every five minutes with the dearest unit first.
 #include <cstdint>
@@ -70,6 +72,8 @@ public:
     long long gemsHeldCardsAsk();
     /// Opens the daily prize calendar and claims today's prize; true when claimed.
     bool claimDailyPrize();
+    /// The hub's energy top-up while its allowance lasts; true when pressed, the hub left open.
+    bool topUpEnergy();
     /// Ten energy for a rewarded video (only when videos pay); true when pressed.
     bool watchEnergyVideo();
     /// Opens the mission panel and claims every mission reached and every star chest.

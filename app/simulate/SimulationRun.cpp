@@ -198,12 +198,13 @@ private:
         }
     }
 
-    /// The claim of a fight's result window (its video when videos pay more); the fight's
-    /// outcome goes in the record.
+    /// The claim of a fight's result window (its multiplied claim while that lasts, then its
+    /// video when videos pay more); the fight's outcome goes in the record.
     bool claimFight(const std::string& scene) {
         static const Binding winVideo("AdsRaid.WinRewardedVideo"), loseVideo("AdsRaid.LoseRewardedVideo");
         for (bool won : {true, false}) {
-            bool claimed = turn_.videosPay && turn_.pressVideo(won ? winVideo : loseVideo, "fights");
+            bool claimed = turn_.press(won ? "AdsRaid.WinClaimX3" : "AdsRaid.LoseRewardX2", "fights");
+            claimed = claimed || (turn_.videosPay && turn_.pressVideo(won ? winVideo : loseVideo, "fights"));
             if (!claimed && !turn_.press(won ? "AdsRaid.WinClaim" : "AdsRaid.LoseClaim", "fights")) continue;
             ++record_.fights[scene + (won ? " won" : " lost")];
             record_.fightLog.push_back({minute(), scene, won});
@@ -217,9 +218,10 @@ private:
     /// next fight, a battle and a raid in turn. The hub's loading panel counts down and loads it.
     void enterFight() {
         if (player_.clock() < nextFight_) return;
+        const bool toppedUp = turn_.energy() < PvPManager::kEntryCost && turn_.topUpEnergy();  // leaves the hub open
         if (turn_.energy() < PvPManager::kEntryCost && !turn_.watchEnergyVideo()) return;
         if (turn_.energy() < PvPManager::kEntryCost) return;  // the video pays a frame later
-        if (!turn_.press("PopUpOpen.OpenMenu", "", "BattleHubButton")) return;
+        if (!toppedUp && !turn_.press("PopUpOpen.OpenMenu", "", "BattleHubButton")) return;
         if (turn_.press(raidNext_ ? "PvPManager.RaidLoading" : "PvPManager.BattleLoading", "fights")) {
             raidNext_ = !raidNext_;
             enteringFightSince_ = player_.clock();

@@ -1,12 +1,17 @@
 #include "battle/AdsRaid.h"
 
 #include "battle/RewardedVideo.h"
+#include "core/Allowances.h"
 #include "core/ChestGrant.h"
 #include "core/SaveKeys.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 
 namespace dw {
+
+namespace {
+bool shown(const engine::Object* window) { return window && window->activeSelf(); }
+}  // namespace
 
 void AdsRaid::awake() { self_ = std::make_shared<AdsRaid*>(this); }
 
@@ -18,23 +23,28 @@ void AdsRaid::start() {
     store::GuardedPrefs& store = engine().guardedPrefs();
     totalGold = keys::Gold.read(store);
     totalGem = keys::Gem.read(store);
+    loadAllowances(engine());
 }
 
 void AdsRaid::LoseClaim() { ClaimDefeat(0, 0); }
-void AdsRaid::LoseRewardX2() { ClaimDefeat(kDoubleGold, kDoubleGems); }
+// The multiplied claims are daily treats: each takes a use of its allowance, only while its
+// window still waits for a claim, and pays nothing once none is left.
+void AdsRaid::LoseRewardX2() {
+    if (claimed_ || !takeAllowance(engine(), Allowance::LoseRewardX2)) return;
+    ClaimDefeat(kDoubleGold, kDoubleGems);
+}
 void AdsRaid::VideoComplete(bool completed) {
     if (completed) ClaimDefeat(kVideoGold, kVideoGems);
 }
 
 void AdsRaid::WinClaim() { ClaimVictory(kClaimGems, kSilverChest); }
-void AdsRaid::WinClaimX3() { ClaimVictory(kTripleGems, kMagicChest); }
+void AdsRaid::WinClaimX3() {
+    if (claimed_ || shown(defeatWindow) || !takeAllowance(engine(), Allowance::WinClaimX3)) return;
+    ClaimVictory(kTripleGems, kMagicChest);
+}
 void AdsRaid::WinVideoComplete(bool completed) {
     if (completed) ClaimVictory(kVideoWinGems, kEpicChest);
 }
-
-namespace {
-bool shown(const engine::Object* window) { return window && window->activeSelf(); }
-}  // namespace
 
 void AdsRaid::ClaimDefeat(std::int32_t gold, std::int32_t gems) {
     if (claimed_) return;

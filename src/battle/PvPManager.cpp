@@ -3,6 +3,7 @@
 #include <string>
 
 #include "battle/ServerCheck.h"
+#include "core/Allowances.h"
 #include "core/SaveKeys.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Widgets.h"
@@ -73,8 +74,13 @@ engine::Sequence PvPManager::CheckInternet(engine::Object* loadingPanel) {
 }
 
 void PvPManager::Energy100() {
+    if (!takeAllowance(engine(), Allowance::EnergyTopUp)) return;
     gameState(engine()).PvPManager.energy += kEnergyGift;
     keys::Energy.write(engine().guardedPrefs(), gameState(engine()).PvPManager.energy);
+}
+
+void PvPManager::EnergyTopUp() {
+    if (gameState(engine()).PvPManager.energy < kEntryCost) Energy100();
 }
 
 void PvPManager::OpenNotEnergy() { setShown(notEnergy, true); }
@@ -98,6 +104,7 @@ void PvPManager::reflect(engine::Reflection& r) {
     r.operation("CheckInternetBattle", [this] { if (!entering()) startSequence(CheckInternet(loadingBattle)); });
     r.operation("CheckInternetRaid", [this] { if (!entering()) startSequence(CheckInternet(loadingRaid)); });
     r.operation("Energy100", [this] { Energy100(); });
+    r.operation("EnergyTopUp", [this] { EnergyTopUp(); });
     r.operation("OpenNotEnergy", [this] { OpenNotEnergy(); });
     r.operation("CloseNotEnergy", [this] { CloseNotEnergy(); });
     r.operation("CloseErrorNetwork", [this] { CloseErrorNetwork(); });

@@ -34,7 +34,10 @@ public:
     void RefreshText();
     void BattleLoading();
     void RaidLoading();
+    /// The energy gift: one use of the top-up's allowance a mission cycle.
     void Energy100();
+    /// The hub's top-up: the gift, offered only while energy is short of an entry.
+    void EnergyTopUp();
     void OpenNotEnergy();
     void CloseNotEnergy();
     void CloseErrorNetwork();

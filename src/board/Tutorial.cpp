@@ -47,6 +47,13 @@ void Tutorial::update() {
     if (LessonAtHand(due)) Show(step);
 }
 
+bool Tutorial::StepWaiting() const {
+    for (const engine::Object* step : {step1, step2, step3})
+        if (shown(step)) return true;
+    const std::int32_t due = stage();
+    return (due == 2 || due == 3) && LessonAtHand(due);
+}
+
 bool Tutorial::LessonAtHand(std::int32_t step) const {
     if (step == 2) return MergeAtHand();
     if (step == 3) return upgradeAffordable && upgradeAffordable();

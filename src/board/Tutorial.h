@@ -48,6 +48,8 @@ public:
 
     /// Two equal dice that can still merge stand on the board: step 2's lesson.
     bool MergeAtHand() const;
+    /// A step is showing, or due with its lesson at hand: other guidance waits for it.
+    bool StepWaiting() const;
     /// A new game's first level, before the first die: its waves do not begin yet.
     bool WaitsForFirstDie() const;
 

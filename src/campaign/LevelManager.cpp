@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Allowances.h"
 #include "core/ChestGrant.h"
 #include "core/ResourcesController.h"
 #include "core/SaveKeys.h"
@@ -31,6 +32,9 @@ void LevelManager::start() {
     auto& store = engine().guardedPrefs();
     gameState(engine()).LevelManager.currentLevel = keys::CurrentLevel.read(store);
     gameState(engine()).LevelManager.levelDifficulty = keys::levelDifficulty.read(store);
+    gameState(engine()).LevelManager.defeatsInARow = keys::defeatsInARow.read(store);
+    gameState(engine()).LevelManager.stuckHintShown = keys::stuckHintShown.read(store);
+    loadAllowances(engine());
     RefreshLevel();
     gameState(engine()).LevelManager.levelFailed = false;
 }
@@ -43,7 +47,16 @@ void LevelManager::RefreshLevel() {
 void LevelManager::LevelUp() {
     gameState(engine()).LevelManager.currentLevel += 1;
     keys::CurrentLevel.write(engine().guardedPrefs(), gameState(engine()).LevelManager.currentLevel);
+    EndDefeatStreak();
     RefreshLevel();
+}
+
+void LevelManager::EndDefeatStreak() {
+    auto& state = gameState(engine()).LevelManager;
+    state.defeatsInARow = 0;
+    state.stuckHintShown = false;
+    keys::defeatsInARow.write(engine().guardedPrefs(), 0);
+    keys::stuckHintShown.write(engine().guardedPrefs(), false);
 }
 
 void LevelManager::OpenPopUpLevelUp() {
@@ -68,9 +81,17 @@ void LevelManager::BossEnd(const std::string&) {
 }
 
 void LevelManager::GetRewardLevel() { ClaimLevel(kLevelReward); }
-void LevelManager::GetRewardLevelX5() { ClaimLevel(kLevelRewardX5); }
+// The x5 claims share one allowance a mission cycle: each takes a use before it pays, and
+// none is left, it pays nothing and the pop-up stays open for another claim.
+void LevelManager::GetRewardLevelX5() {
+    if (popUp && !popUp->activeSelf()) return;
+    if (takeAllowance(engine(), Allowance::ClaimX5)) ClaimLevel(kLevelRewardX5);
+}
 void LevelManager::GetRewardBoss() { ClaimBoss(kBossReward); }
-void LevelManager::GetRewardBossX5() { ClaimBoss(kBossRewardX5); }
+void LevelManager::GetRewardBossX5() {
+    if (popUpBoss && !popUpBoss->activeSelf()) return;
+    if (takeAllowance(engine(), Allowance::ClaimX5)) ClaimBoss(kBossRewardX5);
+}
 
 // A claim pays once: only while its pop-up is open (a second press finds it closed).
 void LevelManager::ClaimLevel(const CampaignReward& reward) {
@@ -123,6 +144,8 @@ void LevelManager::reflect(engine::Reflection& r) {
     r.field("levelDifficulty", &gameState(engine()).LevelManager.levelDifficulty);
     r.field("levelFailed", &gameState(engine()).LevelManager.levelFailed);
     r.field("chest", &gameState(engine()).LevelManager.chest);
+    r.field("defeatsInARow", &gameState(engine()).LevelManager.defeatsInARow);
+    r.field("stuckHintShown", &gameState(engine()).LevelManager.stuckHintShown);
     r.field("levelText", &levelText);
     r.field("levelClearText", &levelClearText);
     r.field("popUp", &popUp);

@@ -50,7 +50,9 @@ public:
     ResourcesController* resourcesController = nullptr;
 
     void RefreshLevel();
+    /// A level won: the streak of defeats at the wall ends, and its hint with it.
     void LevelUp();
+    void EndDefeatStreak();
     void OpenPopUpLevelUp();
     /// `msg` names the wave that ended; it is not used.
     void BossEnd(const std::string& msg);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/ResourcesController.h"
+#include "core/SaveKeys.h"
 #include "platform/character/Health.h"
 #include "platform/character/Layers.h"
 #include "platform/character/WaveSpawner.h"
@@ -28,6 +29,8 @@ void WallDestroy::onTriggerEnter(engine::Collider& other) {
 
 void WallDestroy::LevelFailed() {
     ++defeats_;
+    gameState(engine()).LevelManager.defeatsInARow += 1;
+    keys::defeatsInARow.write(engine().guardedPrefs(), gameState(engine()).LevelManager.defeatsInARow);
     if (rewardLoseText) rewardLoseText->text = std::to_string(times(kLoseGoldPerDifficulty, gameState(engine()).LevelManager.levelDifficulty));
     if (rewardLoseGemText) rewardLoseGemText->text = std::to_string(kLoseGems);
     if (soundLose) soundLose->play();
@@ -82,6 +85,7 @@ void WallDestroy::reflect(engine::Reflection& r) {
     r.field("rewardLoseText", &rewardLoseText);
     r.field("rewardLoseGemText", &rewardLoseGemText);
     r.field("defeats", &defeats_);
+    r.operation("LevelFailed", [this] { LevelFailed(); });
     r.operation("ClosePopUp", [this] { ClosePopUp(); });
     r.operation("CloseFailed", [this] { CloseFailed(); });
     r.operation("CloseFailedX3", [this] { CloseFailedX3(); });

@@ -14,6 +14,7 @@ GameState::GameState() {
     enter(MissionStars);
     enter(Tutorial);
     enter(MobileAds);
+    enter(Allowances);
     enter(IncomeOffline);
     enter(PvpBattle);
     enter(BattleResources);

@@ -56,6 +56,8 @@ struct LevelManagerState {
     GuardedInt levelDifficulty{0};
     bool levelFailed = false;
     GuardedInt chest{0};           ///< 1 lucky, 2 silver, 3 epic, 4 magic
+    GuardedInt defeatsInARow{0};   ///< defeats at the wall since the last level won
+    bool stuckHintShown = false;   ///< the hint of this streak of defeats was shown
     bool keptChestLooked = false;  ///< this run's start looked for a chest kept from before a quit
     template <class Field>
     void reflect(Field&& field) {
@@ -63,6 +65,8 @@ struct LevelManagerState {
         field("levelDifficulty", levelDifficulty);
         field("levelFailed", levelFailed);
         field("chest", chest);
+        field("defeatsInARow", defeatsInARow);
+        field("stuckHintShown", stuckHintShown);
     }
 };
 
@@ -164,6 +168,23 @@ struct MobileAdsState {
     }
 };
 
+/// Uses of the free treats' allowances in this mission cycle (see core/Allowances.h).
+struct AllowancesState {
+    static constexpr std::string_view kOwner = "Allowances";
+    GuardedInt claimX5Used{0};
+    GuardedInt energyTopUpUsed{0};
+    GuardedInt winClaimX3Used{0};
+    GuardedInt loseRewardX2Used{0};
+    bool loaded = false;  ///< the counts were read from the store in this run
+    template <class Field>
+    void reflect(Field&& field) {
+        field("claimX5Used", claimX5Used);
+        field("energyTopUpUsed", energyTopUpUsed);
+        field("winClaimX3Used", winClaimX3Used);
+        field("loseRewardX2Used", loseRewardX2Used);
+    }
+};
+
 struct IncomeOfflineState {
     static constexpr std::string_view kOwner = "IncomeOffline";
     std::optional<std::string> realTime;  ///< last server time text; none until the first answer
@@ -235,6 +256,7 @@ public:
     MissionStarsState MissionStars;
     TutorialState Tutorial;
     MobileAdsState MobileAds;
+    AllowancesState Allowances;
     IncomeOfflineState IncomeOffline;
     PvpBattleState PvpBattle;
     BattleResourcesState BattleResources;

@@ -43,6 +43,9 @@ inline constexpr IntKey Tutorial{"Tutorial", 1};
 // The campaign.
 inline constexpr IntKey CurrentLevel{"CurrentLevel", 1};
 inline constexpr IntKey levelDifficulty{"levelDifficulty", 1};
+// Defeats at the wall since the last level won, and whether this streak's hint was shown.
+inline constexpr IntKey defeatsInARow{"defeatsInARow", 0};
+inline constexpr BoolKey stuckHintShown{"stuckHintShown", false};
 
 // Tower tracks.
 inline constexpr IntKey damageLevel{"damageLevel", 1};
@@ -89,5 +92,11 @@ inline constexpr IntKey energyBattleInRaid{"energyBattle", 60};
 
 // Rewarded videos: energy videos watched this mission cycle.
 inline constexpr IntKey adsEnergy{"adsEnergy", 0};
+
+// The free treats' allowances: uses this mission cycle (see core/Allowances.h).
+inline constexpr IntKey claimX5Used{"claimX5Used", 0};
+inline constexpr IntKey energyTopUpUsed{"energyTopUpUsed", 0};
+inline constexpr IntKey winClaimX3Used{"winClaimX3Used", 0};
+inline constexpr IntKey loseRewardX2Used{"loseRewardX2Used", 0};
 
 }  // namespace dw::keys

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Allowances.h"
 #include "core/ChestGrant.h"
 #include "core/SaveKeys.h"
 #include "missions/MissionController.h"
@@ -122,6 +123,7 @@ void MissionStars::dailyReset() {
     MissionController::SaveProgress(state.MissionController, store);
     state.MobileAds.adsEnergy = 0;
     keys::adsEnergy.write(store, state.MobileAds.adsEnergy);
+    renewAllowances(engine());
 }
 
 void MissionStars::RealTime() { startSequence(TickLoop()); }

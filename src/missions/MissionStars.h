@@ -4,7 +4,8 @@
 // cycle runs `coolDown` seconds of the time server's clock from its start; a countdown shows
 // what is left ("No Internet" in red while there is no server time), and when it runs out
 // the daily reset starts the next cycle: mission experience + 1, missions, stars, star
-// chests and progress counters back to the start, the energy videos' limit cleared. A
+// chests and progress counters back to the start, the energy videos' limit cleared, the free
+// treats' allowances renewed. A
 // stored start more than a cycle ahead of the server time starts a new cycle too.
 #include <cstdint>
 #include <string>

@@ -119,8 +119,10 @@ ResultWindows buildResultWindows(Scene& scene) {
                 "AdsRaid.WinClaim", claims, kClaimColor);
     claimButton(scene, victory, "WinVideo", {80, 506, 380, 84}, label(scene, "WatchVideo"),
                 pays(scene, "PaysGemsEpicChest", AdsRaid::kVideoWinGems), "AdsRaid.WinRewardedVideo", claims, kVideoColor);
-    claimButton(scene, victory, "WinClaimX3", {80, 602, 380, 84}, label(scene, "ClaimX3"),
-                pays(scene, "PaysGemsMagicChest", AdsRaid::kTripleGems), "AdsRaid.WinClaimX3", claims, kMoreColor);
+    underAllowance(scene,
+                   claimButton(scene, victory, "WinClaimX3", {80, 602, 380, 84}, label(scene, "ClaimX3"),
+                               pays(scene, "PaysGemsMagicChest", AdsRaid::kTripleGems), "AdsRaid.WinClaimX3", claims, kMoreColor),
+                   Allowance::WinClaimX3);
     windows.victory = &victory;
 
     Object& defeat = buildWindow(scene, "DefeatWindow", label(scene, "Defeat"), label(scene, "ArmyFallen"), {240, 90, 90, 255});
@@ -128,8 +130,10 @@ ResultWindows buildResultWindows(Scene& scene) {
                 claims, kClaimColor);
     claimButton(scene, defeat, "LoseVideo", {80, 506, 380, 84}, label(scene, "WatchVideo"),
                 pays(scene, "PaysGoldGems", AdsRaid::kVideoGold, AdsRaid::kVideoGems), "AdsRaid.LoseRewardedVideo", claims, kVideoColor);
-    claimButton(scene, defeat, "LoseClaimX2", {80, 602, 380, 84}, label(scene, "ClaimX2"),
-                pays(scene, "PaysGoldGems", AdsRaid::kDoubleGold, AdsRaid::kDoubleGems), "AdsRaid.LoseRewardX2", claims, kMoreColor);
+    underAllowance(scene,
+                   claimButton(scene, defeat, "LoseClaimX2", {80, 602, 380, 84}, label(scene, "ClaimX2"),
+                               pays(scene, "PaysGoldGems", AdsRaid::kDoubleGold, AdsRaid::kDoubleGems), "AdsRaid.LoseRewardX2", claims, kMoreColor),
+                   Allowance::LoseRewardX2);
     windows.defeat = &defeat;
     ads.defeatWindow = &defeat;
 

@@ -39,7 +39,8 @@ void buildLevelPopUp(Scene& scene, LevelManager& levels) {
     std::tie(levels.rewardLevelText, levels.rewardLevelGemText) = rewardLine(scene, popUp);
     joinPopUps(popUp).celebrates = true;
     makeButton(scene, &popUp, "LevelClaim", {75, 570, 180, 70}, label(scene, "Claim"), "LevelManager.GetRewardLevel", &levels.object());
-    makeButton(scene, &popUp, "LevelClaimX5", {285, 570, 180, 70}, label(scene, "ClaimX5"), "LevelManager.GetRewardLevelX5", &levels.object());
+    underAllowance(scene, makeButton(scene, &popUp, "LevelClaimX5", {285, 570, 180, 70}, label(scene, "ClaimX5"), "LevelManager.GetRewardLevelX5", &levels.object()),
+                   Allowance::ClaimX5, "\n");
     levels.popUp = &popUp;
 }
 
@@ -49,7 +50,8 @@ void buildBossPopUp(Scene& scene, LevelManager& levels) {
     std::tie(levels.rewardBossText, levels.rewardBossGemText) = rewardLine(scene, popUp);
     joinPopUps(popUp).celebrates = true;
     makeButton(scene, &popUp, "BossClaim", {75, 570, 180, 70}, label(scene, "Claim"), "LevelManager.GetRewardBoss", &levels.object());
-    makeButton(scene, &popUp, "BossClaimX5", {285, 570, 180, 70}, label(scene, "ClaimX5"), "LevelManager.GetRewardBossX5", &levels.object());
+    underAllowance(scene, makeButton(scene, &popUp, "BossClaimX5", {285, 570, 180, 70}, label(scene, "ClaimX5"), "LevelManager.GetRewardBossX5", &levels.object()),
+                   Allowance::ClaimX5, "\n");
     levels.popUpBoss = &popUp;
 }
 

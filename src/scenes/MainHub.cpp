@@ -76,7 +76,13 @@ void buildBattleHub(Scene& scene, MainSceneParts& parts) {
     auto& raid = makeButton(scene, &hub, "RaidButton", {40, 520, 460, 120}, label(scene, "Raid"), "PvPManager.RaidLoading", &owner);
     raid.color = kRaidColor;
     makeText(scene, &hub, "RaidLine", {40, 590, 460, 40}, withCost(scene, "RaidEntry"), 22);
-    makeButton(scene, &hub, "Energy100Button", {140, 670, 260, 70}, content::withValue(label(scene, "PlusEnergy"), std::to_string(PvPManager::kEnergyGift)), "PvPManager.Energy100", &owner);
+    // The top-up is a daily help for a player out of energy, not a tap that replaces it.
+    auto& topUp = makeButton(scene, &hub, "Energy100Button", {120, 670, 300, 70},
+                             content::withValue(label(scene, "PlusEnergy"), std::to_string(PvPManager::kEnergyGift)), "PvPManager.EnergyTopUp", &owner);
+    underAllowance(scene, topUp, Allowance::EnergyTopUp, "\n").heldBack =
+        [&state = gameState(scene.engine()).PvPManager, reason = content::withValue(label(scene, "TopUpBelow"), std::to_string(PvPManager::kEntryCost))] {
+            return state.energy < PvPManager::kEntryCost ? std::string{} : reason;
+        };
     hub.setActive(false);
 
     // The HUD's Battle button opens the hub and stops the game; the hub's Close resumes it.

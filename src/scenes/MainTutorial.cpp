@@ -1,7 +1,11 @@
 // The first-run guidance's three overlays, and what tells the tutorial that a lesson is at
 // hand: the board for merging, the upgrade screens for upgrading, and the wave spawner that
-// holds a new game's first level until the first die.
+// holds a new game's first level until the first die. Beside them, the hint for a player
+// stuck at a level, which names the screen that would help.
 #include "board/Tutorial.h"
+#include "campaign/StuckHint.h"
+#include "campaign/WallDestroy.h"
+#include "core/PopUpOpen.h"
 #include "platform/character/WaveSpawner.h"
 #include "scenes/MainScene.h"
 #include "scenes/SceneKit.h"
@@ -51,18 +55,54 @@ void buildMergePointers(Scene& scene, Tutorial& tutorial) {
 }
 
 /// Any tower track or army type whose upgrade the player can buy now.
-std::function<bool()> anyUpgradeAffordable(Scene& scene) {
+std::function<bool()> towerUpgradeAffordable(Scene& scene) {
     auto towers = scene.componentsOfType<UpgradeTower>();
-    auto armies = scene.componentsOfType<UpgradeArmy>();
     UpgradeTower* tower = towers.empty() ? nullptr : towers.front();
-    UpgradeArmy* army = armies.empty() ? nullptr : armies.front();
-    return [tower, army] {
+    return [tower] {
         for (const auto& track : UpgradeTower::trackRecords())
             if (tower && tower->CanUpgrade(track.id)) return true;
+        return false;
+    };
+}
+
+std::function<bool()> armyUpgradeAffordable(Scene& scene) {
+    auto armies = scene.componentsOfType<UpgradeArmy>();
+    UpgradeArmy* army = armies.empty() ? nullptr : armies.front();
+    return [army] {
         for (int type = 1; type <= UpgradeArmy::kTypes; ++type)
             if (army && army->CanUpgradeType(type)) return true;
         return false;
     };
+}
+
+std::function<bool()> anyUpgradeAffordable(Scene& scene) {
+    return [tower = towerUpgradeAffordable(scene), army = armyUpgradeAffordable(scene)] { return tower() || army(); };
+}
+
+/// Where the hint sends the player: the HUD button `opener` and the screen it opens.
+StuckHint::Pointer pointTo(Scene& scene, const char* opener, const char* line, const char* go) {
+    StuckHint::Pointer pointer{label(scene, line), label(scene, go)};
+    if (Object* button = scene.find(opener)) {
+        pointer.opener = button->getComponent<engine::Button>();
+        if (auto* open = button->getComponent<PopUpOpen>()) pointer.screen = open->menu;
+    }
+    return pointer;
+}
+
+void buildStuckHint(Scene& scene, MainSceneParts& parts, Tutorial& tutorial) {
+    auto& hint = scene.createObject("StuckHint").addComponent<StuckHint>();
+    Object& popUp = makePopUp(scene, "StuckHintPopUp", {45, 330, 450, 330}, label(scene, "StuckTitle"));
+    hint.lineText = &makeText(scene, &popUp, "StuckHintText", {70, 400, 400, 130}, "", 26);
+    hint.goButton = &makeButton(scene, &popUp, "StuckHintGo", {75, 560, 200, 70}, "", "StuckHint.Go", &hint.object());
+    hint.goButton->color = kClaimColor;
+    joinPopUps(popUp, &makeButton(scene, &popUp, "StuckHintClose", {295, 560, 170, 70}, label(scene, "Close"), "StuckHint.Close", &hint.object()));
+    hint.popUp = &popUp;
+    hint.defeatWindow = parts.wall ? parts.wall->failedPopUp : nullptr;
+    hint.towerUpgradeReady = towerUpgradeAffordable(scene);
+    hint.armyUpgradeReady = armyUpgradeAffordable(scene);
+    hint.tutorialShowing = [&tutorial] { return tutorial.StepWaiting(); };
+    hint.pointers = {pointTo(scene, "TowerButton", "StuckUpgrade", "OpenTower"), pointTo(scene, "ArmyButton", "StuckArmy", "OpenArmy"),
+                     pointTo(scene, "ShopButton", "StuckShop", "OpenShop")};
 }
 }  // namespace
 
@@ -81,6 +121,7 @@ void buildTutorial(Scene& scene, MainSceneParts& parts) {
     buildMergePointers(scene, tutorial);
     tutorial.step3 = &buildStep(scene, tutorial,
                                 {"TutorialStep3", {20, 560, 460, 270}, "TutorialUpgradeTitle", "TutorialUpgrade", "GotIt", "Step3end", 86});
+    buildStuckHint(scene, parts, tutorial);
 }
 
 }  // namespace dw::scenes

@@ -54,6 +54,18 @@ std::string wordOf(Scene& scene, content::WordIDs word) {
     return std::string{content::wordName(word)};
 }
 
+AllowanceButton& underAllowance(Scene& scene, engine::Button& button, Allowance allowance, std::string separator) {
+    auto& treat = button.object().addComponent<AllowanceButton>();
+    treat.allowance = allowance;
+    treat.button = &button;
+    treat.title = button.label;
+    treat.leftFormat = label(scene, "LeftCount");
+    treat.nextInFormat = label(scene, "NextIn");
+    treat.noneLeft = label(scene, "NoneLeft");
+    treat.separator = std::move(separator);
+    return treat;
+}
+
 std::string withCount(Scene& scene, std::string_view name, std::int64_t count) {
     return content::countIn(scene.engine().services().localisation, name, count);
 }

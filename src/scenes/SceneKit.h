@@ -3,6 +3,7 @@
 // canvas pixels (540 × 960, origin top-left).
 #include <string>
 
+#include "core/AllowanceButton.h"
 #include "platform/content/WordIDs.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Object.h"
@@ -38,6 +39,9 @@ engine::AudioSource& makeSound(Scene& scene, std::string clip);
 std::string wordOf(Scene& scene, content::WordIDs word);
 /// The number `count` and the word or label `name` as it reads after it ("5 cards", "1 card").
 std::string withCount(Scene& scene, std::string_view name, std::int64_t count);
+/// Puts a free treat's button under its allowance: it shows the uses left, greyed with the
+/// renewal's time when none is (core/AllowanceButton.h). The button's label is the title.
+AllowanceButton& underAllowance(Scene& scene, engine::Button& button, Allowance allowance, std::string separator = " ");
 /// Real seconds a short notice ("Not enough gold") stays before it fades by itself.
 inline constexpr float kNoticeSeconds = 1.4f;
 

@@ -2,10 +2,13 @@
 // claims when rewarded videos answer at once: each does what its name says.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 
 #include "Game.h"
+#include "battle/PvPManager.h"
+#include "campaign/LevelManager.h"
 #include "core/SaveKeys.h"
 #include "simulate/FightTactic.h"
 #include "simulate/SimulationRun.h"
@@ -30,6 +33,10 @@ void writeSave(const TempDir& data, int gems, int damageCards) {
     app::Game game(options);
     keys::Gem.write(game.store(), gems);
     if (damageCards > 0) keys::currentDamageCard.write(game.store(), damageCards);
+    // This cycle's x5 claims already taken (it began as the run's server clock starts), so
+    // the gems to spend are the save's and the plain claims'.
+    keys::StartTimeMissions.write(game.prefs(), "2026-01-01-00-00-00");
+    keys::claimX5Used.write(game.store(), 3);
     game.quit();
 }
 
@@ -130,6 +137,19 @@ TEST(Policies, InstantAdvertsPressTheVideoClaimsThatPayMore) {
     EXPECT_GT(videos.ledger.earned["gold"]["level rewards"], plain.ledger.earned["gold"]["level rewards"]);
     EXPECT_GT(videos.ledger.earned["gold"]["boss rewards"], plain.ledger.earned["gold"]["boss rewards"]);
     EXPECT_FALSE(videos.ledger.earned["gold"].contains("kills") && videos.ledger.earned["gold"].contains("other"));
+}
+
+// Every policy takes a treat while its allowance lasts: the cycle's three x5 claims go to the
+// first levels (5 gems each, the plain claim 1), and a fighter out of energy tops up once.
+TEST(Policies, TakeTheTreatsWhileTheirAllowancesLast) {
+    app::RunRecord eager = app::simulate(run("eager", 8));
+    const auto bossesWon = std::count_if(eager.bosses.begin(), eager.bosses.end(), [](const app::BossFight& b) { return !b.reachedWall; });
+    const long long levelClaims = eager.finalLevel() - 1 - bossesWon;
+    ASSERT_GT(levelClaims, 3);
+    EXPECT_EQ(eager.ledger.earned["gems"]["level rewards"], 3 * LevelManager::kLevelRewardX5.gems + (levelClaims - 3) * LevelManager::kLevelReward.gems);
+
+    app::RunRecord fighter = app::simulate(run("fighter", 20));  // its first 100 energy is spent by minute 10 or so
+    EXPECT_EQ(fighter.ledger.earned["energy"]["energy top-up"], PvPManager::kEnergyGift);
 }
 
 }  // namespace
