@@ -93,7 +93,7 @@ TEST(Simulator, EagerPlayerReachesTheFirstBossAndBooksWhatItEarned) {
 }
 
 TEST(Simulator, ABossThatGotThroughIsBookedOnceAtTheWall) {
-    app::RunRecord run = app::simulate(shortRun("eager", 35));  // the boss of level 25 gets through at minute 33.8
+    app::RunRecord run = app::simulate(shortRun("eager", 41));  // the boss of level 25 gets through at minute 39.9
     ASSERT_TRUE(std::any_of(run.bosses.begin(), run.bosses.end(), [](const app::BossFight& b) { return b.reachedWall; }));
     expectBossFightsBooked(run);
 }
