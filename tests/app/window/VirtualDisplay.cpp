@@ -19,4 +19,12 @@ VirtualDisplay::~VirtualDisplay() {
     server_->wait(ChildProcess::Seconds(10));
 }
 
+std::map<std::string, std::string> VirtualDisplay::gameEnvironment(const std::filesystem::path& home) const {
+    return {{"DISPLAY", name_},
+            {"SDL_VIDEODRIVER", "x11"},
+            {"SDL_AUDIODRIVER", "dummy"},
+            {"XDG_CONFIG_HOME", (home / "config").string()},
+            {"XDG_DATA_HOME", (home / "data").string()}};
+}
+
 }  // namespace dw::test

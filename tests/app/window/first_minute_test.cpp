@@ -66,11 +66,7 @@ protected:
         auto code = ChildProcess::run({gameBinary().string(), "--data-dir", (home_.path() / name).string(), "--seed", "11", "--mute",
                                        "--language", GetParam(), "--script", scriptFile.string(), "--frames", "1", "--screenshot",
                                        shot.string()},
-                                      {{"DISPLAY", display_->name()},
-                                       {"SDL_VIDEODRIVER", "x11"},
-                                       {"SDL_AUDIODRIVER", "dummy"},
-                                       {"XDG_CONFIG_HOME", (home_.path() / "config").string()},
-                                       {"XDG_DATA_HOME", (home_.path() / "data").string()}},
+                                      display_->gameEnvironment(home_.path()),
                                       &printed, kPatience);
         EXPECT_EQ(code, 0) << printed;
         keep(shot, "first-minute-" + name + ".png");

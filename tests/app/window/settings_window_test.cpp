@@ -53,7 +53,7 @@ protected:
     }
 
     std::map<std::string, std::string> environment() const {
-        return {{"DISPLAY", display_->name()}, {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}, {"XDG_CONFIG_HOME", (home_.path() / "config").string()}, {"XDG_DATA_HOME", (home_.path() / "data").string()}};
+        return display_->gameEnvironment(home_.path());
     }
     std::filesystem::path settingsFile() const { return home_.path() / "settings.conf"; }
     /// The game with the settings panel open once the main scene runs, then `more` lines.

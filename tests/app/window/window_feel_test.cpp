@@ -61,11 +61,7 @@ protected:
     }
 
     std::map<std::string, std::string> environment() const {
-        return {{"DISPLAY", display_->name()},
-                {"SDL_VIDEODRIVER", "x11"},
-                {"SDL_AUDIODRIVER", "dummy"},
-                {"XDG_CONFIG_HOME", (home_.path() / "config").string()},
-                {"XDG_DATA_HOME", (home_.path() / "data").string()}};
+        return display_->gameEnvironment(home_.path());
     }
     /// A script for a player past the first run: the advert consent is answered after its first frames.
     std::filesystem::path script(const std::string& name, std::string text) const {
