@@ -33,6 +33,14 @@ constexpr Color kDim{0, 0, 0, 150};  ///< over everything beneath the topmost po
 
 Color faded(Color c, float alpha) { return {c.r, c.g, c.b, static_cast<unsigned char>(std::lround(c.a * std::clamp(alpha, 0.0f, 1.0f)))}; }
 
+// A greyed button is a grey darker than its own colour: it must not stand out more than the
+// buttons that can be pressed.
+Color greyedFace(Color own) {
+    const float brightness = 0.3f * static_cast<float>(own.r) + 0.59f * static_cast<float>(own.g) + 0.11f * static_cast<float>(own.b);
+    const auto grey = static_cast<std::uint8_t>(std::clamp(brightness * 0.5f + 10.0f, 28.0f, 120.0f));
+    return Color{grey, grey, static_cast<std::uint8_t>(grey + 4), own.a};
+}
+
 bool shown(const engine::Object& object) { return !object.isDestroyed() && object.activeInHierarchy(); }
 
 }  // namespace
@@ -208,7 +216,7 @@ void Renderer::drawWidget(const engine::Widget& widget, const engine::Button* he
 
 void Renderer::drawButton(const engine::Button& button, bool held, float alpha) {
     bool usable = button.interactable && button.available();
-    Color face = usable ? button.color : paint::shade(Color{120, 120, 128, button.color.a}, 1.0f);
+    Color face = usable ? button.color : greyedFace(button.color);
     if (held) face = paint::shade(face, 0.78f);
     face = faded(face, alpha);
     float depth = kButtonDepth * box_.scale;
@@ -218,7 +226,7 @@ void Renderer::drawButton(const engine::Button& button, bool held, float alpha) 
     paint::roundedRect(renderer_, {area.x, area.y + depth, area.w, area.h - depth}, radius, faded(paint::shade(face, 0.6f), alpha));
     paint::roundedRect(renderer_, top, radius, face);
     if (auto placed = placedText(button, box_, held, captionSizes_)) {
-        placed->style.color = faded(usable ? Color{255, 255, 255, 255} : Color{210, 210, 214, 255}, alpha);
+        placed->style.color = faded(usable ? Color{255, 255, 255, 255} : Color{160, 160, 166, 255}, alpha);
         text_.draw(placed->text, placed->area, placed->style);
     }
 }
