@@ -195,8 +195,8 @@ HEALTH_RISE = [(4, 1.10), (7, 1.30), (8, 1.15), (60, 1.03), (None, 1.004)]  # (b
 # difficulties listed they grow evenly (by the same factor a difficulty), beyond the last by
 # 2 % a difficulty, and a boss's health is held at BOSS_MOST_HEALTH so it stays inside the
 # 32-bit range.
-BOSS_SHARES = [(1, 5), (2, 8), (3, 11), (4, 70), (5, 221), (6, 315), (7, 361), (8, 425), (9, 495), (10, 536),
-               (11, 686), (12, 801), (13, 929), (14, 974), (15, 1022), (16, 1099), (17, 1306), (20, 1605),
+BOSS_SHARES = [(1, 5), (2, 8), (3, 11), (4, 450), (5, 260), (6, 315), (7, 397), (8, 468), (9, 544), (10, 590),
+               (11, 755), (12, 881), (13, 1022), (14, 1071), (15, 1124), (16, 1209), (17, 1437), (20, 1605),
                (40, 6000)]  # (difficulty, enemies' health)
 BOSS_RISE_BEYOND = 1.02
 BOSS_MOST_HEALTH = 2_000_000_000
