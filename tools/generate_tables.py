@@ -197,8 +197,9 @@ HEALTH_RISE = [(4, 1.10), (7, 1.30), (8, 1.15), (60, 1.03), (None, 1.004)]  # (b
 # 2 % a difficulty, and a boss's health is held at BOSS_MOST_HEALTH so it stays inside the
 # 32-bit range. Since the x5 claims, the fights' treats and the quarter-gem cards made every
 # player stronger, they were retuned on seeds 1 to 3 (one hour and five): the fourth boss
-# raised from 70, the fifth from 221, D 7 to 17 by a tenth (see assets/tables/README.md).
-BOSS_SHARES = [(1, 5), (2, 8), (3, 11), (4, 450), (5, 260), (6, 315), (7, 397), (8, 468), (9, 544), (10, 590),
+# raised from 70, the fifth from 221, D 6 to 10 by a third and more, D 11 to 17 by a tenth
+# (see assets/tables/README.md).
+BOSS_SHARES = [(1, 5), (2, 8), (3, 11), (4, 450), (5, 260), (6, 420), (7, 520), (8, 600), (9, 680), (10, 720),
                (11, 755), (12, 881), (13, 1022), (14, 1071), (15, 1124), (16, 1209), (17, 1437), (20, 1605),
                (40, 6000)]  # (difficulty, enemies' health)
 BOSS_RISE_BEYOND = 1.02
