@@ -183,20 +183,24 @@ def turret():
 HEALTH_BASE = 150
 HEALTH_BEND = 6
 HEALTH_RISE = [(4, 1.10), (7, 1.30), (8, 1.15), (60, 1.03), (None, 1.004)]  # (below difficulty, rise a difficulty)
-# A boss is many enemies' worth of health: a handful in the first three bosses, then, from
-# the boss of level 20, a share that rises about as fast as the board of a player who buys
-# every upgrade but merges only to make room (the simulator's saver): such a player loses
-# to nearly every boss once to a few times and wins on the gold of the attempts, while one
-# who never upgrades stands at the sixth boss for hours. The shares were found with
+# A boss is many enemies' worth of health: a handful in the first three bosses, then the
+# boss of level 20 is the first gate (450, about as much health as the boss after it), which
+# a player who buys every upgrade but merges only to make room (the simulator's saver) loses
+# to a few times and one who never upgrades stands at for hours; from there the share rises
+# about as fast as that player's board, so it loses to a boss now and then and wins on the
+# gold of the attempts. The shares were first found with
 # `dicewall simulate` runs of that player (seeds 1 to 9, five hours), one difficulty at a
 # time, since a boss's fights depend only on the bosses before it: each set where a boss
 # won at the first try and a boss lost to more than four times in a row were rarest. The
 # later ones, which only a player who also merges reaches, rise evenly to D 40. Between the
 # difficulties listed they grow evenly (by the same factor a difficulty), beyond the last by
 # 2 % a difficulty, and a boss's health is held at BOSS_MOST_HEALTH so it stays inside the
-# 32-bit range.
-BOSS_SHARES = [(1, 5), (2, 8), (3, 11), (4, 70), (5, 221), (6, 315), (7, 361), (8, 425), (9, 495), (10, 536),
-               (11, 686), (12, 801), (13, 929), (14, 974), (15, 1022), (16, 1099), (17, 1306), (20, 1605),
+# 32-bit range. Since the x5 claims, the fights' treats and the quarter-gem cards made every
+# player stronger, they were retuned on seeds 1 to 3 (one hour and five): the fourth boss
+# raised from 70, the fifth from 221, D 6 to 10 by a third and more, D 11 to 17 by a tenth
+# (see assets/tables/README.md).
+BOSS_SHARES = [(1, 5), (2, 8), (3, 11), (4, 450), (5, 260), (6, 420), (7, 520), (8, 600), (9, 680), (10, 720),
+               (11, 755), (12, 881), (13, 1022), (14, 1071), (15, 1124), (16, 1209), (17, 1437), (20, 1605),
                (40, 6000)]  # (difficulty, enemies' health)
 BOSS_RISE_BEYOND = 1.02
 BOSS_MOST_HEALTH = 2_000_000_000
