@@ -22,6 +22,7 @@ constexpr int kSupersample = 2;
 constexpr int kLargestTexture = 2048;
 constexpr std::uint64_t kKeepFrames = 120;
 constexpr std::uint64_t kSweepEvery = 60;
+constexpr int kTile = 256;  ///< pixels a side of the part of a picture painted at once
 constexpr float kPi = std::numbers::pi_v<float>;
 
 Color fromHsv(float hue, float saturation, float value) {
@@ -292,6 +293,7 @@ PictureBook::PictureBook(SDL_Renderer* renderer, TextCache& text)
 
 PictureBook::~PictureBook() {
     for (auto& [k, p] : painted_) SDL_DestroyTexture(p.texture);
+    releaseCanvas();
 }
 
 Color PictureBook::colourOf(std::string_view name) {
@@ -378,23 +380,64 @@ SDL_Texture* PictureBook::painted(std::string_view picture, int width, int heigh
         it->second.lastUsed = frame_;
         return it->second.texture;
     }
-    int w = std::min(width * kSupersample, kLargestTexture), h = std::min(height * kSupersample, kLargestTexture);
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (texture) {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-        SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-        SDL_SetRenderTarget(renderer_, texture);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-        SDL_RenderClear(renderer_);
-        paint(picture, {0, 0, static_cast<float>(w), static_cast<float>(h)});
-        SDL_SetRenderTarget(renderer_, previous);
-    }
+    int w = std::min(width, kLargestTexture), h = std::min(height, kLargestTexture);
+    SDL_Texture* texture = paintSmoothed(picture, w, h);
     std::size_t bytes = texture ? static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4 : 0;
     painted_[key] = {texture, frame_, bytes};
     bytes_ += bytes;
     return texture;
+}
+
+// Painted at twice the size on the canvas, a tile at a time, each tile smoothed down (each
+// pixel the mean of four) and copied into a texture of the drawn size that is never drawn
+// into: SDL's OpenGL renderer keeps a framebuffer for every size of texture drawn into, and
+// each keeps the last such texture's pixels alive after it is destroyed, so pictures drawn
+// into at every size they pop through held on to memory no cap counted.
+SDL_Texture* PictureBook::paintSmoothed(std::string_view picture, int width, int height) {
+    if (!makeCanvas()) return nullptr;
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!texture) return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    std::vector<Uint32> pixels(static_cast<std::size_t>(kTile) * kTile);
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    const SDL_FRect whole{0, 0, static_cast<float>(width * kSupersample), static_cast<float>(height * kSupersample)};
+    for (int y = 0; y < height; y += kTile)
+        for (int x = 0; x < width; x += kTile) {
+            const SDL_Rect tile{x, y, std::min(kTile, width - x), std::min(kTile, height - y)};
+            SDL_SetRenderTarget(renderer_, canvas_);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+            SDL_RenderClear(renderer_);
+            const float left = static_cast<float>(x * kSupersample), top = static_cast<float>(y * kSupersample);
+            paint(picture, {whole.x - left, whole.y - top, whole.w, whole.h});
+            SDL_SetRenderTarget(renderer_, smoothed_);
+            const SDL_Rect large{0, 0, tile.w * kSupersample, tile.h * kSupersample}, small{0, 0, tile.w, tile.h};
+            SDL_RenderCopy(renderer_, canvas_, &large, &small);
+            if (SDL_RenderReadPixels(renderer_, &small, format_, pixels.data(), kTile * 4) == 0)
+                SDL_UpdateTexture(texture, &tile, pixels.data(), kTile * 4);
+        }
+    SDL_SetRenderTarget(renderer_, previous);
+    return texture;
+}
+
+bool PictureBook::makeCanvas() {
+    if (canvas_ && smoothed_) return true;
+    auto target = [this] {
+        SDL_Texture* t = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_TARGET, kTile * kSupersample, kTile * kSupersample);
+        if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);  // copied as it is, alpha and all
+        if (t) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        return t;
+    };
+    if (!canvas_) canvas_ = target();
+    if (!smoothed_) smoothed_ = target();  // the same size: one framebuffer serves both
+    return canvas_ && smoothed_;
+}
+
+void PictureBook::releaseCanvas() {
+    SDL_DestroyTexture(canvas_);
+    SDL_DestroyTexture(smoothed_);
+    canvas_ = smoothed_ = nullptr;
 }
 
 void PictureBook::draw(std::string_view picture, SDL_FRect area, float degrees, Color tint) {
@@ -422,6 +465,7 @@ void PictureBook::release(Painted& picture) {
 void PictureBook::forgetTextures() {
     for (auto& [k, p] : painted_) release(p);
     painted_.clear();
+    releaseCanvas();
 }
 
 // Between frames no texture handed out is still held, so any of them may go: the least

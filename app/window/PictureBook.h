@@ -5,8 +5,8 @@
 // also "…Open"), the tower tracks ("damage", "speed", "bullets", "income") and a few
 // icons (the settings' "gear" among them), characters by the start of their name ("enemy…", "boss…", "unit…"/"army…",
 // "projectile…"/"bullet…"), and for any other name a rounded tile in a colour drawn from
-// the name. Each picture is painted once per size into a texture (at twice the size, then
-// smoothed down) and kept while it is in use, the least recently used let go beyond a cap
+// the name. Each picture is painted once per size into a texture of that size (painted at
+// twice the size on a canvas, then smoothed down) and kept while it is in use, the least recently used let go beyond a cap
 // of texture memory (a picture that grows as it pops is painted at every size it passes).
 #include <SDL.h>
 
@@ -56,6 +56,10 @@ private:
     };
     void release(Painted& picture);
     SDL_Texture* painted(std::string_view picture, int width, int height);
+    SDL_Texture* paintSmoothed(std::string_view picture, int width, int height);
+    /// The two textures pictures are painted on (at twice their size) and smoothed down on.
+    bool makeCanvas();
+    void releaseCanvas();
     /// Paints the picture over `area` of the current target.
     void paint(std::string_view picture, SDL_FRect area);
     void paintDie(int level, SDL_FRect area);
@@ -69,6 +73,8 @@ private:
     std::map<std::string, Painted, std::less<>> painted_;
     std::uint64_t frame_ = 0;
     std::size_t bytes_ = 0;
+    SDL_Texture* canvas_ = nullptr;
+    SDL_Texture* smoothed_ = nullptr;
 };
 
 }  // namespace dw::app

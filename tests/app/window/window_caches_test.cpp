@@ -1,8 +1,10 @@
 // The window's caches stay within their caps however many texts and sizes a long game
 // shows (rolling counters, "+N" bounties, pictures popping through every size), and what
-// is drawn every frame stays kept while the rest is let go.
+// is drawn every frame stays kept while the rest is let go; a picture is kept at the size it
+// is drawn, painted in parts that join without a seam.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "window/PictureBook.h"
@@ -57,6 +59,33 @@ TEST_F(Caches, PicturesKeepTheirTexturesWithinTheCap) {
         ASSERT_LE(pictures.bytesKept(), PictureBook::kMostBytes) << "frame " << frame;
     }
     EXPECT_GT(pictures.picturesKept(), 0u);
+}
+
+/// The colour the renderer's target shows at a pixel.
+SDL_Color pixelAt(SDL_Renderer* renderer, int x, int y) {
+    Uint32 pixel = 0;
+    const SDL_Rect one{x, y, 1, 1};
+    SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+    SDL_Color c;
+    SDL_memcpy(&c, &pixel, sizeof c);
+    return c;
+}
+
+TEST_F(Caches, APictureIsKeptAtTheSizeItIsDrawnAndLooksTheSameAcrossThePartsItIsPaintedIn) {
+    TextCache text(renderer_);
+    PictureBook pictures(renderer_, text);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    pictures.draw("cell", {0, 0, 520, 520});  // wider than the part painted at once
+    EXPECT_EQ(pictures.bytesKept(), std::size_t{520} * 520 * 4) << "kept at another size than drawn";
+    for (int x = 240; x < 480; x += 4) {  // across the seams of the parts, inside the cell's face
+        SDL_Color c = pixelAt(renderer_, x, 260);
+        ASSERT_EQ((std::array<int, 3>{c.r, c.g, c.b}), (std::array<int, 3>{40, 45, 63})) << "at x " << x;
+    }
+    pictures.draw("gold", {0, 600, 64, 64});
+    SDL_Color middle = pixelAt(renderer_, 32, 632);
+    EXPECT_EQ((std::array<int, 3>{middle.r, middle.g, middle.b}), (std::array<int, 3>{252, 214, 84})) << "the coin's middle";
+    EXPECT_EQ(pictures.bytesKept(), std::size_t{520} * 520 * 4 + std::size_t{64} * 64 * 4);
 }
 
 }  // namespace
