@@ -3,6 +3,7 @@
 #include <cmath>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "platform/content/Assets.h"
 #include "platform/content/JsonDocument.h"
@@ -17,20 +18,30 @@ struct Bad {
     std::string what;
 };
 
-float realOf(const json& node, const char* key, float fallback) {
+/// The number at `key`, or `fallback` when there is none; refused when not finite, or below
+/// `least` when there is one.
+float numberAt(const json& node, const char* key, float fallback, std::optional<float> least) {
     if (!node.contains(key)) return fallback;
     const json& v = node.at(key);
-    if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0) throw Bad{std::string("'") + key + "' must be a number of 0 or more"};
+    const bool fits = v.is_number() && std::isfinite(v.get<double>()) && (!least || v.get<double>() >= *least);
+    if (!fits) throw Bad{std::string("'") + key + "' must be a number" + (least ? " of " + std::to_string(static_cast<int>(*least)) + " or more" : "")};
     return v.get<float>();
 }
 
-std::int32_t countOf(const json& node, const char* key, std::int32_t fallback) {
+float realOf(const json& node, const char* key, float fallback) { return numberAt(node, key, fallback, 0.0f); }
+float signedOf(const json& node, const char* key, float fallback) { return numberAt(node, key, fallback, std::nullopt); }
+
+/// The whole number at `key` from `least` up to the largest 32-bit one, or `fallback` when there is none.
+std::int32_t wholeAt(const json& node, const char* key, std::int32_t fallback, long long least) {
     if (!node.contains(key)) return fallback;
     const json& v = node.at(key);
-    if (!v.is_number_integer() || v.get<long long>() < 1 || v.get<long long>() > INT32_MAX)
-        throw Bad{std::string("'") + key + "' must be a whole number from 1"};
+    if (!v.is_number_integer() || v.get<long long>() < least || v.get<long long>() > INT32_MAX)
+        throw Bad{std::string("'") + key + "' must be a whole number from " + std::to_string(least)};
     return static_cast<std::int32_t>(v.get<long long>());
 }
+
+std::int32_t countOf(const json& node, const char* key, std::int32_t fallback) { return wholeAt(node, key, fallback, 1); }
+std::int32_t wholeOf(const json& node, const char* key, std::int32_t fallback) { return wholeAt(node, key, fallback, 0); }
 
 UnitKind unitOf(const json& node) {
     if (!node.is_object()) throw Bad{"every unit must be an object"};
@@ -101,21 +112,6 @@ void readNations(const json& list, std::array<Nation, 7>& nations) {
         if (node.contains("localNames")) readLocalNames(node["localNames"], nation);
         nations[i] = std::move(nation);
     }
-}
-
-float signedOf(const json& node, const char* key, float fallback) {
-    if (!node.contains(key)) return fallback;
-    const json& v = node.at(key);
-    if (!v.is_number() || !std::isfinite(v.get<double>())) throw Bad{std::string("'") + key + "' must be a number"};
-    return v.get<float>();
-}
-
-std::int32_t wholeOf(const json& node, const char* key, std::int32_t fallback) {
-    if (!node.contains(key)) return fallback;
-    const json& v = node.at(key);
-    if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > INT32_MAX)
-        throw Bad{std::string("'") + key + "' must be a whole number from 0"};
-    return static_cast<std::int32_t>(v.get<long long>());
 }
 
 battle::OpponentStrength strengthOf(const json& node) {

@@ -43,18 +43,8 @@ Fill fillOf(const ScreenPicture& picture, engine::Rect button) {
     return Fill::Plain;
 }
 
-class SettingsWindow : public ::testing::Test {
+class SettingsWindow : public OnVirtualDisplay {
 protected:
-    void SetUp() override {
-        if (!VirtualDisplay::installed()) GTEST_SKIP() << "Xvfb is not installed";
-        ASSERT_FALSE(findProgram("xdotool").empty()) << "xdotool is missing: scripts/setup.sh installs it";
-        display_ = std::make_unique<VirtualDisplay>(kScreenWidth, kScreenHeight);
-        ASSERT_TRUE(display_->ready()) << "Xvfb did not start";
-    }
-
-    std::map<std::string, std::string> environment() const {
-        return display_->gameEnvironment(home_.path());
-    }
     std::filesystem::path settingsFile() const { return home_.path() / "settings.conf"; }
     /// The game with the settings panel open once the main scene runs, then `more` lines.
     std::vector<std::string> command(const std::string& name, const std::string& language, const std::string& more) const {
@@ -77,8 +67,6 @@ protected:
         return text.str();
     }
 
-    std::unique_ptr<VirtualDisplay> display_;
-    TempDir home_;
     Harness layout_;  ///< where the panel's widgets stand, read from the real scene
 };
 

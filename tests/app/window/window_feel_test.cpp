@@ -51,18 +51,8 @@ int differing(const ScreenPicture& a, const ScreenPicture& b, engine::Rect canva
     return count;
 }
 
-class WindowFeel : public ::testing::Test {
+class WindowFeel : public OnVirtualDisplay {
 protected:
-    void SetUp() override {
-        if (!VirtualDisplay::installed()) GTEST_SKIP() << "Xvfb is not installed";
-        ASSERT_FALSE(findProgram("xdotool").empty()) << "xdotool is missing: scripts/setup.sh installs it";
-        display_ = std::make_unique<VirtualDisplay>(kScreenWidth, kScreenHeight);
-        ASSERT_TRUE(display_->ready()) << "Xvfb did not start";
-    }
-
-    std::map<std::string, std::string> environment() const {
-        return display_->gameEnvironment(home_.path());
-    }
     /// A script for a player past the first run: the advert consent is answered after its first frames.
     std::filesystem::path script(const std::string& name, std::string text) const {
         std::filesystem::path file = home_.path() / name;
@@ -136,8 +126,6 @@ protected:
         return std::filesystem::path(line->substr(std::string("dicewall: screenshot ").size()));
     }
 
-    std::unique_ptr<VirtualDisplay> display_;
-    TempDir home_;
     Layout layout_;
 };
 
