@@ -254,8 +254,12 @@ void Physics::place(Collider& collider) {
     Grid& grid = grids_[static_cast<size_t>(collider.listedOn_)];
     auto& held = collider.cell_ < 0 ? grid.large : grid.cells[static_cast<size_t>(collider.cell_)];
     collider.slot_ = held.size();
-    const b2Vec2 at = collider.body_->at.p;
-    held.push_back({&collider, at.x, at.y});
+    held.push_back(placedOf(collider));
+}
+
+Physics::Placed Physics::placedOf(Collider& collider) {
+    const Collider::Body& body = *collider.body_;
+    return {&collider, body.at.p.x, body.at.p.y, body.bounds.lowerBound.x, body.bounds.lowerBound.y, body.bounds.upperBound.x, body.bounds.upperBound.y};
 }
 
 void Physics::unplace(Collider& collider) {
@@ -276,7 +280,7 @@ void Physics::replace(Collider& collider) {
         const int x = cellNumber(body.at.p.x), y = cellNumber(body.at.p.y);
         if (x >= grid.left && y >= grid.bottom && x < grid.left + grid.width && y < grid.bottom + grid.height &&
             (y - grid.bottom) * grid.width + (x - grid.left) == collider.cell_) {
-            grids_[static_cast<size_t>(collider.listedOn_)].cells[static_cast<size_t>(collider.cell_)][collider.slot_] = {&collider, body.at.p.x, body.at.p.y};
+            grids_[static_cast<size_t>(collider.listedOn_)].cells[static_cast<size_t>(collider.cell_)][collider.slot_] = placedOf(collider);
             return;  // still in its cell
         }
     }
@@ -562,19 +566,23 @@ void Physics::searchCircle(Vec2 center, float radius, unsigned layerMask, Circle
     const int x0 = cellNumber(center.x), y0 = cellNumber(center.y);
     // What the search still cares about changes only when it is handed a collider.
     float settled = search.settledWithin();
-    auto wanted = [&] { return settled * (1 + 1e-5f) + 1e-4f; };
+    auto wantedOf = [](float within) { return within * (1 + 1e-5f) + 1e-4f; };
+    float wanted = wantedOf(settled);
     for (unsigned layers = layerMask; layers; layers &= layers - 1) {
         const int layer = std::countr_zero(layers);
         if (plainlyClear(boxOfLayer(layer), at.p, probe.m_radius)) continue;  // nothing on it is near
         const Grid& grid = grids_[static_cast<size_t>(layer)];
         // A collider whose object lies farther than the search cares about is not worth the exact test.
         auto offer = [&](const Placed& placed) {
-            const float within = wanted();
             const b2Vec2 apart = b2Vec2(placed.x, placed.y) - at.p;
-            if (std::abs(apart.x) > within || std::abs(apart.y) > within || apart.Length() > within) return;
-            if (!touches(*placed.collider, probe, at)) return;
+            if (std::abs(apart.x) > wanted || std::abs(apart.y) > wanted || apart.Length() > wanted) return;
+            b2AABB bounds;
+            bounds.lowerBound.Set(placed.lowX, placed.lowY);
+            bounds.upperBound.Set(placed.highX, placed.highY);
+            if (plainlyClear(bounds, at.p, probe.m_radius) || !touchesNear(*placed.collider, probe, at)) return;
             search.consider(*placed.collider);
             settled = search.settledWithin();
+            wanted = wantedOf(settled);
         };
         for (const Placed& placed : grid.large) offer(placed);
         if (grid.width == 0) continue;
@@ -600,7 +608,7 @@ void Physics::searchCircle(Vec2 center, float radius, unsigned layerMask, Circle
         for (int ring = 0; ring <= rings; ++ring) {
             // An object in ring k stands more than k - 1 cells from the centre on one axis.
             const float nearest = static_cast<float>(ring - 1) * kCell;
-            if (nearest > 0 && nearest > wanted()) break;
+            if (nearest > 0 && nearest > wanted) break;
             if (ring == 0) {
                 visitRow(y0, x0, x0);
                 continue;
