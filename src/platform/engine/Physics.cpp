@@ -548,10 +548,19 @@ void Physics::overlapCircle(Vec2 center, float radius, unsigned layerMask, std::
     constexpr float kNearCircle = 1e-3f;  // beyond plainlyClear's margin
     const b2Transform at = placeOf(center);
     const b2Vec2 reach(probe.m_radius + kNearCircle, probe.m_radius + kNearCircle);
-    for (unsigned layers = layerMask; layers; layers &= layers - 1)
-        forEachNear(std::countr_zero(layers), at.p - reach, at.p + reach, [&](Collider& c) {
-            if (touches(c, probe, at)) found.push_back(&c);
-        });
+    // A wide circle over a layer of few colliders: asking each of them beats walking the cells.
+    const float cellsAcross = std::ceil(2 * (reach.x + kSmall) / kCell) + 1;
+    auto takeTouching = [&](Collider& c) {
+        if (touches(c, probe, at)) found.push_back(&c);
+    };
+    for (unsigned layers = layerMask; layers; layers &= layers - 1) {
+        const int layer = std::countr_zero(layers);
+        const auto& listed = onLayer_[static_cast<size_t>(layer)];
+        if (static_cast<float>(listed.size()) < cellsAcross * cellsAcross)
+            for (Collider* c : listed) takeTouching(*c);
+        else
+            forEachNear(layer, at.p - reach, at.p + reach, takeTouching);
+    }
     std::sort(found.begin(), found.end(), joinedEarlier);  // in the order they joined
 }
 
