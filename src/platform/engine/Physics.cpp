@@ -593,12 +593,19 @@ void Physics::searchCircle(Vec2 center, float radius, unsigned layerMask, Circle
             settled = search.settledWithin();
             wanted = wantedOf(settled);
         };
-        for (const Placed& placed : grid.large) offer(placed);
-        if (grid.width == 0) continue;
         const int left = std::max(cellNumber(center.x - reach - kSmall), grid.left);
         const int right = std::min(cellNumber(center.x + reach + kSmall), grid.left + grid.width - 1);
         const int bottom = std::max(cellNumber(center.y - reach - kSmall), grid.bottom);
         const int top = std::min(cellNumber(center.y + reach + kSmall), grid.bottom + grid.height - 1);
+        // A wide circle over a layer of few colliders (a unit's sight): offering each of them
+        // beats walking the cells, most of them empty.
+        const auto& listed = onLayer_[static_cast<size_t>(layer)];
+        const long long cells = static_cast<long long>(std::max(right - left + 1, 0)) * std::max(top - bottom + 1, 0);
+        if (grid.width == 0 || static_cast<long long>(listed.size()) < cells) {
+            for (Collider* c : listed) offer(placedOf(*c));
+            continue;
+        }
+        for (const Placed& placed : grid.large) offer(placed);
         const int rings = std::max({x0 - left, right - x0, y0 - bottom, top - y0});
         // Only cells within the bounds are visited; an empty one is passed over at once.
         auto visitCell = [&](int x, int y) {
