@@ -11,8 +11,8 @@
 namespace dw {
 
 namespace {
-void show(engine::Text* text, std::string value) {
-    if (text) text->text = std::move(value);
+void show(engine::Text* text, const std::string& value) {
+    if (text && text->text != value) text->text = value;
 }
 void setShown(engine::Object* panel, bool shown) {
     if (panel) panel->setActive(shown);
@@ -30,20 +30,29 @@ void PvPManager::start() {
 void PvPManager::update() { RefreshText(); }
 
 void PvPManager::RefreshText() {
-    show(energyText, std::to_string(gameState(engine()).PvPManager.energy.get()));
-    show(energyTopText, std::to_string(gameState(engine()).PvPManager.energy.get()));
-    show(winningText, std::to_string(gameState(engine()).PvPManager.winning.get()));
-    show(losingText, std::to_string(gameState(engine()).PvPManager.losing.get()));
-    if (gameState(engine()).PvPManager.winning != 0 || gameState(engine()).PvPManager.losing != 0) {
+    auto& pvp = gameState(engine()).PvPManager;
+    if (pvp.winning != 0 || pvp.losing != 0) {
         // Single precision, as the record has always been shown; a sum of 0 (an edited
         // save) keeps the last share rather than dividing by nothing.
-        float fights = static_cast<float>(gameState(engine()).PvPManager.winning.get()) + static_cast<float>(gameState(engine()).PvPManager.losing.get());
+        float fights = static_cast<float>(pvp.winning.get()) + static_cast<float>(pvp.losing.get());
         if (fights != 0) {
-            float share = static_cast<float>(gameState(engine()).PvPManager.winning.get()) / fights * 100.0f;
-            if (share > -2147483520.0f && share < 2147483520.0f) gameState(engine()).PvPManager.winPercent = static_cast<std::int32_t>(share);
+            float share = static_cast<float>(pvp.winning.get()) / fights * 100.0f;
+            if (share > -2147483520.0f && share < 2147483520.0f) pvp.winPercent = static_cast<std::int32_t>(share);
         }
     }
-    show(winPercentText, std::to_string(gameState(engine()).PvPManager.winPercent.get()) + "%");
+    const Shown now{pvp.energy.get(), pvp.winning.get(), pvp.losing.get(), pvp.winPercent.get()};
+    if (shown_ != now) {
+        shown_ = now;
+        energyWords_ = std::to_string(now.energy);
+        winningWords_ = std::to_string(now.winning);
+        losingWords_ = std::to_string(now.losing);
+        winPercentWords_ = std::to_string(now.winPercent) + "%";
+    }
+    show(energyText, energyWords_);
+    show(energyTopText, energyWords_);
+    show(winningText, winningWords_);
+    show(losingText, losingWords_);
+    show(winPercentText, winPercentWords_);
 }
 
 void PvPManager::BattleLoading() { Enter(loadingBattle); }

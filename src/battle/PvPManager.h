@@ -6,6 +6,9 @@
 //
 // A press of an entry button is ignored while a connection test is pending or a fight is
 // being entered, so two quick presses cannot both pass the balance test and both pay.
+#include <optional>
+#include <string>
+
 #include "core/GameState.h"
 #include "platform/engine/Component.h"
 
@@ -55,6 +58,14 @@ private:
     engine::Sequence CheckInternet(engine::Object* loadingPanel);
     bool entering() const;
     bool testPending_ = false;
+    /// The figures the labels were last written from, and the words they were given: the
+    /// words are made again only when a figure changed.
+    struct Shown {
+        std::int32_t energy, winning, losing, winPercent;
+        friend bool operator==(const Shown&, const Shown&) = default;
+    };
+    std::optional<Shown> shown_;
+    std::string energyWords_, winningWords_, losingWords_, winPercentWords_;
 };
 
 }  // namespace dw

@@ -32,7 +32,8 @@ public:
         : physics_(physics), self_(self), at_(at), wider_(wider) {}
 
     engine::Object* within(float radius, unsigned layerMask) {
-        checksWider_ = radius != wider_;
+        // A shape touching a circle touches every wider one about the same centre.
+        checksWider_ = !(radius <= wider_);
         physics_.searchCircle(at_.xy(), radius, layerMask, *this);
         return found_;
     }

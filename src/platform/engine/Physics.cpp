@@ -238,12 +238,12 @@ void Physics::grow(Grid& grid, int x, int y) {
     const int right = std::max(empty ? x : grid.left + grid.width - 1, x) + kGrowth;
     const int top = std::max(empty ? y : grid.bottom + grid.height - 1, y) + kGrowth;
     if (right - left + 1 > kMostCells || top - bottom + 1 > kMostCells) return;
-    std::vector<std::vector<Collider*>> cells(static_cast<size_t>((right - left + 1) * (top - bottom + 1)));
+    std::vector<std::vector<Placed>> cells(static_cast<size_t>((right - left + 1) * (top - bottom + 1)));
     const int width = right - left + 1;
     for (size_t i = 0; i < grid.cells.size(); ++i) {
         const int cx = grid.left + static_cast<int>(i) % grid.width, cy = grid.bottom + static_cast<int>(i) / grid.width;
         const int moved = (cy - bottom) * width + (cx - left);
-        for (Collider* c : grid.cells[i]) c->cell_ = moved;
+        for (Placed& placed : grid.cells[i]) placed.collider->cell_ = moved;
         cells[static_cast<size_t>(moved)] = std::move(grid.cells[i]);
     }
     grid = {left, bottom, width, top - bottom + 1, std::move(cells), std::move(grid.large)};
@@ -254,7 +254,12 @@ void Physics::place(Collider& collider) {
     Grid& grid = grids_[static_cast<size_t>(collider.listedOn_)];
     auto& held = collider.cell_ < 0 ? grid.large : grid.cells[static_cast<size_t>(collider.cell_)];
     collider.slot_ = held.size();
-    held.push_back(&collider);
+    held.push_back(placedOf(collider));
+}
+
+Physics::Placed Physics::placedOf(Collider& collider) {
+    const Collider::Body& body = *collider.body_;
+    return {&collider, body.at.p.x, body.at.p.y, body.bounds.lowerBound.x, body.bounds.lowerBound.y, body.bounds.upperBound.x, body.bounds.upperBound.y};
 }
 
 void Physics::unplace(Collider& collider) {
@@ -262,7 +267,7 @@ void Physics::unplace(Collider& collider) {
     Grid& grid = grids_[static_cast<size_t>(collider.listedOn_)];
     auto& held = collider.cell_ < 0 ? grid.large : grid.cells[static_cast<size_t>(collider.cell_)];
     held[collider.slot_] = held.back();
-    held[collider.slot_]->slot_ = collider.slot_;
+    held[collider.slot_].collider->slot_ = collider.slot_;
     held.pop_back();
     collider.cell_ = -2;
 }
@@ -274,8 +279,10 @@ void Physics::replace(Collider& collider) {
         const Grid& grid = grids_[static_cast<size_t>(collider.listedOn_)];
         const int x = cellNumber(body.at.p.x), y = cellNumber(body.at.p.y);
         if (x >= grid.left && y >= grid.bottom && x < grid.left + grid.width && y < grid.bottom + grid.height &&
-            (y - grid.bottom) * grid.width + (x - grid.left) == collider.cell_)
+            (y - grid.bottom) * grid.width + (x - grid.left) == collider.cell_) {
+            grids_[static_cast<size_t>(collider.listedOn_)].cells[static_cast<size_t>(collider.cell_)][collider.slot_] = placedOf(collider);
             return;  // still in its cell
+        }
     }
     unplace(collider);
     place(collider);
@@ -284,7 +291,7 @@ void Physics::replace(Collider& collider) {
 template <class Visit>
 void Physics::forEachNear(int layer, b2Vec2 low, b2Vec2 high, Visit visit) {
     const Grid& grid = grids_[static_cast<size_t>(layer)];
-    for (size_t i = 0; i < grid.large.size(); ++i) visit(*grid.large[i]);
+    for (size_t i = 0; i < grid.large.size(); ++i) visit(*grid.large[i].collider);
     if (grid.width == 0) return;
     // No collider of the layer stands outside its box: the cells past it are empty.
     const b2AABB box = boxOfLayer(layer);
@@ -294,7 +301,8 @@ void Physics::forEachNear(int layer, b2Vec2 low, b2Vec2 high, Visit visit) {
     const int bottom = std::max(cellNumber(low.y - kSmall), grid.bottom), top = std::min(cellNumber(high.y + kSmall), grid.bottom + grid.height - 1);
     for (int y = bottom; y <= top; ++y)
         for (int x = left; x <= right; ++x)
-            for (Collider* c : grid.cells[static_cast<size_t>(y - grid.bottom) * static_cast<size_t>(grid.width) + static_cast<size_t>(x - grid.left)]) visit(*c);
+            for (const Placed& placed : grid.cells[static_cast<size_t>(y - grid.bottom) * static_cast<size_t>(grid.width) + static_cast<size_t>(x - grid.left)])
+                visit(*placed.collider);
 }
 
 void Physics::relayer(Collider& collider) {
@@ -540,10 +548,19 @@ void Physics::overlapCircle(Vec2 center, float radius, unsigned layerMask, std::
     constexpr float kNearCircle = 1e-3f;  // beyond plainlyClear's margin
     const b2Transform at = placeOf(center);
     const b2Vec2 reach(probe.m_radius + kNearCircle, probe.m_radius + kNearCircle);
-    for (unsigned layers = layerMask; layers; layers &= layers - 1)
-        forEachNear(std::countr_zero(layers), at.p - reach, at.p + reach, [&](Collider& c) {
-            if (touches(c, probe, at)) found.push_back(&c);
-        });
+    // A wide circle over a layer of few colliders: asking each of them beats walking the cells.
+    const float cellsAcross = std::ceil(2 * (reach.x + kSmall) / kCell) + 1;
+    auto takeTouching = [&](Collider& c) {
+        if (touches(c, probe, at)) found.push_back(&c);
+    };
+    for (unsigned layers = layerMask; layers; layers &= layers - 1) {
+        const int layer = std::countr_zero(layers);
+        const auto& listed = onLayer_[static_cast<size_t>(layer)];
+        if (static_cast<float>(listed.size()) < cellsAcross * cellsAcross)
+            for (Collider* c : listed) takeTouching(*c);
+        else
+            forEachNear(layer, at.p - reach, at.p + reach, takeTouching);
+    }
     std::sort(found.begin(), found.end(), joinedEarlier);  // in the order they joined
 }
 
@@ -556,45 +573,66 @@ void Physics::searchCircle(Vec2 center, float radius, unsigned layerMask, Circle
     const b2Transform at = placeOf(center);
     const float reach = probe.m_radius + kNearCircle;
     const int x0 = cellNumber(center.x), y0 = cellNumber(center.y);
+    // What the search still cares about changes only when it is handed a collider.
+    float settled = search.settledWithin();
+    auto wantedOf = [](float within) { return within * (1 + 1e-5f) + 1e-4f; };
+    float wanted = wantedOf(settled);
     for (unsigned layers = layerMask; layers; layers &= layers - 1) {
         const int layer = std::countr_zero(layers);
         if (plainlyClear(boxOfLayer(layer), at.p, probe.m_radius)) continue;  // nothing on it is near
         const Grid& grid = grids_[static_cast<size_t>(layer)];
         // A collider whose object lies farther than the search cares about is not worth the exact test.
-        auto offer = [&](Collider& c) {
-            const float wanted = search.settledWithin() * (1 + 1e-5f) + 1e-4f;
-            const b2Vec2 apart = c.body_->at.p - at.p;
+        auto offer = [&](const Placed& placed) {
+            const b2Vec2 apart = b2Vec2(placed.x, placed.y) - at.p;
             if (std::abs(apart.x) > wanted || std::abs(apart.y) > wanted || apart.Length() > wanted) return;
-            if (touches(c, probe, at)) search.consider(c);
+            b2AABB bounds;
+            bounds.lowerBound.Set(placed.lowX, placed.lowY);
+            bounds.upperBound.Set(placed.highX, placed.highY);
+            if (plainlyClear(bounds, at.p, probe.m_radius) || !touchesNear(*placed.collider, probe, at)) return;
+            search.consider(*placed.collider);
+            settled = search.settledWithin();
+            wanted = wantedOf(settled);
         };
-        for (size_t i = 0; i < grid.large.size(); ++i) offer(*grid.large[i]);
-        if (grid.width == 0) continue;
         const int left = std::max(cellNumber(center.x - reach - kSmall), grid.left);
         const int right = std::min(cellNumber(center.x + reach + kSmall), grid.left + grid.width - 1);
         const int bottom = std::max(cellNumber(center.y - reach - kSmall), grid.bottom);
         const int top = std::min(cellNumber(center.y + reach + kSmall), grid.bottom + grid.height - 1);
+        // A wide circle over a layer of few colliders (a unit's sight): offering each of them
+        // beats walking the cells, most of them empty.
+        const auto& listed = onLayer_[static_cast<size_t>(layer)];
+        const long long cells = static_cast<long long>(std::max(right - left + 1, 0)) * std::max(top - bottom + 1, 0);
+        if (grid.width == 0 || static_cast<long long>(listed.size()) < cells) {
+            for (Collider* c : listed) offer(placedOf(*c));
+            continue;
+        }
+        for (const Placed& placed : grid.large) offer(placed);
         const int rings = std::max({x0 - left, right - x0, y0 - bottom, top - y0});
+        // Only cells within the bounds are visited; an empty one is passed over at once.
         auto visitCell = [&](int x, int y) {
-            if (x < left || x > right || y < bottom || y > top) return;
-            if (plainlyFartherThan(x, y, at.p, search.settledWithin())) return;  // offer would turn every one away
-            for (Collider* c : grid.cells[static_cast<size_t>(y - grid.bottom) * static_cast<size_t>(grid.width) + static_cast<size_t>(x - grid.left)]) offer(*c);
+            const auto& cell = grid.cells[static_cast<size_t>(y - grid.bottom) * static_cast<size_t>(grid.width) + static_cast<size_t>(x - grid.left)];
+            if (cell.empty() || plainlyFartherThan(x, y, at.p, settled)) return;  // offer would turn every one away
+            for (const Placed& placed : cell) offer(placed);
+        };
+        auto visitRow = [&](int y, int fromX, int toX) {
+            if (y < bottom || y > top) return;
+            for (int x = std::max(fromX, left); x <= std::min(toX, right); ++x) visitCell(x, y);
+        };
+        auto visitColumn = [&](int x, int fromY, int toY) {
+            if (x < left || x > right) return;
+            for (int y = std::max(fromY, bottom); y <= std::min(toY, top); ++y) visitCell(x, y);
         };
         for (int ring = 0; ring <= rings; ++ring) {
             // An object in ring k stands more than k - 1 cells from the centre on one axis.
             const float nearest = static_cast<float>(ring - 1) * kCell;
-            if (nearest > 0 && nearest > search.settledWithin() * (1 + 1e-5f) + 1e-4f) break;
+            if (nearest > 0 && nearest > wanted) break;
             if (ring == 0) {
-                visitCell(x0, y0);
+                visitRow(y0, x0, x0);
                 continue;
             }
-            for (int x = x0 - ring; x <= x0 + ring; ++x) {
-                visitCell(x, y0 - ring);
-                visitCell(x, y0 + ring);
-            }
-            for (int y = y0 - ring + 1; y <= y0 + ring - 1; ++y) {
-                visitCell(x0 - ring, y);
-                visitCell(x0 + ring, y);
-            }
+            visitRow(y0 - ring, x0 - ring, x0 + ring);
+            visitRow(y0 + ring, x0 - ring, x0 + ring);
+            visitColumn(x0 - ring, y0 - ring + 1, y0 + ring - 1);
+            visitColumn(x0 + ring, y0 - ring + 1, y0 + ring - 1);
         }
     }
 }

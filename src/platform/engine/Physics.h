@@ -190,10 +190,19 @@ private:
     std::array<LayerBox, 32> layerBoxes_;
     /// A layer's colliders by the cell their object stands in; those reaching farther than
     /// half a cell from it (or standing far out) are in `large`, asked about every time.
+    /// A collider in a cell, with where its object stood when it last followed it and the
+    /// box around its shape there: a search turns most of a cell's colliders away by these
+    /// alone, without reaching their bodies.
+    struct Placed {
+        Collider* collider;
+        float x, y;
+        float lowX, lowY, highX, highY;
+    };
+    static Placed placedOf(Collider& collider);
     struct Grid {
         int left = 0, bottom = 0, width = 0, height = 0;  ///< the cells covered, grown as colliders come
-        std::vector<std::vector<Collider*>> cells;
-        std::vector<Collider*> large;
+        std::vector<std::vector<Placed>> cells;
+        std::vector<Placed> large;
     };
     std::array<Grid, 32> grids_;
     void place(Collider& collider);
