@@ -328,9 +328,14 @@ def assets():
 # health and bounty, the size (1 is one board cell), the walking speed in world units per
 # physics step (50 steps a second), the seconds from death to removal, and whether it
 # counts as a boss.
+# A boss gives way to a player it keeps beating: 7 % less health for each defeat in a row at
+# its level, up to 85 %. A player who never upgrades (the idle policy) then passes each boss
+# wall within an hour of meeting it (12 or 13 defeats), while a player who upgrades, who
+# seldom loses more than three times in a row, meets bosses at nearly their full strength.
 ENEMY_KINDS = {
     "Enemy": dict(picture="enemy", tables="enemy", scale=1.0, speed=0.02, removalDelay=0.5, boss=False),
-    "Boss": dict(picture="boss", tables="boss", scale=1.6, speed=0.012, removalDelay=1.0, boss=True),
+    "Boss": dict(picture="boss", tables="boss", scale=1.6, speed=0.012, removalDelay=1.0, boss=True,
+                 giveWayPerDefeat=0.07, mostGiveWay=0.85),
 }
 
 

@@ -51,6 +51,8 @@ private:
             else if (key == "speed") p = number(value, at, 0, 10, out.speed);
             else if (key == "removalDelay") p = number(value, at, 0, 60, out.removalDelay);
             else if (key == "boss") p = flag(value, at, out.boss);
+            else if (key == "giveWayPerDefeat") p = number(value, at, 0, 0.5, out.giveWayPerDefeat);
+            else if (key == "mostGiveWay") p = number(value, at, 0, 0.9, out.mostGiveWay);
             else p = problem(at, "is not a setting of an enemy kind");
             if (p) return p;
         }

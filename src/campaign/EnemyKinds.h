@@ -5,6 +5,10 @@
 //     { "Enemy": { "picture": "enemy", "tables": "enemy", "scale": 1.0, "speed": 0.02,
 //                  "removalDelay": 0.5, "boss": false }, ... }
 //
+// A kind may give way to a player it keeps beating: "giveWayPerDefeat" is the share of its
+// health it comes with less for each defeat in a row at its level, "mostGiveWay" the most
+// it gives (both 0 when left out).
+//
 // and what makes an object one of them.
 #include <filesystem>
 #include <string>
@@ -24,11 +28,13 @@ class Object;
 
 struct EnemyKind {
     std::string picture;
-    std::string tables;      ///< the level-table asset of its "health" and "gold" by difficulty
-    float scale = 1;         ///< 1 is the size of one board cell
-    float speed = 0;         ///< world units per physics step
-    float removalDelay = 0;  ///< seconds of game time from death to removal
-    bool boss = false;       ///< counted as a boss when destroyed
+    std::string tables;          ///< the level-table asset of its "health" and "gold" by difficulty
+    float scale = 1;             ///< 1 is the size of one board cell
+    float speed = 0;             ///< world units per physics step
+    float removalDelay = 0;      ///< seconds of game time from death to removal
+    bool boss = false;           ///< counted as a boss when destroyed
+    float giveWayPerDefeat = 0;  ///< share of its health it comes with less per defeat in a row
+    float mostGiveWay = 0;       ///< the largest such share
 };
 
 struct EnemyKinds {

@@ -47,6 +47,8 @@ engine::Object& buildEnemy(engine::Scene& scene, engine::Object* parent, const c
     level.healthComponent = &health;
     level.XPComponent = &tables;
     level.destroyOnDeath = &death;
+    level.giveWayPerDefeat = kind.giveWayPerDefeat;
+    level.mostGiveWay = kind.mostGiveWay;
     auto& walk = enemy.addComponent<MovementEnemy>();
     walk.direction = {0, -1};
     walk.speed = kind.speed;

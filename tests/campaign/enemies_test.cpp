@@ -70,6 +70,32 @@ TEST(Enemies, ABossTakesItsOwnTablesAndCountsAsABoss) {
     EXPECT_EQ(number(h, "ResourcesController.gold"), 500 + tableGold(h, 2, content::bossTables));
 }
 
+// A boss gives way to a player it keeps beating: a share of its health less for each defeat
+// in a row at its level, up to the most its kind allows; the waves' enemies never do.
+TEST(Enemies, ABossComesWithLessHealthForEachDefeatInARow) {
+    for (int defeats : {0, 1, 5, 12, 13, 60}) {
+        SCOPED_TRACE(defeats);
+        Harness h;
+        atDifficulty(h, 2);
+        quietField(h);
+        h.run("set LevelManager.defeatsInARow " + std::to_string(defeats) + "\ncall WaveSpawner.SpawnBoss");
+        ASSERT_EQ(enemiesInPlay(h).size(), 1u);
+        const engine::Object& boss = *enemiesInPlay(h).front();
+        const double perDefeat = std::stod(h.read("EnemyLevel[" + boss.name() + "].giveWayPerDefeat"));
+        const double most = std::stod(h.read("EnemyLevel[" + boss.name() + "].mostGiveWay"));
+        ASSERT_GT(perDefeat, 0);
+        ASSERT_LT(perDefeat * 12, most);  // the cases below reach the cap only from 13 defeats
+        ASSERT_GE(perDefeat * 13, most);
+        const double share = 1 - std::min(most, perDefeat * defeats);
+        EXPECT_NEAR(number(h, "Health[" + boss.name() + "].maximumHealth"), tableHealth(h, 2, content::bossTables) * share, 1.0);
+    }
+    Harness h;
+    quietField(h);
+    h.run("set LevelManager.defeatsInARow 20\ncall WaveSpawner.SpawnEnemy");
+    ASSERT_FALSE(enemiesInPlay(h).empty());
+    EXPECT_EQ(number(h, "Health[" + enemiesInPlay(h).front()->name() + "].maximumHealth"), tableHealth(h, 1));
+}
+
 TEST(Enemies, AnEnemyWithoutBountyStillCountsAsAKill) {
     Harness h;
     quietField(h);

@@ -60,6 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenKinds{"AnUnknownSetting", R"({"Enemy": {"wings": 2}})", "table 'Enemy.wings': is not a setting of an enemy kind"},
         BrokenKinds{"ANegativeSpeed", R"({"Enemy": {"speed": -1}})", "table 'Enemy.speed': must be a number from 0 to 10, not -1"},
         BrokenKinds{"ATextForAFlag", R"({"Enemy": {"boss": "no"}})", "table 'Enemy.boss': must be true or false"},
+        BrokenKinds{"AKindThatGivesWayWhole", R"({"Enemy": {"mostGiveWay": 1}})", "table 'Enemy.mostGiveWay': must be a number from 0 to 0.9, not 1"},
         BrokenKinds{"NoPicture", R"({"Enemy": {"picture": ""}})", "table 'Enemy.picture': must be a picture name"},
         BrokenKinds{"TablesWithoutHealth", R"({"Enemy": {"tables": "turret"}})", "table 'Enemy.tables': must name level tables with \"health\""},
         BrokenKinds{"TablesOutsideTheAssets", R"({"Enemy": {"tables": "../../save"}})", "table 'Enemy.tables': must name level tables"},
