@@ -180,10 +180,11 @@ private:
                 nextMissionLook_ = player_.clock() + kMissionLookSeconds;
             }
             if (!player_.gameStopped() && player_.inMainScene()) {
+                const bool betweenAttempts = turn_.defeatedSinceLastTurn || levelBegan();
                 policy_.play(turn_);
                 turn_.defeatedSinceLastTurn = false;
                 standstillSince_ = -1;
-                if (!player_.gameStopped() && player_.inMainScene()) enterFight();
+                if (betweenAttempts && !player_.gameStopped() && player_.inMainScene()) enterFight();
             } else if (!pressed) {
                 watchStandstill("the game stood still in the main scene with no button the player knows");
             }
@@ -211,6 +212,14 @@ private:
             return true;
         }
         return false;
+    }
+
+    /// True at the first turn of a level the player had not played before: leaving for a fight
+    /// then costs no attempt, where leaving in the middle of a level (a long boss level most)
+    /// would start it again.
+    bool levelBegan() {
+        const int level = game_.state().LevelManager.currentLevel;
+        return std::exchange(levelSeen_, level) != level;
     }
 
     /// With energy for a fight, now and then (the campaign is the game; fights are what a
@@ -408,6 +417,7 @@ private:
     double nextMissionLook_ = 0;
     bool raidNext_ = false;
     double nextFight_ = 0;
+    int levelSeen_ = 0;  ///< the level of the last turn in the main scene
     double sessionEnd_ = 0;
     double enteringFightSince_ = -1;  ///< when the player pressed a fight's entry; -1: none under way
     std::vector<TrackedBoss> bosses_;

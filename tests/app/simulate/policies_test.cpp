@@ -42,11 +42,13 @@ void writeSave(const TempDir& data, int gems, int damageCards) {
 
 int fightsEntered(app::RunRecord& record) { return record.fights["Battle"] + record.fights["Raid"]; }
 
+// Between two levels, where leaving costs no attempt: the fighter at every level's start
+// while its energy lasts, the others every five minutes at most.
 TEST(Policies, FighterEntersAFightWheneverItsEnergyCoversTheEntry) {
-    app::RunRecord fighter = app::simulate(run("fighter", 8));
-    app::RunRecord eager = app::simulate(run("eager", 8));  // a fight every five minutes
-    EXPECT_LE(fightsEntered(eager), 1);
-    EXPECT_GE(fightsEntered(fighter), 4);
+    app::RunRecord fighter = app::simulate(run("fighter", 16));
+    app::RunRecord eager = app::simulate(run("eager", 16));
+    EXPECT_LE(fightsEntered(eager), 3);
+    EXPECT_GE(fightsEntered(fighter), 2 * fightsEntered(eager));
     EXPECT_EQ(fighter.ledger.spent["energy"]["fights"], 10 * fightsEntered(fighter));
     // Every fight but perhaps the one under way at the end has its outcome booked.
     EXPECT_GE(static_cast<int>(fighter.fightLog.size()), fightsEntered(fighter) - 1);
@@ -148,7 +150,7 @@ TEST(Policies, TakeTheTreatsWhileTheirAllowancesLast) {
     ASSERT_GT(levelClaims, 3);
     EXPECT_EQ(eager.ledger.earned["gems"]["level rewards"], 3 * LevelManager::kLevelRewardX5.gems + (levelClaims - 3) * LevelManager::kLevelReward.gems);
 
-    app::RunRecord fighter = app::simulate(run("fighter", 20));  // its first 100 energy is spent by minute 10 or so
+    app::RunRecord fighter = app::simulate(run("fighter", 30));  // its first 100 energy is spent by minute 25 or so
     EXPECT_EQ(fighter.ledger.earned["energy"]["energy top-up"], PvPManager::kEnergyGift);
 }
 
