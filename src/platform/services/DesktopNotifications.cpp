@@ -1,6 +1,5 @@
 #include "platform/services/DesktopNotifications.h"
 
-#include <dlfcn.h>
 #include <libnotify/notify.h>
 
 #include <algorithm>
@@ -10,8 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
-#include <type_traits>
 
+#include "platform/files/SharedLibrary.h"
 #include "platform/services/ServiceKeys.h"
 #include "platform/store/GuardedPrefs.h"
 
@@ -66,24 +65,18 @@ struct Libnotify {
 
 private:
     static std::optional<Libnotify> load() {
-        void* library = dlopen("libnotify.so.4", RTLD_NOW | RTLD_LOCAL);
-        if (!library) return std::nullopt;
+        files::SharedLibrary library("libnotify.so.4");
         Libnotify l;
-        bool found = true;
-        auto bind = [&](auto& call, const char* name) {
-            call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(dlsym(library, name));
-            found = found && call;
-        };
-        bind(l.init, "notify_init");
-        bind(l.uninit, "notify_uninit");
-        bind(l.newNotification, "notify_notification_new");
-        bind(l.setHint, "notify_notification_set_hint_string");
-        bind(l.show, "notify_notification_show");
-        bind(l.unref, "g_object_unref");
-        bind(l.fileUri, "g_filename_to_uri");
-        bind(l.free, "g_free");
-        bind(l.freeError, "g_error_free");
-        if (found) return l;
+        library.bind(l.init, "notify_init");
+        library.bind(l.uninit, "notify_uninit");
+        library.bind(l.newNotification, "notify_notification_new");
+        library.bind(l.setHint, "notify_notification_set_hint_string");
+        library.bind(l.show, "notify_notification_show");
+        library.bind(l.unref, "g_object_unref");
+        library.bind(l.fileUri, "g_filename_to_uri");
+        library.bind(l.free, "g_free");
+        library.bind(l.freeError, "g_error_free");
+        if (library.complete()) return l;
         return std::nullopt;
     }
 };

@@ -1,43 +1,36 @@
 // Opening libcurl and binding the calls the game makes, once, on first use.
 #include "platform/web/CurlLibrary.h"
 
-#include <dlfcn.h>
-
 #include <optional>
-#include <type_traits>
+
+#include "platform/files/SharedLibrary.h"
 
 namespace dw::web {
 
 namespace {
 
 std::optional<Curl> load() {
-    void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-    if (!library) return std::nullopt;
+    files::SharedLibrary library("libcurl.so.4");
     Curl c;
-    bool found = true;
-    auto bind = [&](auto& call, const char* name) {
-        call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(dlsym(library, name));
-        found = found && call;
-    };
-    bind(c.globalInit, "curl_global_init");
-    bind(c.multiInit, "curl_multi_init");
-    bind(c.multiCleanup, "curl_multi_cleanup");
-    bind(c.add, "curl_multi_add_handle");
-    bind(c.remove, "curl_multi_remove_handle");
-    bind(c.perform, "curl_multi_perform");
-    bind(c.infoRead, "curl_multi_info_read");
-    bind(c.poll, "curl_multi_poll");
-    bind(c.easyInit, "curl_easy_init");
-    bind(c.easyCleanup, "curl_easy_cleanup");
-    bind(c.setopt, "curl_easy_setopt");
-    bind(c.getinfo, "curl_easy_getinfo");
-    bind(c.strerror, "curl_easy_strerror");
-    bind(c.url, "curl_url");
-    bind(c.urlCleanup, "curl_url_cleanup");
-    bind(c.urlSet, "curl_url_set");
-    bind(c.urlGet, "curl_url_get");
-    bind(c.free, "curl_free");
-    if (!found || c.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) return std::nullopt;
+    library.bind(c.globalInit, "curl_global_init");
+    library.bind(c.multiInit, "curl_multi_init");
+    library.bind(c.multiCleanup, "curl_multi_cleanup");
+    library.bind(c.add, "curl_multi_add_handle");
+    library.bind(c.remove, "curl_multi_remove_handle");
+    library.bind(c.perform, "curl_multi_perform");
+    library.bind(c.infoRead, "curl_multi_info_read");
+    library.bind(c.poll, "curl_multi_poll");
+    library.bind(c.easyInit, "curl_easy_init");
+    library.bind(c.easyCleanup, "curl_easy_cleanup");
+    library.bind(c.setopt, "curl_easy_setopt");
+    library.bind(c.getinfo, "curl_easy_getinfo");
+    library.bind(c.strerror, "curl_easy_strerror");
+    library.bind(c.url, "curl_url");
+    library.bind(c.urlCleanup, "curl_url_cleanup");
+    library.bind(c.urlSet, "curl_url_set");
+    library.bind(c.urlGet, "curl_url_get");
+    library.bind(c.free, "curl_free");
+    if (!library.complete() || c.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) return std::nullopt;
     return c;
 }
 

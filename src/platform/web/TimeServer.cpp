@@ -1,7 +1,6 @@
 #include "platform/web/TimeServer.h"
 
 #include <arpa/inet.h>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <microhttpd.h>
 #include <netdb.h>
@@ -19,9 +18,9 @@
 #include <optional>
 #include <sstream>
 #include <thread>
-#include <type_traits>
 #include <vector>
 
+#include "platform/files/SharedLibrary.h"
 #include "platform/web/HeadDeadline.h"
 #include "platform/web/TimeText.h"
 
@@ -89,26 +88,20 @@ struct Microhttpd {
 
 private:
     static std::optional<Microhttpd> load() {
-        void* library = dlopen("libmicrohttpd.so.12", RTLD_NOW | RTLD_LOCAL);
-        if (!library) return std::nullopt;
+        files::SharedLibrary library("libmicrohttpd.so.12");
         Microhttpd m;
-        bool found = true;
-        auto bind = [&](auto& call, const char* name) {
-            call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(dlsym(library, name));
-            found = found && call;
-        };
-        bind(m.startDaemon, "MHD_start_daemon");
-        bind(m.stopDaemon, "MHD_stop_daemon");
-        bind(m.quiesceDaemon, "MHD_quiesce_daemon");
-        bind(m.connectionInfo, "MHD_get_connection_info");
-        bind(m.lookup, "MHD_lookup_connection_value");
-        bind(m.suspend, "MHD_suspend_connection");
-        bind(m.resume, "MHD_resume_connection");
-        bind(m.createResponse, "MHD_create_response_from_buffer");
-        bind(m.addHeader, "MHD_add_response_header");
-        bind(m.queueResponse, "MHD_queue_response");
-        bind(m.destroyResponse, "MHD_destroy_response");
-        if (found) return m;
+        library.bind(m.startDaemon, "MHD_start_daemon");
+        library.bind(m.stopDaemon, "MHD_stop_daemon");
+        library.bind(m.quiesceDaemon, "MHD_quiesce_daemon");
+        library.bind(m.connectionInfo, "MHD_get_connection_info");
+        library.bind(m.lookup, "MHD_lookup_connection_value");
+        library.bind(m.suspend, "MHD_suspend_connection");
+        library.bind(m.resume, "MHD_resume_connection");
+        library.bind(m.createResponse, "MHD_create_response_from_buffer");
+        library.bind(m.addHeader, "MHD_add_response_header");
+        library.bind(m.queueResponse, "MHD_queue_response");
+        library.bind(m.destroyResponse, "MHD_destroy_response");
+        if (library.complete()) return m;
         return std::nullopt;
     }
 };
