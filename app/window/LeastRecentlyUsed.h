@@ -1,8 +1,10 @@
 #pragma once
 // Bounds for the window's caches of textures, layouts and fonts: an entry carries the frame
-// it was last used in, and a cache over its cap lets go of its least recently used entries.
+// it was last used in; a cache over its cap lets go of its least recently used entries, and
+// each lets go of those unused for a while.
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace dw::app {
@@ -22,6 +24,20 @@ void keepMostRecent(Map& map, std::size_t cap, Release release) {
     for (std::size_t i = 0; i < drop; ++i) {
         release(entries[i]->second);
         map.erase(entries[i]);
+    }
+}
+
+/// Lets go of the entries of `map` unused for more than `keep` frames up to frame `now`,
+/// handing each one to `release` first.
+template <class Map, class Release>
+void dropUnusedFor(Map& map, std::uint64_t now, std::uint64_t keep, Release release) {
+    for (auto it = map.begin(); it != map.end();) {
+        if (now - it->second.lastUsed > keep) {
+            release(it->second);
+            it = map.erase(it);
+        } else {
+            ++it;
+        }
     }
 }
 

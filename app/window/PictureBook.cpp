@@ -10,6 +10,7 @@
 
 #include "board/DiePictures.h"
 #include "window/FightPictures.h"
+#include "window/LeastRecentlyUsed.h"
 #include "window/Paint.h"
 #include "window/TextCache.h"
 
@@ -481,14 +482,7 @@ void PictureBook::endFrame() {
         }
     }
     if (++frame_ % kSweepEvery != 0) return;
-    for (auto it = painted_.begin(); it != painted_.end();) {
-        if (frame_ - it->second.lastUsed > kKeepFrames) {
-            release(it->second);
-            it = painted_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    dropUnusedFor(painted_, frame_, kKeepFrames, [this](auto& picture) { release(picture); });
 }
 
 }  // namespace dw::app

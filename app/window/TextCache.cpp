@@ -15,17 +15,6 @@ std::string key(std::string_view text, int pixelSize, bool bold) {
     return std::string(text) + '\x1f' + std::to_string(pixelSize) + (bold ? "b" : "r");
 }
 
-template <class Map>
-void sweep(Map& map, std::uint64_t now, auto release) {
-    for (auto it = map.begin(); it != map.end();) {
-        if (now - it->second.lastUsed > kKeepFrames) {
-            release(it->second);
-            it = map.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
 }  // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -107,8 +96,8 @@ void TextCache::endFrame() {
     keepMostRecent(layouts_, kMostLayouts, [](CachedLayout&) {});
     fonts_.keepAtMost(kMostFonts);
     if (++frame_ % kSweepEvery != 0) return;
-    sweep(lines_, frame_, [](LineTexture& l) { SDL_DestroyTexture(l.texture); });
-    sweep(layouts_, frame_, [](CachedLayout&) {});
+    dropUnusedFor(lines_, frame_, kKeepFrames, [](LineTexture& l) { SDL_DestroyTexture(l.texture); });
+    dropUnusedFor(layouts_, frame_, kKeepFrames, [](CachedLayout&) {});
 }
 
 }  // namespace dw::app

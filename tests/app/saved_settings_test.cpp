@@ -11,6 +11,7 @@
 
 #include "PlayerPreferences.h"
 #include "Settings.h"
+#include "support/SettingsInFolder.h"
 #include "support/TempDir.h"
 
 namespace dw::test {
@@ -126,12 +127,7 @@ class Preferences : public ::testing::Test {
 protected:
     TempDir dir;
     std::ostringstream report;
-    app::Settings settings = [this] {
-        app::Settings s = app::defaultSettings();
-        s.file = dir.path() / "settings.conf";
-        s.language = "en";
-        return s;
-    }();
+    app::Settings settings = englishSettingsIn(dir.path());
     void writeSettings(const std::string& text) { std::ofstream(settings.file) << text; }
     app::Settings readBack() {
         app::Settings read = app::defaultSettings();

@@ -7,6 +7,7 @@
 #include "platform/engine/PopUps.h"
 #include "platform/engine/Widgets.h"
 #include "support/Harness.h"
+#include "support/SettingsInFolder.h"
 #include "support/TempDir.h"
 #include "window/PointerRouter.h"
 
@@ -17,12 +18,7 @@ class SettingsPanel : public ::testing::Test {
 protected:
     TempDir dir;
     std::ostringstream report;
-    app::Settings chosen = [this] {
-        app::Settings s = app::defaultSettings();
-        s.file = dir.path() / "settings.conf";
-        s.language = "en";
-        return s;
-    }();
+    app::Settings chosen = englishSettingsIn(dir.path());
     app::PlayerPreferences preferences{chosen, report};
     Harness game{[this] {
         Harness::Options o;
