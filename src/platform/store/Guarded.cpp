@@ -25,7 +25,7 @@ void drawSecrets() {
     keySource = seedFromDevice() | 1u;
     // The first thread to make a value draws the run's secret; the others wait for it.
     static std::once_flag secretDrawn;
-    std::call_once(secretDrawn, [] { runSecret = static_cast<std::uint32_t>(seedFromDevice()); });
+    std::call_once(secretDrawn, [] { runSecret = static_cast<std::uint32_t>(seedFromDevice()) | 1u; });
 }
 
 std::uint32_t GuardedWord::resetTampered() const {

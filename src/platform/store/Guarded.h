@@ -22,18 +22,17 @@ namespace detail {
 inline thread_local std::uint64_t keySource = 0;
 inline thread_local bool storedSinceWatched = true;  ///< for GuardedStoreWatch
 
-// A secret of this run mixed into every check word, so an editor that knows the layout
-// still cannot forge a matching check. Drawn once, before the first value is made
+// A secret of this run, odd, that the masked word is multiplied by in its check, so the
+// same words check differently in every run. Drawn once, before the first value is made
 // (firstKey), which keeps it valid for class-wide values constructed before main.
-inline std::uint32_t runSecret = 0;
+inline std::uint32_t runSecret = 1;
 void drawSecrets();
 
-// A one-to-one function of either word while the other stays, so an edit of one word
-// alone (or of the check) always shows; three instructions, as it runs at every read and
-// every write.
-inline std::uint32_t checkOf(std::uint32_t masked, std::uint32_t mask) {
-    return (masked ^ runSecret) * 0x9e3779b1u ^ mask;
-}
+// The masked word times the run's odd secret, XORed with the key: a one-to-one function of
+// either word while the other stays, so an edit of one word alone (or of the check) always
+// shows, and each store changes all three words. Two instructions, as it runs at every
+// read and every write.
+inline std::uint32_t checkOf(std::uint32_t masked, std::uint32_t mask) { return masked * runSecret ^ mask; }
 
 /// A new value's first key: splitmix64 over a per-thread state seeded once from the
 /// system. Odd, so never 0, and a masked word never holds the plain bits.
@@ -52,10 +51,8 @@ inline std::uint32_t firstKey() {
 inline std::uint32_t nextKey(std::uint32_t key) { return key + 0x9e3779b8u; }
 
 // One 32-bit word, masked with a key of its own that moves on at every store, and sealed
-// by a check word over the masked word and its key, so neither can be edited alone. The
-// mask is added rather than XORed, which lets an addition to the value flow straight into
-// the masked word. Everything is inline: guarded values are read and written many times
-// a frame.
+// by a check word over the masked word and its key, so neither can be edited alone.
+// Everything is inline: guarded values are read and written many times a frame.
 class GuardedWord {
 public:
     GuardedWord() : mask_(firstKey()) {}
@@ -63,8 +60,6 @@ public:
     GuardedWord& operator=(const GuardedWord&) = delete;
 
     void store(std::uint32_t bits) const { seal(bits + nextKey(mask_)); }
-    /// Stores the loaded bits plus `amount` (wrapping), without unmasking them first.
-    void storeAdded(std::uint32_t amount) const { seal(masked_ + (nextKey(mask_) - mask_) + amount); }
     /// The stored bits; a tampered word is counted once, then reset to 0.
     std::uint32_t load() const {
         if (checkOf(masked_, mask_) != check_) [[unlikely]]
@@ -129,17 +124,19 @@ public:
     // Saturates at the 32-bit limits (Saturating.h): every balance and counter the game
     // keeps is a GuardedInt, so each of their additions follows the one rule.
     GuardedInt& operator+=(std::int32_t v) {
-        if (addOverflows(get(), v)) [[unlikely]]
+        std::int32_t sum = 0;
+        if (__builtin_add_overflow(get(), v, &sum)) [[unlikely]]
             set(saturatingAdd(get(), v));
         else
-            word_.storeAdded(static_cast<std::uint32_t>(v));
+            set(sum);
         return *this;
     }
     GuardedInt& operator-=(std::int32_t v) {
-        if (subtractOverflows(get(), v)) [[unlikely]]
+        std::int32_t difference = 0;
+        if (__builtin_sub_overflow(get(), v, &difference)) [[unlikely]]
             set(saturatingSub(get(), v));
         else
-            word_.storeAdded(std::uint32_t{0} - static_cast<std::uint32_t>(v));
+            set(difference);
         return *this;
     }
     GuardedInt& operator*=(std::int32_t v) {

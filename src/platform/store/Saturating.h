@@ -15,16 +15,6 @@ constexpr std::int32_t clampedTo32(std::int64_t wide) {
 }
 }  // namespace detail
 
-// Whether the sum (the difference) leaves the 32-bit range: a branch never taken in play.
-constexpr bool addOverflows(std::int32_t held, std::int32_t amount) {
-    std::int32_t sum = 0;
-    return __builtin_add_overflow(held, amount, &sum);
-}
-constexpr bool subtractOverflows(std::int32_t held, std::int32_t amount) {
-    std::int32_t difference = 0;
-    return __builtin_sub_overflow(held, amount, &difference);
-}
-
 constexpr std::int32_t saturatingAdd(std::int32_t held, std::int32_t amount) {
     return detail::clampedTo32(std::int64_t{held} + amount);
 }
