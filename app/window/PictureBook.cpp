@@ -447,14 +447,27 @@ void PictureBook::draw(std::string_view picture, SDL_FRect area, float degrees, 
         paint(picture, area);
         return;
     }
-    SDL_Texture* texture = painted(picture, static_cast<int>(std::ceil(area.w)), static_cast<int>(std::ceil(area.h)));
+    const int width = static_cast<int>(std::ceil(area.w)), height = static_cast<int>(std::ceil(area.h));
+    SDL_Texture* texture = painted(picture, width, height);
     if (!texture) {
         paint(picture, area);
         return;
     }
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, tint.a);
-    if (degrees == 0) SDL_RenderCopyF(renderer_, texture, nullptr, &area);  // the common case, and cheaper
+    const bool paintedAtDrawnSize = width <= kLargestTexture && height <= kLargestTexture;
+    if (degrees == 0 && paintedAtDrawnSize) {
+        // Its own pixels, centred on the area's centre and lined up with the screen's:
+        // nearest sampling copies them as they are, at half the cost of smoothing them again.
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+        const SDL_FRect pixels{std::round(area.x + (area.w - static_cast<float>(width)) / 2),
+                               std::round(area.y + (area.h - static_cast<float>(height)) / 2), static_cast<float>(width),
+                               static_cast<float>(height)};
+        SDL_RenderCopyF(renderer_, texture, nullptr, &pixels);
+        return;
+    }
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    if (degrees == 0) SDL_RenderCopyF(renderer_, texture, nullptr, &area);
     else SDL_RenderCopyExF(renderer_, texture, nullptr, &area, degrees, nullptr, SDL_FLIP_NONE);
 }
 
