@@ -23,6 +23,25 @@ void draw(SDL_Renderer* renderer, const std::vector<SDL_Vertex>& vertices) {
     blendFor(renderer, vertices.front().color.a);
     SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
 }
+
+float fittedRadius(SDL_FRect area, float radius) { return std::clamp(radius, 0.0f, std::min(area.w, area.h) / 2); }
+
+/// The outline of the corners `first` to `last` (0 top right, then anticlockwise), in order.
+std::vector<SDL_FPoint> cornerArcs(SDL_FRect area, float radius, int first, int last) {
+    int steps = std::max(2, segmentsFor(radius) / 4);
+    std::vector<SDL_FPoint> outline;
+    const SDL_FPoint corners[] = {{area.x + area.w - radius, area.y + radius},
+                                  {area.x + radius, area.y + radius},
+                                  {area.x + radius, area.y + area.h - radius},
+                                  {area.x + area.w - radius, area.y + area.h - radius}};
+    for (int corner = first; corner <= last; ++corner) {
+        for (int i = 0; i <= steps; ++i) {
+            float angle = (static_cast<float>(corner) + static_cast<float>(i) / static_cast<float>(steps)) * kPi / 2;
+            outline.push_back({corners[corner].x + radius * std::cos(angle), corners[corner].y - radius * std::sin(angle)});
+        }
+    }
+    return outline;
+}
 }  // namespace
 
 SDL_Color sdlColor(engine::Color color) { return SDL_Color{color.r, color.g, color.b, color.a}; }
@@ -41,24 +60,25 @@ void rect(SDL_Renderer* renderer, SDL_FRect area, engine::Color color) {
 }
 
 void roundedRect(SDL_Renderer* renderer, SDL_FRect area, float radius, engine::Color color) {
-    radius = std::clamp(radius, 0.0f, std::min(area.w, area.h) / 2);
+    radius = fittedRadius(area, radius);
     if (radius < 1) {
         rect(renderer, area, color);
         return;
     }
-    int steps = std::max(2, segmentsFor(radius) / 4);
-    std::vector<SDL_FPoint> outline;
-    const SDL_FPoint corners[] = {{area.x + area.w - radius, area.y + radius},
-                                  {area.x + radius, area.y + radius},
-                                  {area.x + radius, area.y + area.h - radius},
-                                  {area.x + area.w - radius, area.y + area.h - radius}};
-    for (int corner = 0; corner < 4; ++corner) {
-        for (int i = 0; i <= steps; ++i) {
-            float angle = (static_cast<float>(corner) + static_cast<float>(i) / static_cast<float>(steps)) * kPi / 2;
-            outline.push_back({corners[corner].x + radius * std::cos(angle), corners[corner].y - radius * std::sin(angle)});
-        }
+    fan(renderer, {area.x + area.w / 2, area.y + area.h / 2}, cornerArcs(area, radius, 0, 3), color);
+}
+
+void roundedRectBelow(SDL_Renderer* renderer, SDL_FRect area, float radius, float top, engine::Color color) {
+    radius = fittedRadius(area, radius);
+    const float bottom = area.y + area.h;
+    if (radius < 1 || top <= area.y + radius || top > bottom - radius) {
+        roundedRect(renderer, area, radius, color);
+        return;
     }
-    fan(renderer, {area.x + area.w / 2, area.y + area.h / 2}, outline, color);
+    // The bottom corners' arcs closed by the line: the same edges as the whole shape's there.
+    std::vector<SDL_FPoint> outline{{area.x + area.w, top}, {area.x, top}};
+    for (SDL_FPoint point : cornerArcs(area, radius, 2, 3)) outline.push_back(point);
+    fan(renderer, {area.x + area.w / 2, (top + bottom) / 2}, outline, color);
 }
 
 void circle(SDL_Renderer* renderer, SDL_FPoint centre, float radius, engine::Color color) {

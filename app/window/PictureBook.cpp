@@ -272,6 +272,20 @@ Uint32 textureFormatOf(SDL_Renderer* renderer) {
     return SDL_PIXELFORMAT_ARGB8888;
 }
 
+Uint32 alphaMaskOf(Uint32 format) {
+    int bits = 0;
+    Uint32 red = 0, green = 0, blue = 0, alpha = 0;
+    return SDL_PixelFormatEnumToMasks(format, &bits, &red, &green, &blue, &alpha) == SDL_TRUE && bits == 32 ? alpha : 0;
+}
+
+/// True when each pixel of the `width` × `height` tile read back (rows of kTile) is fully covered.
+bool everyPixelCovered(const std::vector<Uint32>& pixels, int width, int height, Uint32 alpha) {
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if ((pixels[static_cast<std::size_t>(y) * kTile + static_cast<std::size_t>(x)] & alpha) != alpha) return false;
+    return true;
+}
+
 /// Where the pips of a face showing `value` (1 to 6) stand, as shares of the face.
 std::vector<SDL_FPoint> pipsOf(int value) {
     constexpr float a = 0.27f, m = 0.5f, z = 0.73f;
@@ -375,18 +389,18 @@ void PictureBook::paint(std::string_view picture, SDL_FRect area) {
     else paintTile(renderer_, f, colourOf(picture));
 }
 
-SDL_Texture* PictureBook::painted(std::string_view picture, int width, int height) {
+const PictureBook::Painted& PictureBook::painted(std::string_view picture, int width, int height) {
     std::string key = std::string(picture) + '\x1f' + std::to_string(width) + 'x' + std::to_string(height);
     if (auto it = painted_.find(key); it != painted_.end()) {
         it->second.lastUsed = frame_;
-        return it->second.texture;
+        return it->second;
     }
     int w = std::min(width, kLargestTexture), h = std::min(height, kLargestTexture);
-    SDL_Texture* texture = paintSmoothed(picture, w, h);
+    bool opaque = false;
+    SDL_Texture* texture = paintSmoothed(picture, w, h, opaque);
     std::size_t bytes = texture ? static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4 : 0;
-    painted_[key] = {texture, frame_, bytes};
     bytes_ += bytes;
-    return texture;
+    return painted_[key] = {texture, frame_, bytes, opaque};
 }
 
 // Painted at twice the size on the canvas, a tile at a time, each tile smoothed down (each
@@ -394,13 +408,16 @@ SDL_Texture* PictureBook::painted(std::string_view picture, int width, int heigh
 // into: SDL's OpenGL renderer keeps a framebuffer for every size of texture drawn into, and
 // each keeps the last such texture's pixels alive after it is destroyed, so pictures drawn
 // into at every size they pop through held on to memory no cap counted.
-SDL_Texture* PictureBook::paintSmoothed(std::string_view picture, int width, int height) {
+SDL_Texture* PictureBook::paintSmoothed(std::string_view picture, int width, int height, bool& opaque) {
+    opaque = false;
     if (!makeCanvas()) return nullptr;
     SDL_Texture* texture = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     std::vector<Uint32> pixels(static_cast<std::size_t>(kTile) * kTile);
+    const Uint32 alpha = alphaMaskOf(format_);
+    bool covered = alpha != 0;
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     const SDL_FRect whole{0, 0, static_cast<float>(width * kSupersample), static_cast<float>(height * kSupersample)};
     for (int y = 0; y < height; y += kTile)
@@ -415,10 +432,15 @@ SDL_Texture* PictureBook::paintSmoothed(std::string_view picture, int width, int
             SDL_SetRenderTarget(renderer_, smoothed_);
             const SDL_Rect large{0, 0, tile.w * kSupersample, tile.h * kSupersample}, small{0, 0, tile.w, tile.h};
             SDL_RenderCopy(renderer_, canvas_, &large, &small);
-            if (SDL_RenderReadPixels(renderer_, &small, format_, pixels.data(), kTile * 4) == 0)
-                SDL_UpdateTexture(texture, &tile, pixels.data(), kTile * 4);
+            if (SDL_RenderReadPixels(renderer_, &small, format_, pixels.data(), kTile * 4) != 0) {
+                covered = false;
+                continue;
+            }
+            SDL_UpdateTexture(texture, &tile, pixels.data(), kTile * 4);
+            covered = covered && everyPixelCovered(pixels, tile.w, tile.h, alpha);
         }
     SDL_SetRenderTarget(renderer_, previous);
+    opaque = covered;
     return texture;
 }
 
@@ -448,13 +470,17 @@ void PictureBook::draw(std::string_view picture, SDL_FRect area, float degrees, 
         return;
     }
     const int width = static_cast<int>(std::ceil(area.w)), height = static_cast<int>(std::ceil(area.h));
-    SDL_Texture* texture = painted(picture, width, height);
+    const Painted& picked = painted(picture, width, height);
+    SDL_Texture* texture = picked.texture;
     if (!texture) {
         paint(picture, area);
         return;
     }
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, tint.a);
+    // An opaque picture drawn unfaded hides what is beneath it: blending would change nothing
+    // but cost the software renderer a read of every pixel beneath.
+    SDL_SetTextureBlendMode(texture, picked.opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     const bool paintedAtDrawnSize = width <= kLargestTexture && height <= kLargestTexture;
     if (degrees == 0 && paintedAtDrawnSize) {
         // Its own pixels, centred on the area's centre and lined up with the screen's:

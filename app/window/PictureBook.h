@@ -53,10 +53,12 @@ private:
         SDL_Texture* texture = nullptr;
         std::uint64_t lastUsed = 0;
         std::size_t bytes = 0;
+        bool opaque = false;  ///< every pixel fully covered: drawn unfaded, it needs no blending
     };
     void release(Painted& picture);
-    SDL_Texture* painted(std::string_view picture, int width, int height);
-    SDL_Texture* paintSmoothed(std::string_view picture, int width, int height);
+    const Painted& painted(std::string_view picture, int width, int height);
+    /// The texture, null when it cannot be made; `opaque` tells whether every pixel is covered.
+    SDL_Texture* paintSmoothed(std::string_view picture, int width, int height, bool& opaque);
     /// The two textures pictures are painted on (at twice their size) and smoothed down on.
     bool makeCanvas();
     void releaseCanvas();

@@ -223,12 +223,24 @@ void Renderer::drawButton(const engine::Button& button, bool held, float alpha) 
     SDL_FRect area = pixels(button.rect);
     float radius = std::min(area.h * 0.3f, kPanelRadius * 1.5f * box_.scale);
     SDL_FRect top{area.x, area.y + (held ? depth : 0), area.w, area.h - depth};
-    paint::roundedRect(renderer_, {area.x, area.y + depth, area.w, area.h - depth}, radius, faded(paint::shade(face, 0.6f), alpha));
+    drawRaisedEdge({area.x, area.y + depth, area.w, area.h - depth}, top, radius, faded(paint::shade(face, 0.6f), alpha), face.a == 255);
     paint::roundedRect(renderer_, top, radius, face);
     if (auto placed = placedText(button, box_, held, captionSizes_)) {
         placed->style.color = faded(usable ? Color{255, 255, 255, 255} : Color{160, 160, 166, 255}, alpha);
         text_.draw(placed->text, placed->area, placed->style);
     }
+}
+
+// The edge is the face's shape lower down; an opaque face hides all of it above the face's
+// bottom corners, and all of it when pressed down onto it.
+void Renderer::drawRaisedEdge(SDL_FRect edge, SDL_FRect face, float radius, Color colour, bool faceOpaque) {
+    if (!faceOpaque || colour.a < 255) {
+        paint::roundedRect(renderer_, edge, radius, colour);
+        return;
+    }
+    if (face.y >= edge.y) return;
+    const float faceCorner = std::min(radius, std::min(face.w, face.h) / 2);
+    paint::roundedRectBelow(renderer_, edge, radius, face.y + face.h - faceCorner, colour);
 }
 
 void Renderer::drawSparks(const std::function<bool(const Effects::Spark&)>& inLayer) {

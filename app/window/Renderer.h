@@ -58,6 +58,7 @@ private:
     void drawBar(SDL_FRect area, float fraction, engine::Color fill, float alpha = 1);
     void drawWidget(const engine::Widget& widget, const engine::Button* heldButton, float alpha);
     void drawButton(const engine::Button& button, bool held, float alpha);
+    void drawRaisedEdge(SDL_FRect edge, SDL_FRect face, float radius, engine::Color colour, bool faceOpaque);
     SDL_FRect pixels(engine::Rect canvas) const;
     SDL_FRect worldArea(const engine::Camera& camera, engine::Vec3 centre, engine::Vec2 size) const;
 
