@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "window/Effects.h"
@@ -47,8 +49,16 @@ public:
 
 private:
     void clearAround(engine::Rect canvas, int width, int height);
+    /// A world sprite as it is drawn this frame.
+    struct PlacedSprite {
+        std::string_view picture;
+        SDL_FRect area;
+        float degrees;
+        engine::Color tint;
+    };
     void drawWorld(const engine::Scene& scene);
-    void drawSprite(const engine::Camera& camera, const engine::SpriteRenderer& sprite);
+    std::optional<PlacedSprite> place(const engine::Camera& camera, const engine::SpriteRenderer& sprite);
+    static SDL_Rect mostCovered(SDL_FRect area, const std::vector<SDL_Rect>& hidden, size_t first);
     void drawHealthBars(const engine::Scene& scene, const engine::Camera& camera);
     void drawInterface(const engine::Scene& scene, const engine::Button* heldButton);
     void drawSparks(const std::function<bool(const Effects::Spark&)>& inLayer);
