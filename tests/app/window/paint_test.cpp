@@ -36,7 +36,7 @@ protected:
         const Uint32 blank = screen.front();
         for (int y = 0; static_cast<float>(y) + 1 <= line; ++y)
             for (int x = 0; x < kWidth; ++x)
-                if (screen[static_cast<std::size_t>(y * kWidth + x)] != blank) return false;
+                if (screen[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)] != blank) return false;
         return true;
     }
 

@@ -49,7 +49,7 @@ protected:
     static std::vector<Uint32> within(const std::vector<Uint32>& screen, SDL_Rect area) {
         std::vector<Uint32> part;
         for (int y = area.y; y < area.y + area.h; ++y)
-            for (int x = area.x; x < area.x + area.w; ++x) part.push_back(screen[static_cast<std::size_t>(y * kSide + x)]);
+            for (int x = area.x; x < area.x + area.w; ++x) part.push_back(screen[static_cast<std::size_t>(y) * kSide + static_cast<std::size_t>(x)]);
         return part;
     }
 

@@ -73,7 +73,7 @@ protected:
         pixels_.assign(static_cast<std::size_t>(kWidth) * kHeight, 0);
         ASSERT_EQ(SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels_.data(), kWidth * 4), 0) << SDL_GetError();
     }
-    Uint32 at(int x, int y) const { return pixels_[static_cast<std::size_t>(y * kWidth + x)]; }
+    Uint32 at(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)]; }
     Uint32 background() const { return at(0, 0); }
     /// Pixels neither the background nor the colour at the height `y` of the shape's middle
     /// column: seams of pieces drawn twice.
