@@ -8,6 +8,8 @@
 // the name. Each picture is painted once per size into a texture of that size (painted at
 // twice the size on a canvas, then smoothed down) and kept while it is in use, the least recently used let go beyond a cap
 // of texture memory (a picture that grows as it pops is painted at every size it passes).
+// Drawn unturned, a picture is copied as those pixels on the screen's own grid; its painted
+// pixels also tell whether it covers all its area, and what middle part it covers wholly.
 #include <SDL.h>
 
 #include <cstddef>
