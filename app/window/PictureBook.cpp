@@ -272,6 +272,51 @@ Uint32 textureFormatOf(SDL_Renderer* renderer) {
     return SDL_PIXELFORMAT_ARGB8888;
 }
 
+Uint32 alphaMaskOf(Uint32 format) {
+    int bits = 0;
+    Uint32 red = 0, green = 0, blue = 0, alpha = 0;
+    return SDL_PixelFormatEnumToMasks(format, &bits, &red, &green, &blue, &alpha) == SDL_TRUE && bits == 32 ? alpha : 0;
+}
+
+/// How far in from the picture's nearest side (of `width` × `height`) its uncovered pixels
+/// of the tile read back (rows of kTile) reach: 0 when every pixel is covered.
+int uncoveredDepth(const std::vector<Uint32>& pixels, SDL_Rect tile, int width, int height, Uint32 alpha) {
+    int depth = 0;
+    for (int y = 0; y < tile.h; ++y)
+        for (int x = 0; x < tile.w; ++x) {
+            if ((pixels[static_cast<std::size_t>(y) * kTile + static_cast<std::size_t>(x)] & alpha) == alpha) continue;
+            const int px = tile.x + x, py = tile.y + y;
+            depth = std::max(depth, 1 + std::min({px, width - 1 - px, py, height - 1 - py}));
+        }
+    return depth;
+}
+
+/// Where a picture painted `width` × `height` for `area` lands: its own pixels, centred on the
+/// area's centre and lined up with the screen's.
+SDL_Rect onScreen(SDL_FRect area, int width, int height) {
+    return {static_cast<int>(std::lround(area.x + (area.w - static_cast<float>(width)) / 2)),
+            static_cast<int>(std::lround(area.y + (area.h - static_cast<float>(height)) / 2)), width, height};
+}
+
+bool paintedAtDrawnSize(int width, int height) { return width <= kLargestTexture && height <= kLargestTexture; }
+
+/// Copies the texture's own pixels to `at` but for the part `hole` of the screen: the bands
+/// above and below the hole, and beside it.
+void copyLeavingOut(SDL_Renderer* renderer, SDL_Texture* texture, SDL_Rect at, SDL_Rect hole) {
+    SDL_Rect hidden;
+    if (SDL_IntersectRect(&at, &hole, &hidden) != SDL_TRUE) {
+        SDL_RenderCopy(renderer, texture, nullptr, &at);
+        return;
+    }
+    const int right = at.x + at.w, bottom = at.y + at.h, holeRight = hidden.x + hidden.w, holeBottom = hidden.y + hidden.h;
+    for (SDL_Rect part : {SDL_Rect{at.x, at.y, at.w, hidden.y - at.y}, SDL_Rect{at.x, holeBottom, at.w, bottom - holeBottom},
+                          SDL_Rect{at.x, hidden.y, hidden.x - at.x, hidden.h}, SDL_Rect{holeRight, hidden.y, right - holeRight, hidden.h}}) {
+        if (part.w <= 0 || part.h <= 0) continue;
+        const SDL_Rect source{part.x - at.x, part.y - at.y, part.w, part.h};
+        SDL_RenderCopy(renderer, texture, &source, &part);
+    }
+}
+
 /// Where the pips of a face showing `value` (1 to 6) stand, as shares of the face.
 std::vector<SDL_FPoint> pipsOf(int value) {
     constexpr float a = 0.27f, m = 0.5f, z = 0.73f;
@@ -375,18 +420,18 @@ void PictureBook::paint(std::string_view picture, SDL_FRect area) {
     else paintTile(renderer_, f, colourOf(picture));
 }
 
-SDL_Texture* PictureBook::painted(std::string_view picture, int width, int height) {
+const PictureBook::Painted& PictureBook::painted(std::string_view picture, int width, int height) {
     std::string key = std::string(picture) + '\x1f' + std::to_string(width) + 'x' + std::to_string(height);
     if (auto it = painted_.find(key); it != painted_.end()) {
         it->second.lastUsed = frame_;
-        return it->second.texture;
+        return it->second;
     }
     int w = std::min(width, kLargestTexture), h = std::min(height, kLargestTexture);
-    SDL_Texture* texture = paintSmoothed(picture, w, h);
+    int coreInset = 0;
+    SDL_Texture* texture = paintSmoothed(picture, w, h, coreInset);
     std::size_t bytes = texture ? static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4 : 0;
-    painted_[key] = {texture, frame_, bytes};
     bytes_ += bytes;
-    return texture;
+    return painted_[key] = {texture, frame_, bytes, coreInset};
 }
 
 // Painted at twice the size on the canvas, a tile at a time, each tile smoothed down (each
@@ -394,13 +439,17 @@ SDL_Texture* PictureBook::painted(std::string_view picture, int width, int heigh
 // into: SDL's OpenGL renderer keeps a framebuffer for every size of texture drawn into, and
 // each keeps the last such texture's pixels alive after it is destroyed, so pictures drawn
 // into at every size they pop through held on to memory no cap counted.
-SDL_Texture* PictureBook::paintSmoothed(std::string_view picture, int width, int height) {
+SDL_Texture* PictureBook::paintSmoothed(std::string_view picture, int width, int height, int& coreInset) {
+    coreInset = (std::min(width, height) + 1) / 2;  // no covered middle until the pixels say otherwise
     if (!makeCanvas()) return nullptr;
     SDL_Texture* texture = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     std::vector<Uint32> pixels(static_cast<std::size_t>(kTile) * kTile);
+    const Uint32 alpha = alphaMaskOf(format_);
+    bool readBack = alpha != 0;
+    int inset = 0;
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     const SDL_FRect whole{0, 0, static_cast<float>(width * kSupersample), static_cast<float>(height * kSupersample)};
     for (int y = 0; y < height; y += kTile)
@@ -415,10 +464,15 @@ SDL_Texture* PictureBook::paintSmoothed(std::string_view picture, int width, int
             SDL_SetRenderTarget(renderer_, smoothed_);
             const SDL_Rect large{0, 0, tile.w * kSupersample, tile.h * kSupersample}, small{0, 0, tile.w, tile.h};
             SDL_RenderCopy(renderer_, canvas_, &large, &small);
-            if (SDL_RenderReadPixels(renderer_, &small, format_, pixels.data(), kTile * 4) == 0)
-                SDL_UpdateTexture(texture, &tile, pixels.data(), kTile * 4);
+            if (SDL_RenderReadPixels(renderer_, &small, format_, pixels.data(), kTile * 4) != 0) {
+                readBack = false;
+                continue;
+            }
+            SDL_UpdateTexture(texture, &tile, pixels.data(), kTile * 4);
+            inset = std::max(inset, uncoveredDepth(pixels, tile, width, height, alpha));
         }
     SDL_SetRenderTarget(renderer_, previous);
+    if (readBack) coreInset = inset;
     return texture;
 }
 
@@ -441,21 +495,43 @@ void PictureBook::releaseCanvas() {
     canvas_ = smoothed_ = nullptr;
 }
 
-void PictureBook::draw(std::string_view picture, SDL_FRect area, float degrees, Color tint) {
+void PictureBook::draw(std::string_view picture, SDL_FRect area, float degrees, Color tint, SDL_Rect coveredLater) {
     if (area.w < 1 || area.h < 1) return;
     if (!canPaintTextures_) {
         paint(picture, area);
         return;
     }
-    SDL_Texture* texture = painted(picture, static_cast<int>(std::ceil(area.w)), static_cast<int>(std::ceil(area.h)));
+    const int width = static_cast<int>(std::ceil(area.w)), height = static_cast<int>(std::ceil(area.h));
+    const Painted& picked = painted(picture, width, height);
+    SDL_Texture* texture = picked.texture;
     if (!texture) {
         paint(picture, area);
         return;
     }
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, tint.a);
-    if (degrees == 0) SDL_RenderCopyF(renderer_, texture, nullptr, &area);  // the common case, and cheaper
+    // An opaque picture drawn unfaded hides what is beneath it: blending would change nothing
+    // but cost the software renderer a read of every pixel beneath.
+    SDL_SetTextureBlendMode(texture, picked.opaque() && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (degrees == 0 && paintedAtDrawnSize(width, height)) {
+        // Nearest sampling copies its own pixels as they are, at half the cost of smoothing them again.
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+        copyLeavingOut(renderer_, texture, onScreen(area, width, height), coveredLater);
+        return;
+    }
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    if (degrees == 0) SDL_RenderCopyF(renderer_, texture, nullptr, &area);
     else SDL_RenderCopyExF(renderer_, texture, nullptr, &area, degrees, nullptr, SDL_FLIP_NONE);
+}
+
+SDL_Rect PictureBook::hides(std::string_view picture, SDL_FRect area, float degrees, Color tint) {
+    const int width = static_cast<int>(std::ceil(area.w)), height = static_cast<int>(std::ceil(area.h));
+    if (area.w < 1 || area.h < 1 || degrees != 0 || tint.a != 255 || !canPaintTextures_ || !paintedAtDrawnSize(width, height)) return {};
+    const Painted& picked = painted(picture, width, height);
+    if (!picked.texture) return {};
+    const SDL_Rect at = onScreen(area, width, height);
+    const int inset = picked.coreInset;
+    return width > 2 * inset && height > 2 * inset ? SDL_Rect{at.x + inset, at.y + inset, width - 2 * inset, height - 2 * inset} : SDL_Rect{};
 }
 
 void PictureBook::release(Painted& picture) {

@@ -8,6 +8,8 @@
 // the name. Each picture is painted once per size into a texture of that size (painted at
 // twice the size on a canvas, then smoothed down) and kept while it is in use, the least recently used let go beyond a cap
 // of texture memory (a picture that grows as it pops is painted at every size it passes).
+// Drawn unturned, a picture is copied as those pixels on the screen's own grid; its painted
+// pixels also tell whether it covers all its area, and what middle part it covers wholly.
 #include <SDL.h>
 
 #include <cstddef>
@@ -30,8 +32,13 @@ public:
     PictureBook(const PictureBook&) = delete;
     PictureBook& operator=(const PictureBook&) = delete;
 
-    /// Draws the picture over `area` (renderer pixels), turned by `degrees` clockwise and tinted.
-    void draw(std::string_view picture, SDL_FRect area, float degrees = 0, engine::Color tint = {});
+    /// Draws the picture over `area` (renderer pixels), turned by `degrees` clockwise and
+    /// tinted, leaving out the part of the screen `coveredLater` (whole pixels) when it is
+    /// drawn unturned: what is drawn over it there hides it anyway.
+    void draw(std::string_view picture, SDL_FRect area, float degrees = 0, engine::Color tint = {}, SDL_Rect coveredLater = {});
+    /// The part of the screen (whole pixels) the picture drawn so hides completely; empty when
+    /// none (a turned or faded picture, or one without a fully covered middle).
+    SDL_Rect hides(std::string_view picture, SDL_FRect area, float degrees = 0, engine::Color tint = {});
     /// The die pictures of the game drawn from now on (the built-in ones until told).
     void showDiceOf(const DiePictures& dice) { dice_ = &dice; }
     /// Lets go of pictures unused for a while; call once a frame.
@@ -53,10 +60,13 @@ private:
         SDL_Texture* texture = nullptr;
         std::uint64_t lastUsed = 0;
         std::size_t bytes = 0;
+        int coreInset = 0;                              ///< pixels in from each side within which every pixel is fully covered
+        bool opaque() const { return coreInset == 0; }  ///< drawn unfaded, it needs no blending
     };
     void release(Painted& picture);
-    SDL_Texture* painted(std::string_view picture, int width, int height);
-    SDL_Texture* paintSmoothed(std::string_view picture, int width, int height);
+    const Painted& painted(std::string_view picture, int width, int height);
+    /// The texture, null when it cannot be made, and its `coreInset`.
+    SDL_Texture* paintSmoothed(std::string_view picture, int width, int height, int& coreInset);
     /// The two textures pictures are painted on (at twice their size) and smoothed down on.
     bool makeCanvas();
     void releaseCanvas();

@@ -139,6 +139,8 @@ void Renderer::drawInterface(const engine::Scene& scene, const engine::Button* h
     }
 }
 
+// Each sprite leaves out the part the sprite drawn over it that hides most of it covers (a
+// die on its cell), where the two would otherwise both be drawn.
 void Renderer::drawWorld(const engine::Scene& scene) {
     const engine::Camera* camera = scene.mainCamera();
     if (!camera) return;
@@ -149,22 +151,42 @@ void Renderer::drawWorld(const engine::Scene& scene) {
             if (auto* sprite = dynamic_cast<const engine::SpriteRenderer*>(component.get())) sprites.push_back(sprite);
     }
     std::stable_sort(sprites.begin(), sprites.end(), [](auto* a, auto* b) { return a->order < b->order; });
-    for (const engine::SpriteRenderer* sprite : sprites) drawSprite(*camera, *sprite);
+    std::vector<PlacedSprite> placed;
+    for (const engine::SpriteRenderer* sprite : sprites)
+        if (auto at = place(*camera, *sprite)) placed.push_back(*at);
+    std::vector<SDL_Rect> hidden;
+    for (const PlacedSprite& sprite : placed) hidden.push_back(pictures_.hides(sprite.picture, sprite.area, sprite.degrees, sprite.tint));
+    for (size_t i = 0; i < placed.size(); ++i) {
+        const PlacedSprite& sprite = placed[i];
+        pictures_.draw(sprite.picture, sprite.area, sprite.degrees, sprite.tint, mostCovered(sprite.area, hidden, i + 1));
+    }
     drawHealthBars(scene, *camera);
 }
 
-void Renderer::drawSprite(const engine::Camera& camera, const engine::SpriteRenderer& sprite) {
-    if (sprite.picture.empty()) return;
+// Of the parts hidden by the sprites from `first` on, the one that covers most of `area`.
+SDL_Rect Renderer::mostCovered(SDL_FRect area, const std::vector<SDL_Rect>& hidden, size_t first) {
+    const SDL_Rect bounds{static_cast<int>(std::floor(area.x)), static_cast<int>(std::floor(area.y)), static_cast<int>(std::ceil(area.w)) + 1,
+                          static_cast<int>(std::ceil(area.h)) + 1};
+    SDL_Rect best{};
+    for (size_t j = first; j < hidden.size(); ++j) {
+        SDL_Rect covered;
+        if (SDL_IntersectRect(&bounds, &hidden[j], &covered) == SDL_TRUE && covered.w * covered.h > best.w * best.h) best = covered;
+    }
+    return best;
+}
+
+std::optional<Renderer::PlacedSprite> Renderer::place(const engine::Camera& camera, const engine::SpriteRenderer& sprite) {
+    if (sprite.picture.empty()) return std::nullopt;
     const engine::Object& object = sprite.object();
     engine::Vec3 scale = object.lossyScale();
     engine::Vec2 size{sprite.size.x * std::abs(scale.x), sprite.size.y * std::abs(scale.y)};
     Effects::Look look = effects_.lookOf(object);
-    if (look.hidden) return;
+    if (look.hidden) return std::nullopt;
     size = size * look.scale;
     Color tint{static_cast<unsigned char>(sprite.color.r * look.tint.r / 255), static_cast<unsigned char>(sprite.color.g * look.tint.g / 255),
                static_cast<unsigned char>(sprite.color.b * look.tint.b / 255), sprite.color.a};
     // The world turns counter-clockwise with y up; the screen's angles run clockwise.
-    pictures_.draw(sprite.picture, worldArea(camera, object.position(), size), -object.rotation(), tint);
+    return PlacedSprite{sprite.picture, worldArea(camera, object.position(), size), -object.rotation(), tint};
 }
 
 void Renderer::drawHealthBars(const engine::Scene& scene, const engine::Camera& camera) {
@@ -223,12 +245,24 @@ void Renderer::drawButton(const engine::Button& button, bool held, float alpha) 
     SDL_FRect area = pixels(button.rect);
     float radius = std::min(area.h * 0.3f, kPanelRadius * 1.5f * box_.scale);
     SDL_FRect top{area.x, area.y + (held ? depth : 0), area.w, area.h - depth};
-    paint::roundedRect(renderer_, {area.x, area.y + depth, area.w, area.h - depth}, radius, faded(paint::shade(face, 0.6f), alpha));
+    drawRaisedEdge({area.x, area.y + depth, area.w, area.h - depth}, top, radius, faded(paint::shade(face, 0.6f), alpha), face.a == 255);
     paint::roundedRect(renderer_, top, radius, face);
     if (auto placed = placedText(button, box_, held, captionSizes_)) {
         placed->style.color = faded(usable ? Color{255, 255, 255, 255} : Color{160, 160, 166, 255}, alpha);
         text_.draw(placed->text, placed->area, placed->style);
     }
+}
+
+// The edge is the face's shape lower down; an opaque face hides all of it above the face's
+// bottom corners, and all of it when pressed down onto it.
+void Renderer::drawRaisedEdge(SDL_FRect edge, SDL_FRect face, float radius, Color colour, bool faceOpaque) {
+    if (!faceOpaque || colour.a < 255) {
+        paint::roundedRect(renderer_, edge, radius, colour);
+        return;
+    }
+    if (face.y >= edge.y) return;
+    const float faceCorner = std::min(radius, std::min(face.w, face.h) / 2);
+    paint::roundedRectBelow(renderer_, edge, radius, face.y + face.h - faceCorner, colour);
 }
 
 void Renderer::drawSparks(const std::function<bool(const Effects::Spark&)>& inLayer) {

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "window/Effects.h"
@@ -47,8 +49,16 @@ public:
 
 private:
     void clearAround(engine::Rect canvas, int width, int height);
+    /// A world sprite as it is drawn this frame.
+    struct PlacedSprite {
+        std::string_view picture;
+        SDL_FRect area;
+        float degrees;
+        engine::Color tint;
+    };
     void drawWorld(const engine::Scene& scene);
-    void drawSprite(const engine::Camera& camera, const engine::SpriteRenderer& sprite);
+    std::optional<PlacedSprite> place(const engine::Camera& camera, const engine::SpriteRenderer& sprite);
+    static SDL_Rect mostCovered(SDL_FRect area, const std::vector<SDL_Rect>& hidden, size_t first);
     void drawHealthBars(const engine::Scene& scene, const engine::Camera& camera);
     void drawInterface(const engine::Scene& scene, const engine::Button* heldButton);
     void drawSparks(const std::function<bool(const Effects::Spark&)>& inLayer);
@@ -58,6 +68,7 @@ private:
     void drawBar(SDL_FRect area, float fraction, engine::Color fill, float alpha = 1);
     void drawWidget(const engine::Widget& widget, const engine::Button* heldButton, float alpha);
     void drawButton(const engine::Button& button, bool held, float alpha);
+    void drawRaisedEdge(SDL_FRect edge, SDL_FRect face, float radius, engine::Color colour, bool faceOpaque);
     SDL_FRect pixels(engine::Rect canvas) const;
     SDL_FRect worldArea(const engine::Camera& camera, engine::Vec3 centre, engine::Vec2 size) const;
 
