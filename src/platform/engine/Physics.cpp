@@ -564,7 +564,7 @@ void Physics::overlapCircle(Vec2 center, float radius, unsigned layerMask, std::
     std::sort(found.begin(), found.end(), joinedEarlier);  // in the order they joined
 }
 
-void Physics::searchCircle(Vec2 center, float radius, unsigned layerMask, CircleSearch& search) {
+void Physics::searchCircle(Vec2 center, float radius, unsigned layerMask, CircleSearch& search, Collider* likely) {
     constexpr float kNearCircle = 1e-3f;  // beyond plainlyClear's margin
     layerMask &= occupiedLayers_;
     if (!layerMask) return;
@@ -573,6 +573,9 @@ void Physics::searchCircle(Vec2 center, float radius, unsigned layerMask, Circle
     const b2Transform at = placeOf(center);
     const float reach = probe.m_radius + kNearCircle;
     const int x0 = cellNumber(center.x), y0 = cellNumber(center.y);
+    // The likely one is tested once, here: in the cells it is passed over, as the same test
+    // would answer the same.
+    if (likely && likely->body_ && onLayer(*likely, layerMask) && touches(*likely, probe, at)) search.consider(*likely);
     // What the search still cares about changes only when it is handed a collider.
     float settled = search.settledWithin();
     auto wantedOf = [](float within) { return within * (1 + 1e-5f) + 1e-4f; };
@@ -584,7 +587,7 @@ void Physics::searchCircle(Vec2 center, float radius, unsigned layerMask, Circle
         // A collider whose object lies farther than the search cares about is not worth the exact test.
         auto offer = [&](const Placed& placed) {
             const b2Vec2 apart = b2Vec2(placed.x, placed.y) - at.p;
-            if (std::abs(apart.x) > wanted || std::abs(apart.y) > wanted || apart.Length() > wanted) return;
+            if (std::abs(apart.x) > wanted || std::abs(apart.y) > wanted || apart.Length() > wanted || placed.collider == likely) return;
             b2AABB bounds;
             bounds.lowerBound.Set(placed.lowX, placed.lowY);
             bounds.upperBound.Set(placed.highX, placed.highY);

@@ -117,7 +117,10 @@ public:
     void overlapCircle(Vec2 center, float radius, unsigned layerMask, std::vector<Collider*>& found);
     /// Hands `search` every live collider of `layerMask` overlapping the circle whose object
     /// lies within what the search still cares about (and maybe others that overlap it).
-    void searchCircle(Vec2 center, float radius, unsigned layerMask, CircleSearch& search);
+    /// `likely`, if given, is a collider the search will likely settle on (the last answer):
+    /// it is handed over before any other when it overlaps the circle, so the search turns
+    /// away at once the colliders farther than it.
+    void searchCircle(Vec2 center, float radius, unsigned layerMask, CircleSearch& search, Collider* likely = nullptr);
     /// Whether a live collider's shape overlaps the circle, as overlapCircle would find it.
     bool overlapsCircle(Collider& collider, Vec2 center, float radius);
     /// Whether any live collider is on the layers of `layerMask`.
