@@ -70,6 +70,19 @@ bool plainlyFartherThan(int x, int y, b2Vec2 center, float settled) {
     return dx > wanted || dy > wanted || dx * dx + dy * dy > margin * margin;
 }
 
+/// The first of the placed colliders from `from` on whose object lies within `within` of
+/// `center` (or `end`). A cell of a crowd holds many that lie farther: a tight loop with one
+/// branch, seldom taken, turns them away faster than tests one after the other.
+template <class Placed>
+const Placed* firstWithin(const Placed* from, const Placed* end, b2Vec2 center, float within) {
+    const float withinSquared = within * within;
+    for (; from != end; ++from) {
+        const float dx = from->x - center.x, dy = from->y - center.y;
+        if (dx * dx + dy * dy <= withinSquared) return from;
+    }
+    return end;
+}
+
 b2Transform placeOf(Vec2 center) {
     b2Transform at;
     at.p.Set(center.x, center.y);
@@ -614,7 +627,9 @@ void Physics::searchCircle(Vec2 center, float radius, unsigned layerMask, Circle
         auto visitCell = [&](int x, int y) {
             const auto& cell = grid.cells[static_cast<size_t>(y - grid.bottom) * static_cast<size_t>(grid.width) + static_cast<size_t>(x - grid.left)];
             if (cell.empty() || plainlyFartherThan(x, y, at.p, settled)) return;  // offer would turn every one away
-            for (const Placed& placed : cell) offer(placed);
+            const Placed* const end = cell.data() + cell.size();
+            for (const Placed* placed = firstWithin(cell.data(), end, at.p, wanted); placed != end; placed = firstWithin(placed + 1, end, at.p, wanted))
+                offer(*placed);
         };
         auto visitRow = [&](int y, int fromX, int toX) {
             if (y < bottom || y > top) return;
