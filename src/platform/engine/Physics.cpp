@@ -197,10 +197,12 @@ Collider::Geometry Collider::currentGeometry() const { return {shape_, size_, ra
 Physics::Physics() { meets_.fill(~0u); }
 
 Physics::~Physics() {
-    for (Collider* c : colliders_) {
-        c->body_.reset();
-        c->moved_ = false;
-        c->object().liveColliders_.clear();
+    for (const auto& listed : onLayer_) {  // every live collider is on its layer's list
+        for (Collider* c : listed) {
+            c->body_.reset();
+            c->moved_ = false;
+            c->object().liveColliders_.clear();
+        }
     }
 }
 
@@ -211,7 +213,6 @@ void Physics::add(Collider& collider) {
     collider.body_->place(b2Vec2(p.x, p.y), radians(collider.object().rotation()));
     build(collider);
     collider.serial_ = ++joined_;
-    colliders_.push_back(&collider);
     collider.object().liveColliders_.push_back(&collider);
     list(collider);
 }
@@ -391,7 +392,6 @@ void Physics::remove(Collider& collider) {
     forgetPairs(collider);
     if (collider.body_->rechecked) std::erase(rechecked_, &collider);
     collider.body_.reset();
-    std::erase(colliders_, &collider);
     std::erase(collider.object().liveColliders_, &collider);
     unlist(collider);
     if (std::exchange(collider.moved_, false)) std::erase(moved_, &collider);

@@ -178,7 +178,6 @@ private:
     static bool touches(const Collider& collider, const b2CircleShape& probe, const b2Transform& at);
     /// The same for a collider whose box is not plainly clear of the circle's.
     static bool touchesNear(const Collider& collider, const b2CircleShape& probe, const b2Transform& at);
-    std::vector<Collider*> colliders_;  ///< in the order they joined
     std::vector<Collider*> moved_;      ///< colliders whose objects may have moved
     unsigned movedLayers_ = 0;          ///< the layers of the colliders in moved_ (and maybe more)
     std::vector<Collider*> rechecked_;  ///< colliders whose pairs the next step looks at again
