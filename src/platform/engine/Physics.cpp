@@ -59,6 +59,11 @@ bool standsSmall(b2Vec2 at, const b2AABB& bounds) {
 
 int cellNumber(float coordinate) { return static_cast<int>(std::floor(std::clamp(coordinate, -kFarthest, kFarthest) / kCell)); }
 
+/// Whether a coordinate of an object standing small has `cell` for its cell number: as the
+/// cells are one unit across, their edges are whole numbers, exact as floats this near.
+static_assert(kCell == 1.0f, "inCell takes the cells' edges for whole numbers");
+bool inCell(int cell, float coordinate) { return static_cast<float>(cell) <= coordinate && coordinate < static_cast<float>(cell + 1); }
+
 // Whether every object standing in cell (x, y) lies farther from `center` than a search
 // settled within `settled` cares about (the test of Physics::searchCircle's offer, with a
 // margin for rounding): the cell's edges are as near as its objects can be.
@@ -243,6 +248,8 @@ int Physics::cellFor(Collider& collider) {
     const int x = cellNumber(body.at.p.x), y = cellNumber(body.at.p.y);
     if (x < grid.left || y < grid.bottom || x >= grid.left + grid.width || y >= grid.bottom + grid.height) grow(grid, x, y);
     if (x < grid.left || y < grid.bottom || x >= grid.left + grid.width || y >= grid.bottom + grid.height) return -1;
+    collider.cellX_ = x;
+    collider.cellY_ = y;
     return (y - grid.bottom) * grid.width + (x - grid.left);
 }
 
@@ -289,14 +296,10 @@ void Physics::unplace(Collider& collider) {
 void Physics::replace(Collider& collider) {
     if (collider.cell_ == -2) return;
     const Collider::Body& body = *collider.body_;
-    if (collider.cell_ >= 0 && standsSmall(body.at.p, body.bounds)) {
-        const Grid& grid = grids_[static_cast<size_t>(collider.listedOn_)];
-        const int x = cellNumber(body.at.p.x), y = cellNumber(body.at.p.y);
-        if (x >= grid.left && y >= grid.bottom && x < grid.left + grid.width && y < grid.bottom + grid.height &&
-            (y - grid.bottom) * grid.width + (x - grid.left) == collider.cell_) {
-            grids_[static_cast<size_t>(collider.listedOn_)].cells[static_cast<size_t>(collider.cell_)][collider.slot_] = placedOf(collider);
-            return;  // still in its cell
-        }
+    // Most moves stay in the cell: its edges tell so without working out the cell's number.
+    if (collider.cell_ >= 0 && standsSmall(body.at.p, body.bounds) && inCell(collider.cellX_, body.at.p.x) && inCell(collider.cellY_, body.at.p.y)) {
+        grids_[static_cast<size_t>(collider.listedOn_)].cells[static_cast<size_t>(collider.cell_)][collider.slot_] = placedOf(collider);
+        return;
     }
     unplace(collider);
     place(collider);

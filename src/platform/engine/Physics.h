@@ -82,6 +82,7 @@ private:
     int listedOn_ = 0;               ///< the layer whose list holds it
     int cell_ = -2;                  ///< its cell in its layer's grid; -1: the layer's list of large ones; -2: none
     std::size_t slot_ = 0;           ///< its place in that cell
+    int cellX_ = 0, cellY_ = 0;      ///< that cell's numbers across and up, while it is in one
 };
 
 /// A search for the nearest of the colliders that overlap a circle, by the distance from the
