@@ -57,7 +57,14 @@ bool standsSmall(b2Vec2 at, const b2AABB& bounds) {
            bounds.lowerBound.y >= at.y - kSmall && bounds.upperBound.x <= at.x + kSmall && bounds.upperBound.y <= at.y + kSmall;
 }
 
-int cellNumber(float coordinate) { return static_cast<int>(std::floor(std::clamp(coordinate, -kFarthest, kFarthest) / kCell)); }
+// The floor of the coordinate in cells, as std::floor gives it: truncation is exact this
+// near, and one less for a negative coordinate between whole numbers (std::floor is a long
+// sequence without the processor's rounding instruction, and pair searches ask four a layer).
+int cellNumber(float coordinate) {
+    const float cells = std::clamp(coordinate, -kFarthest, kFarthest) / kCell;
+    const int truncated = static_cast<int>(cells);
+    return cells < static_cast<float>(truncated) ? truncated - 1 : truncated;
+}
 
 /// Whether a coordinate of an object standing small has `cell` for its cell number: as the
 /// cells are one unit across, their edges are whole numbers, exact as floats this near.
