@@ -31,12 +31,15 @@ public:
     NearestOpponent(engine::Physics& physics, const engine::Object& self, engine::Vec3 at, float wider)
         : physics_(physics), self_(self), at_(at), wider_(wider) {}
 
-    engine::Object* within(float radius, unsigned layerMask) {
+    /// `likely`: the collider of the opponent found in the last step, which most steps is
+    /// still the nearest, so the physics hands it over first.
+    engine::Object* within(float radius, unsigned layerMask, engine::Collider* likely) {
         // A shape touching a circle touches every wider one about the same centre.
         checksWider_ = !(radius <= wider_);
-        physics_.searchCircle(at_.xy(), radius, layerMask, *this);
+        physics_.searchCircle(at_.xy(), radius, layerMask, *this, likely);
         return found_;
     }
+    engine::Collider* foundCollider() const { return foundCollider_; }
     void consider(engine::Collider& collider) override {
         engine::Object& candidate = collider.object();
         if (&candidate == &self_) return;
@@ -44,6 +47,7 @@ public:
         if (found_ && (d > distance_ || (d == distance_ && collider.joinOrder() > order_))) return;  // a nearer one is known
         if (!fightable(candidate) || (checksWider_ && !physics_.overlapsCircle(collider, at_.xy(), wider_))) return;
         found_ = &candidate;
+        foundCollider_ = &collider;
         distance_ = d;
         order_ = collider.joinOrder();
     }
@@ -56,6 +60,7 @@ private:
     float wider_;
     bool checksWider_ = false;
     engine::Object* found_ = nullptr;
+    engine::Collider* foundCollider_ = nullptr;
     float distance_ = 0;
     unsigned long long order_ = 0;
 };
@@ -80,11 +85,26 @@ Unit::Opponents Unit::nearestOpponents() {
     engine::Physics& physics = scene().physics();
     const engine::Vec3 at = object().position();
     const float wider = std::max(reach, sight);
+    // The opponent found last: its collider lasts as long as its object.
+    engine::Collider* likely = lastFound_.expired() ? nullptr : lastFoundCollider_;
     Opponents nearest;
-    nearest.inReach = NearestOpponent(physics, object(), at, wider).within(reach, targetMask());
+    NearestOpponent inReach(physics, object(), at, wider);
+    nearest.inReach = inReach.within(reach, targetMask(), likely);
+    if (nearest.inReach) {
+        remember(*inReach.foundCollider());
+        return nearest;
+    }
     // One in reach is the target: the one in sight is looked for only when none is.
-    if (!nearest.inReach) nearest.inSight = NearestOpponent(physics, object(), at, wider).within(sight, targetMask());
+    NearestOpponent inSight(physics, object(), at, wider);
+    nearest.inSight = inSight.within(sight, targetMask(), likely);
+    if (nearest.inSight) remember(*inSight.foundCollider());
     return nearest;
+}
+
+void Unit::remember(engine::Collider& found) {
+    if (&found == lastFoundCollider_ && !lastFound_.expired()) return;
+    lastFound_ = found.object().weak_from_this();
+    lastFoundCollider_ = &found;
 }
 
 engine::Object* Unit::currentTarget() {

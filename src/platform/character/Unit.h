@@ -17,6 +17,10 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 
+namespace dw::engine {
+class Collider;
+}
+
 namespace dw::character {
 
 class DamageOnTouch;
@@ -62,12 +66,16 @@ private:
         engine::Object* inSight = nullptr;
     };
     Opponents nearestOpponents();
+    /// The opponent's collider just found, for the next step's searches to try first.
+    void remember(engine::Collider& found);
     void walk(engine::Vec2 heading);
     unsigned targetMask() const { return 1u << (targetLayer & 31); }
 
     double cooldown_ = 0;  ///< game seconds until the next attack may go
     std::int32_t attacks_ = 0;
     bool attacking_ = false;
+    engine::ObjectRef lastFound_;                    ///< the object of the opponent found last, while it exists
+    engine::Collider* lastFoundCollider_ = nullptr;  ///< its collider, asked for without locking the reference
 };
 
 }  // namespace dw::character

@@ -128,7 +128,9 @@ const Object::WorldFrame& Object::world() const {
     } else {
         const WorldFrame& up = parent_->world();
         const Vec3 p = transform_.localPosition, s = transform_.localScale;
-        Vec2 turned = parent_->transformDirection({p.x * up.scale.x, p.y * up.scale.y});
+        // Most parents are not turned: their turn is then known without asking for it.
+        const Vec2 scaled{p.x * up.scale.x, p.y * up.scale.y};
+        Vec2 turned = up.rotation == 0 ? scaled : parent_->transformDirection(scaled);
         world_.position = {up.position.x + turned.x, up.position.y + turned.y, up.position.z + p.z * up.scale.z};
         world_.scale = {s.x * up.scale.x, s.y * up.scale.y, s.z * up.scale.z};
         world_.rotation = transform_.localRotation + up.rotation;

@@ -57,7 +57,19 @@ bool standsSmall(b2Vec2 at, const b2AABB& bounds) {
            bounds.lowerBound.y >= at.y - kSmall && bounds.upperBound.x <= at.x + kSmall && bounds.upperBound.y <= at.y + kSmall;
 }
 
-int cellNumber(float coordinate) { return static_cast<int>(std::floor(std::clamp(coordinate, -kFarthest, kFarthest) / kCell)); }
+// The floor of the coordinate in cells, as std::floor gives it: truncation is exact this
+// near, and one less for a negative coordinate between whole numbers (std::floor is a long
+// sequence without the processor's rounding instruction, and pair searches ask four a layer).
+int cellNumber(float coordinate) {
+    const float cells = std::clamp(coordinate, -kFarthest, kFarthest) / kCell;
+    const int truncated = static_cast<int>(cells);
+    return cells < static_cast<float>(truncated) ? truncated - 1 : truncated;
+}
+
+/// Whether a coordinate of an object standing small has `cell` for its cell number: as the
+/// cells are one unit across, their edges are whole numbers, exact as floats this near.
+static_assert(kCell == 1.0f, "inCell takes the cells' edges for whole numbers");
+bool inCell(int cell, float coordinate) { return static_cast<float>(cell) <= coordinate && coordinate < static_cast<float>(cell + 1); }
 
 // Whether every object standing in cell (x, y) lies farther from `center` than a search
 // settled within `settled` cares about (the test of Physics::searchCircle's offer, with a
@@ -68,6 +80,19 @@ bool plainlyFartherThan(int x, int y, b2Vec2 center, float settled) {
     const float dy = std::max({0.0f, static_cast<float>(y) * kCell - center.y, center.y - static_cast<float>(y + 1) * kCell});
     const float margin = wanted * 1.001f;
     return dx > wanted || dy > wanted || dx * dx + dy * dy > margin * margin;
+}
+
+/// The first of the placed colliders from `from` on whose object lies within `within` of
+/// `center` (or `end`). A cell of a crowd holds many that lie farther: a tight loop with one
+/// branch, seldom taken, turns them away faster than tests one after the other.
+template <class Placed>
+const Placed* firstWithin(const Placed* from, const Placed* end, b2Vec2 center, float within) {
+    const float withinSquared = within * within;
+    for (; from != end; ++from) {
+        const float dx = from->x - center.x, dy = from->y - center.y;
+        if (dx * dx + dy * dy <= withinSquared) return from;
+    }
+    return end;
 }
 
 b2Transform placeOf(Vec2 center) {
@@ -184,10 +209,12 @@ Collider::Geometry Collider::currentGeometry() const { return {shape_, size_, ra
 Physics::Physics() { meets_.fill(~0u); }
 
 Physics::~Physics() {
-    for (Collider* c : colliders_) {
-        c->body_.reset();
-        c->moved_ = false;
-        c->object().liveColliders_.clear();
+    for (const auto& listed : onLayer_) {  // every live collider is on its layer's list
+        for (Collider* c : listed) {
+            c->body_.reset();
+            c->moved_ = false;
+            c->object().liveColliders_.clear();
+        }
     }
 }
 
@@ -198,7 +225,6 @@ void Physics::add(Collider& collider) {
     collider.body_->place(b2Vec2(p.x, p.y), radians(collider.object().rotation()));
     build(collider);
     collider.serial_ = ++joined_;
-    colliders_.push_back(&collider);
     collider.object().liveColliders_.push_back(&collider);
     list(collider);
 }
@@ -229,6 +255,8 @@ int Physics::cellFor(Collider& collider) {
     const int x = cellNumber(body.at.p.x), y = cellNumber(body.at.p.y);
     if (x < grid.left || y < grid.bottom || x >= grid.left + grid.width || y >= grid.bottom + grid.height) grow(grid, x, y);
     if (x < grid.left || y < grid.bottom || x >= grid.left + grid.width || y >= grid.bottom + grid.height) return -1;
+    collider.cellX_ = x;
+    collider.cellY_ = y;
     return (y - grid.bottom) * grid.width + (x - grid.left);
 }
 
@@ -275,14 +303,10 @@ void Physics::unplace(Collider& collider) {
 void Physics::replace(Collider& collider) {
     if (collider.cell_ == -2) return;
     const Collider::Body& body = *collider.body_;
-    if (collider.cell_ >= 0 && standsSmall(body.at.p, body.bounds)) {
-        const Grid& grid = grids_[static_cast<size_t>(collider.listedOn_)];
-        const int x = cellNumber(body.at.p.x), y = cellNumber(body.at.p.y);
-        if (x >= grid.left && y >= grid.bottom && x < grid.left + grid.width && y < grid.bottom + grid.height &&
-            (y - grid.bottom) * grid.width + (x - grid.left) == collider.cell_) {
-            grids_[static_cast<size_t>(collider.listedOn_)].cells[static_cast<size_t>(collider.cell_)][collider.slot_] = placedOf(collider);
-            return;  // still in its cell
-        }
+    // Most moves stay in the cell: its edges tell so without working out the cell's number.
+    if (collider.cell_ >= 0 && standsSmall(body.at.p, body.bounds) && inCell(collider.cellX_, body.at.p.x) && inCell(collider.cellY_, body.at.p.y)) {
+        grids_[static_cast<size_t>(collider.listedOn_)].cells[static_cast<size_t>(collider.cell_)][collider.slot_] = placedOf(collider);
+        return;
     }
     unplace(collider);
     place(collider);
@@ -378,7 +402,6 @@ void Physics::remove(Collider& collider) {
     forgetPairs(collider);
     if (collider.body_->rechecked) std::erase(rechecked_, &collider);
     collider.body_.reset();
-    std::erase(colliders_, &collider);
     std::erase(collider.object().liveColliders_, &collider);
     unlist(collider);
     if (std::exchange(collider.moved_, false)) std::erase(moved_, &collider);
@@ -564,7 +587,7 @@ void Physics::overlapCircle(Vec2 center, float radius, unsigned layerMask, std::
     std::sort(found.begin(), found.end(), joinedEarlier);  // in the order they joined
 }
 
-void Physics::searchCircle(Vec2 center, float radius, unsigned layerMask, CircleSearch& search) {
+void Physics::searchCircle(Vec2 center, float radius, unsigned layerMask, CircleSearch& search, Collider* likely) {
     constexpr float kNearCircle = 1e-3f;  // beyond plainlyClear's margin
     layerMask &= occupiedLayers_;
     if (!layerMask) return;
@@ -573,6 +596,9 @@ void Physics::searchCircle(Vec2 center, float radius, unsigned layerMask, Circle
     const b2Transform at = placeOf(center);
     const float reach = probe.m_radius + kNearCircle;
     const int x0 = cellNumber(center.x), y0 = cellNumber(center.y);
+    // The likely one is tested once, here: in the cells it is passed over, as the same test
+    // would answer the same.
+    if (likely && likely->body_ && onLayer(*likely, layerMask) && touches(*likely, probe, at)) search.consider(*likely);
     // What the search still cares about changes only when it is handed a collider.
     float settled = search.settledWithin();
     auto wantedOf = [](float within) { return within * (1 + 1e-5f) + 1e-4f; };
@@ -584,7 +610,7 @@ void Physics::searchCircle(Vec2 center, float radius, unsigned layerMask, Circle
         // A collider whose object lies farther than the search cares about is not worth the exact test.
         auto offer = [&](const Placed& placed) {
             const b2Vec2 apart = b2Vec2(placed.x, placed.y) - at.p;
-            if (std::abs(apart.x) > wanted || std::abs(apart.y) > wanted || apart.Length() > wanted) return;
+            if (std::abs(apart.x) > wanted || std::abs(apart.y) > wanted || apart.Length() > wanted || placed.collider == likely) return;
             b2AABB bounds;
             bounds.lowerBound.Set(placed.lowX, placed.lowY);
             bounds.upperBound.Set(placed.highX, placed.highY);
@@ -611,7 +637,9 @@ void Physics::searchCircle(Vec2 center, float radius, unsigned layerMask, Circle
         auto visitCell = [&](int x, int y) {
             const auto& cell = grid.cells[static_cast<size_t>(y - grid.bottom) * static_cast<size_t>(grid.width) + static_cast<size_t>(x - grid.left)];
             if (cell.empty() || plainlyFartherThan(x, y, at.p, settled)) return;  // offer would turn every one away
-            for (const Placed& placed : cell) offer(placed);
+            const Placed* const end = cell.data() + cell.size();
+            for (const Placed* placed = firstWithin(cell.data(), end, at.p, wanted); placed != end; placed = firstWithin(placed + 1, end, at.p, wanted))
+                offer(*placed);
         };
         auto visitRow = [&](int y, int fromX, int toX) {
             if (y < bottom || y > top) return;

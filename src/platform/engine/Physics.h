@@ -82,6 +82,7 @@ private:
     int listedOn_ = 0;               ///< the layer whose list holds it
     int cell_ = -2;                  ///< its cell in its layer's grid; -1: the layer's list of large ones; -2: none
     std::size_t slot_ = 0;           ///< its place in that cell
+    int cellX_ = 0, cellY_ = 0;      ///< that cell's numbers across and up, while it is in one
 };
 
 /// A search for the nearest of the colliders that overlap a circle, by the distance from the
@@ -117,7 +118,10 @@ public:
     void overlapCircle(Vec2 center, float radius, unsigned layerMask, std::vector<Collider*>& found);
     /// Hands `search` every live collider of `layerMask` overlapping the circle whose object
     /// lies within what the search still cares about (and maybe others that overlap it).
-    void searchCircle(Vec2 center, float radius, unsigned layerMask, CircleSearch& search);
+    /// `likely`, if given, is a collider the search will likely settle on (the last answer):
+    /// it is handed over before any other when it overlaps the circle, so the search turns
+    /// away at once the colliders farther than it.
+    void searchCircle(Vec2 center, float radius, unsigned layerMask, CircleSearch& search, Collider* likely = nullptr);
     /// Whether a live collider's shape overlaps the circle, as overlapCircle would find it.
     bool overlapsCircle(Collider& collider, Vec2 center, float radius);
     /// Whether any live collider is on the layers of `layerMask`.
@@ -175,7 +179,6 @@ private:
     static bool touches(const Collider& collider, const b2CircleShape& probe, const b2Transform& at);
     /// The same for a collider whose box is not plainly clear of the circle's.
     static bool touchesNear(const Collider& collider, const b2CircleShape& probe, const b2Transform& at);
-    std::vector<Collider*> colliders_;  ///< in the order they joined
     std::vector<Collider*> moved_;      ///< colliders whose objects may have moved
     unsigned movedLayers_ = 0;          ///< the layers of the colliders in moved_ (and maybe more)
     std::vector<Collider*> rechecked_;  ///< colliders whose pairs the next step looks at again

@@ -483,9 +483,14 @@ TEST_F(PhysicsTest, CircleQueriesAndNearestSearchesAnswerAsALookAtEveryCollider)
                 }
             std::sort(expected.begin(), expected.end(), [](auto* a, auto* b) { return a->joinOrder() < b->joinOrder(); });
             EXPECT_EQ(physics.overlapCircle(center, radius, mask), expected) << "round " << round << ", question " << question;
-            NearestFind searched(center);
-            physics.searchCircle(center, radius, mask, searched);
-            EXPECT_EQ(searched.found, lookedAtEach.found) << "round " << round << ", question " << question;
+            // Searches told a likely answer first: none, the answer itself, and any collider
+            // (touching or not, on the layers asked or not), which must not change the answer.
+            Collider* anyCollider = all[static_cast<size_t>(next(0, static_cast<float>(all.size()) - 0.5f))];
+            for (Collider* likely : {static_cast<Collider*>(nullptr), lookedAtEach.found, anyCollider}) {
+                NearestFind searched(center);
+                physics.searchCircle(center, radius, mask, searched, likely);
+                EXPECT_EQ(searched.found, lookedAtEach.found) << "round " << round << ", question " << question << ", likely " << likely;
+            }
         }
     }
 }
