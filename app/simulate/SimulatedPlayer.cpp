@@ -179,16 +179,25 @@ double SimulatedPlayer::real(const std::string& selector, double fallback) {
     return valueOf(fieldOf(selector), selector, fallback);
 }
 
+bool SimulatedPlayer::keptHolds(KeptReading& kept, const engine::Scene& current) const {
+    const KnownField& known = kept.known;
+    if (!known.field) return false;
+    if (!known.classWide && kept.scene == current.serial() && kept.treeVersion == current.treeVersion()) return true;
+    if (!stillHolds(known)) return false;
+    kept.treeVersion = current.treeVersion();
+    return true;
+}
+
 long long SimulatedPlayer::number(const Reading& reading, long long fallback) {
     const engine::FieldRef* ref = nullptr;
-    if (game_.scene()) {  // with no scene the console answers, as for a selector given as text
-        auto& [selector, known] = readings_[&reading];
-        if (selector != reading.selector_ || !stillHolds(known)) {
+    if (const engine::Scene* current = game_.scene()) {  // with no scene the console answers, as for a selector given as text
+        if (reading.id_ >= readings_.size()) readings_.resize(reading.id_ + 1);
+        KeptReading& kept = readings_[reading.id_];
+        if (!keptHolds(kept, *current)) {
             ref = fieldOf(reading.selector_);
-            selector = reading.selector_;
-            known = ref ? fields_.at(reading.selector_) : KnownField{};
+            kept = {ref ? fields_.at(reading.selector_) : KnownField{}, current->serial(), current->treeVersion()};
         }
-        ref = known.field;
+        ref = kept.known.field;
     }
     return static_cast<long long>(valueOf(ref, reading.selector_, static_cast<double>(fallback)));
 }

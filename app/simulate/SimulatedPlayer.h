@@ -39,6 +39,9 @@ public:
 private:
     friend class SimulatedPlayer;
     std::string selector_;
+    /// Its place in each player's list of kept readings: a copy shares it with its selector.
+    static inline std::atomic<std::size_t> readingsMade_ = 0;
+    std::size_t id_ = readingsMade_++;
 };
 
 /// A button binding the player looks for every turn ("LevelManager.GetRewardLevel"); each
@@ -128,8 +131,16 @@ private:
     /// A binding's entry of buttonsByBinding_, found once (checked: a binding made for one
     /// question may be followed by another at the same place).
     std::unordered_map<const Binding*, const std::pair<const std::string, Buttons>*> boundLists_;
-    /// What a kept reading named last, with its selector (checked as for a binding).
-    std::unordered_map<const Reading*, std::pair<std::string, KnownField>> readings_;
+    /// What a kept reading named last, and the scene's tree it was last seen to hold in:
+    /// while that tree stands, no object has gone, so the field is still there.
+    struct KeptReading {
+        KnownField known;
+        std::uint64_t scene = 0;  ///< the serial of the scene
+        std::uint64_t treeVersion = 0;
+    };
+    /// Whether a reading's field was found and still holds in `current`.
+    bool keptHolds(KeptReading& kept, const engine::Scene& current) const;
+    std::vector<KeptReading> readings_;  ///< by the readings' ids
 };
 
 }  // namespace dw::app

@@ -67,10 +67,17 @@ int WaveSpawner::currentLevelNumber() const { return std::max(levelNumber ? leve
 
 int WaveSpawner::levelInView() const { return wave > 0 ? level : currentLevelNumber(); }
 
-int WaveSpawner::enemiesInPlay() const {
+int WaveSpawner::countOf(Tally& tally, const std::string& templateName) const {
     if (!pool) return 0;
-    return pool->inPlay(enemyTemplate) + (bossTemplate == enemyTemplate ? 0 : pool->inPlay(bossTemplate));
+    if (tally.pool != pool || tally.templateName != templateName) tally = {pool, templateName, pool->tallyOf(templateName)};
+    return *tally.count;
 }
+
+int WaveSpawner::enemiesInPlay() const {
+    return countOf(enemies_, enemyTemplate) + (bossTemplate == enemyTemplate ? 0 : countOf(bosses_, bossTemplate));
+}
+
+int WaveSpawner::bossesInPlay() const { return countOf(bosses_, bossTemplate); }
 
 void WaveSpawner::update() { inPlay = enemiesInPlay(); }
 

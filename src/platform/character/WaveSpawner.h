@@ -15,6 +15,7 @@
 // first level waits for the player's first die.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/character/WaveLayout.h"
@@ -47,6 +48,8 @@ public:
     /// Brings one enemy (or boss) on at a random point of the spawn line.
     engine::Object* SpawnEnemy(bool boss);
     int enemiesInPlay() const;
+    /// Bosses now in play.
+    int bossesInPlay() const;
 
     void awake() override;
     void start() override;
@@ -72,6 +75,16 @@ private:
 
     WaveLayout layout_ = WaveLayout::builtIn();
     bool restart_ = false;
+
+    /// A template's count of objects in play in the pool, asked for every frame: found once,
+    /// and again only when the pool or the template changed.
+    struct Tally {
+        const ObjectPool* pool = nullptr;
+        std::string templateName;
+        std::shared_ptr<const int> count;
+    };
+    int countOf(Tally& tally, const std::string& templateName) const;
+    mutable Tally enemies_, bosses_;
 };
 
 }  // namespace dw::character
