@@ -6,6 +6,7 @@
 
 #include "platform/character/ObjectPool.h"
 #include "platform/content/Assets.h"
+#include "platform/content/KeptRead.h"
 #include "platform/content/TableLibrary.h"
 #include "platform/engine/Engine.h"
 
@@ -16,32 +17,12 @@ void WaveSpawner::awake() {
     if (!pool) pool = &ObjectPool::of(scene());
 }
 
-namespace {
-// The main scene loads its layout each time it starts, which is after every chest and fight:
-// the file is read again only when it has changed since this thread last read it.
-std::variant<WaveLayout, content::LoadProblem> layoutIn(const std::filesystem::path& file) {
-    struct Read {
-        std::filesystem::path file;
-        std::filesystem::file_time_type written;
-        std::uintmax_t size = 0;
-        std::variant<WaveLayout, content::LoadProblem> layout;
-    };
-    thread_local std::optional<Read> last;
-    std::error_code error;
-    auto written = std::filesystem::last_write_time(file, error);
-    auto size = error ? 0 : std::filesystem::file_size(file, error);
-    if (error) return WaveLayout::load(file);
-    if (!last || last->file != file || last->written != written || last->size != size)
-        last = Read{file, written, size, WaveLayout::load(file)};
-    return last->layout;
-}
-}  // namespace
-
 void WaveSpawner::loadLayout() {
     if (layoutFile.empty()) return;
     const content::TableLibrary* tables = engine().services().tables;
     std::filesystem::path file = (tables ? tables->assets() : content::assetsDir()) / layoutFile;
-    auto loaded = layoutIn(file);
+    // The main scene loads its layout each time it starts, which is after every chest and fight.
+    const auto& loaded = content::keptRead(file, [](const std::filesystem::path& f) { return WaveLayout::load(f); });
     if (auto* problem = std::get_if<content::LoadProblem>(&loaded)) {
         layoutProblem = content::describe(*problem);
         std::cerr << "dicewall: " << layoutProblem << "; the built-in wave layout is played\n";
@@ -49,7 +30,7 @@ void WaveSpawner::loadLayout() {
         return;
     }
     layoutProblem.clear();
-    layout_ = std::get<WaveLayout>(std::move(loaded));
+    layout_ = std::get<WaveLayout>(loaded);
 }
 
 void WaveSpawner::start() { startSequence(PlayLevels()); }
