@@ -67,8 +67,9 @@ const SimulatedPlayer::Buttons& SimulatedPlayer::buttonsFor(std::string_view bin
 // each stays where it is for the player's whole run.
 const SimulatedPlayer::Buttons& SimulatedPlayer::buttonsFor(const Binding& binding) {
     gatherButtons();
-    auto& entry = boundLists_[&binding];
-    if (!entry || entry->first != binding.binding_) entry = &*buttonsByBinding_.try_emplace(binding.binding_).first;
+    if (binding.id_ >= boundLists_.size()) boundLists_.resize(binding.id_ + 1, nullptr);
+    auto& entry = boundLists_[binding.id_];
+    if (!entry) entry = &*buttonsByBinding_.try_emplace(binding.binding_).first;
     return entry->second;
 }
 

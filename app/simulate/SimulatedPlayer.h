@@ -55,6 +55,9 @@ public:
 private:
     friend class SimulatedPlayer;
     std::string binding_;
+    /// Its place in each player's list of kept bindings: a copy shares it with its text.
+    static inline std::atomic<std::size_t> bindingsMade_ = 0;
+    std::size_t id_ = bindingsMade_++;
 };
 
 class SimulatedPlayer {
@@ -128,9 +131,8 @@ private:
     std::uint64_t buttonsScene_ = 0;  ///< the serial of the scene they were gathered in
     size_t buttonsObjectCount_ = 0;
     std::unordered_map<std::string, KnownField> fields_;
-    /// A binding's entry of buttonsByBinding_, found once (checked: a binding made for one
-    /// question may be followed by another at the same place).
-    std::unordered_map<const Binding*, const std::pair<const std::string, Buttons>*> boundLists_;
+    /// Each binding's entry of buttonsByBinding_ by the binding's id, found once.
+    std::vector<const std::pair<const std::string, Buttons>*> boundLists_;
     /// What a kept reading named last, and the scene's tree it was last seen to hold in:
     /// while that tree stands, no object has gone, so the field is still there.
     struct KeptReading {

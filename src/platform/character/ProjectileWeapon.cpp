@@ -50,7 +50,8 @@ double ProjectileWeapon::effectiveInterval() const {
 engine::Vec2 ProjectileWeapon::muzzle() const { return object().position().xy(); }
 
 engine::Object* ProjectileWeapon::currentTarget() {
-    engine::Physics& physics = scene().physics();
+    if (!physics_) physics_ = &scene().physics();  // the scene's for good: asked nearly every step
+    engine::Physics& physics = *physics_;
     const unsigned targets = 1u << (targetLayer & 31);
     if (!physics.hasColliders(targets)) return nullptr;  // between waves: nothing to look for
     physics.overlapCircle(muzzle(), range, targets, inRange_);
