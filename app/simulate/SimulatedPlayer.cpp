@@ -31,9 +31,10 @@ std::ostream& nowhere() {
 SimulatedPlayer::SimulatedPlayer(Game& game, double frameSeconds)
     : game_(game), console_(game, nowhere()), frameSeconds_(frameSeconds) {}
 
-std::string SimulatedPlayer::scene() const {
+const std::string& SimulatedPlayer::scene() const {
+    static const std::string none;
     engine::Scene* current = game_.scene();
-    return current ? current->name() : std::string{};
+    return current ? current->name() : none;
 }
 
 bool SimulatedPlayer::gameStopped() const { return game_.engine().timeScale() == 0; }

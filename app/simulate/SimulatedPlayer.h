@@ -67,7 +67,7 @@ public:
 
     Game& game() { return game_; }
     /// The current scene's name, or "" once the game has quit.
-    std::string scene() const;
+    const std::string& scene() const;
     bool inMainScene() const { return scene() == "MainScene"; }
     bool gameStopped() const;
 
