@@ -106,6 +106,7 @@ std::vector<std::optional<int>> SimulatedPlayer::board() const {
     std::vector<std::optional<int>> cells;
     GameController* board = game_.scene() ? GameController::of(*game_.scene()) : nullptr;
     if (!board) return cells;
+    cells.reserve(board->slots.size());  // the cells are numbered from 0: one allocation
     for (Slot* slot : board->slots) {
         if (slot->id >= static_cast<int>(cells.size())) cells.resize(static_cast<size_t>(slot->id) + 1);
         if (slot->currentItem) cells[static_cast<size_t>(slot->id)] = slot->currentItem->id;

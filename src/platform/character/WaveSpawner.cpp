@@ -22,22 +22,26 @@ void WaveSpawner::loadLayout() {
     const content::TableLibrary* tables = engine().services().tables;
     std::filesystem::path file = (tables ? tables->assets() : content::assetsDir()) / layoutFile;
     // The main scene loads its layout each time it starts, which is after every chest and fight.
-    const auto& loaded = content::keptRead(file, [](const std::filesystem::path& f) { return WaveLayout::load(f); });
+    using Loaded = std::variant<std::shared_ptr<const WaveLayout>, content::LoadProblem>;
+    const Loaded& loaded = content::keptRead(file, [](const std::filesystem::path& f) -> Loaded {
+        auto read = WaveLayout::load(f);
+        if (auto* problem = std::get_if<content::LoadProblem>(&read)) return *problem;
+        return std::make_shared<const WaveLayout>(std::get<WaveLayout>(std::move(read)));
+    });
     if (auto* problem = std::get_if<content::LoadProblem>(&loaded)) {
         layoutProblem = content::describe(*problem);
         std::cerr << "dicewall: " << layoutProblem << "; the built-in wave layout is played\n";
-        layout_ = WaveLayout::builtIn();
+        layout_ = std::make_shared<const WaveLayout>(WaveLayout::builtIn());
         return;
     }
     layoutProblem.clear();
-    layout_ = std::get<WaveLayout>(loaded);
+    layout_ = std::get<std::shared_ptr<const WaveLayout>>(loaded);
 }
 
 void WaveSpawner::start() { startSequence(PlayLevels()); }
 
 void WaveSpawner::useLayout(WaveLayout layout) {
-    layout_ = std::move(layout);
-    if (layout_.levels.empty()) layout_ = WaveLayout::builtIn();
+    layout_ = std::make_shared<const WaveLayout>(layout.levels.empty() ? WaveLayout::builtIn() : std::move(layout));
     stopAllSequences();
     if (hasStarted() && object().activeInHierarchy()) startSequence(PlayLevels());
 }
@@ -88,9 +92,9 @@ engine::Sequence WaveSpawner::PlayLevels() {
         wave = 0;
         spawnedInWave = 0;
         if (holdsLevelStart && holdsLevelStart()) co_await engine::waitUntil([this] { return !holdsLevelStart(); });
-        co_await engine::waitSeconds(layout_.levelStartDelay);
+        co_await engine::waitSeconds(layout_->levelStartDelay);
         level = currentLevelNumber();
-        const LevelPlan plan = layout_.level(level);
+        const LevelPlan plan = layout_->level(level);
         for (size_t w = 0; w < plan.waves.size() && !restart_; ++w) {
             const WavePlan& current = plan.waves[w];
             wave = static_cast<std::int32_t>(w + 1);
@@ -106,7 +110,7 @@ engine::Sequence WaveSpawner::PlayLevels() {
             if (restart_) break;
             bool last = w + 1 == plan.waves.size();
             reportWaveEnd(current, last);
-            if (!last) co_await waitOrRestart(layout_.waveGap);
+            if (!last) co_await waitOrRestart(layout_->waveGap);
         }
     }
 }

@@ -42,7 +42,7 @@ public:
 
     /// Plays `layout` from now on, starting the current level afresh.
     void useLayout(WaveLayout layout);
-    const WaveLayout& layout() const { return layout_; }
+    const WaveLayout& layout() const { return *layout_; }
     /// Abandons the level in play; it begins again from its first wave.
     void RestartLevel();
     /// Brings one enemy (or boss) on at a random point of the spawn line.
@@ -73,7 +73,8 @@ private:
     int currentLevelNumber() const;
     void reportWaveEnd(const WavePlan& plan, bool lastOfLevel);
 
-    WaveLayout layout_ = WaveLayout::builtIn();
+    /// Shared with every spawner of this thread that loaded the same file.
+    std::shared_ptr<const WaveLayout> layout_ = std::make_shared<const WaveLayout>(WaveLayout::builtIn());
     bool restart_ = false;
 
     /// A template's count of objects in play in the pool, asked for every frame: found once,
