@@ -79,7 +79,7 @@ engine::Button* SimulatedPlayer::showingButton(const Buttons& buttons, std::stri
     if (!current) return nullptr;
     for (const auto& [object, button] : buttons) {
         if (button->binding != binding) continue;  // bound anew since it was gathered
-        if (!object.lock()) continue;              // its object is gone
+        if (object.expired()) continue;            // its object is gone
         if (!buttonName.empty() && button->object().name() != buttonName) continue;
         if (pressProblem(*current, *button) == PressProblem::None) return button;
     }
