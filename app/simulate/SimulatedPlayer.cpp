@@ -31,9 +31,10 @@ std::ostream& nowhere() {
 SimulatedPlayer::SimulatedPlayer(Game& game, double frameSeconds)
     : game_(game), console_(game, nowhere()), frameSeconds_(frameSeconds) {}
 
-std::string SimulatedPlayer::scene() const {
+const std::string& SimulatedPlayer::scene() const {
+    static const std::string none;
     engine::Scene* current = game_.scene();
-    return current ? current->name() : std::string{};
+    return current ? current->name() : none;
 }
 
 bool SimulatedPlayer::gameStopped() const { return game_.engine().timeScale() == 0; }
@@ -67,8 +68,9 @@ const SimulatedPlayer::Buttons& SimulatedPlayer::buttonsFor(std::string_view bin
 // each stays where it is for the player's whole run.
 const SimulatedPlayer::Buttons& SimulatedPlayer::buttonsFor(const Binding& binding) {
     gatherButtons();
-    auto& entry = boundLists_[&binding];
-    if (!entry || entry->first != binding.binding_) entry = &*buttonsByBinding_.try_emplace(binding.binding_).first;
+    if (binding.id_ >= boundLists_.size()) boundLists_.resize(binding.id_ + 1, nullptr);
+    auto& entry = boundLists_[binding.id_];
+    if (!entry) entry = &*buttonsByBinding_.try_emplace(binding.binding_).first;
     return entry->second;
 }
 
@@ -77,7 +79,7 @@ engine::Button* SimulatedPlayer::showingButton(const Buttons& buttons, std::stri
     if (!current) return nullptr;
     for (const auto& [object, button] : buttons) {
         if (button->binding != binding) continue;  // bound anew since it was gathered
-        if (!object.lock()) continue;              // its object is gone
+        if (object.expired()) continue;            // its object is gone
         if (!buttonName.empty() && button->object().name() != buttonName) continue;
         if (pressProblem(*current, *button) == PressProblem::None) return button;
     }
@@ -104,6 +106,7 @@ std::vector<std::optional<int>> SimulatedPlayer::board() const {
     std::vector<std::optional<int>> cells;
     GameController* board = game_.scene() ? GameController::of(*game_.scene()) : nullptr;
     if (!board) return cells;
+    cells.reserve(board->slots.size());  // the cells are numbered from 0: one allocation
     for (Slot* slot : board->slots) {
         if (slot->id >= static_cast<int>(cells.size())) cells.resize(static_cast<size_t>(slot->id) + 1);
         if (slot->currentItem) cells[static_cast<size_t>(slot->id)] = slot->currentItem->id;
@@ -179,16 +182,25 @@ double SimulatedPlayer::real(const std::string& selector, double fallback) {
     return valueOf(fieldOf(selector), selector, fallback);
 }
 
+bool SimulatedPlayer::keptHolds(KeptReading& kept, const engine::Scene& current) const {
+    const KnownField& known = kept.known;
+    if (!known.field) return false;
+    if (!known.classWide && kept.scene == current.serial() && kept.treeVersion == current.treeVersion()) return true;
+    if (!stillHolds(known)) return false;
+    kept.treeVersion = current.treeVersion();
+    return true;
+}
+
 long long SimulatedPlayer::number(const Reading& reading, long long fallback) {
     const engine::FieldRef* ref = nullptr;
-    if (game_.scene()) {  // with no scene the console answers, as for a selector given as text
-        auto& [selector, known] = readings_[&reading];
-        if (selector != reading.selector_ || !stillHolds(known)) {
+    if (const engine::Scene* current = game_.scene()) {  // with no scene the console answers, as for a selector given as text
+        if (reading.id_ >= readings_.size()) readings_.resize(reading.id_ + 1);
+        KeptReading& kept = readings_[reading.id_];
+        if (!keptHolds(kept, *current)) {
             ref = fieldOf(reading.selector_);
-            selector = reading.selector_;
-            known = ref ? fields_.at(reading.selector_) : KnownField{};
+            kept = {ref ? fields_.at(reading.selector_) : KnownField{}, current->serial(), current->treeVersion()};
         }
-        ref = known.field;
+        ref = kept.known.field;
     }
     return static_cast<long long>(valueOf(ref, reading.selector_, static_cast<double>(fallback)));
 }

@@ -39,6 +39,9 @@ public:
 private:
     friend class SimulatedPlayer;
     std::string selector_;
+    /// Its place in each player's list of kept readings: a copy shares it with its selector.
+    static inline std::atomic<std::size_t> readingsMade_ = 0;
+    std::size_t id_ = readingsMade_++;
 };
 
 /// A button binding the player looks for every turn ("LevelManager.GetRewardLevel"); each
@@ -52,6 +55,9 @@ public:
 private:
     friend class SimulatedPlayer;
     std::string binding_;
+    /// Its place in each player's list of kept bindings: a copy shares it with its text.
+    static inline std::atomic<std::size_t> bindingsMade_ = 0;
+    std::size_t id_ = bindingsMade_++;
 };
 
 class SimulatedPlayer {
@@ -61,7 +67,7 @@ public:
 
     Game& game() { return game_; }
     /// The current scene's name, or "" once the game has quit.
-    std::string scene() const;
+    const std::string& scene() const;
     bool inMainScene() const { return scene() == "MainScene"; }
     bool gameStopped() const;
 
@@ -125,11 +131,18 @@ private:
     std::uint64_t buttonsScene_ = 0;  ///< the serial of the scene they were gathered in
     size_t buttonsObjectCount_ = 0;
     std::unordered_map<std::string, KnownField> fields_;
-    /// A binding's entry of buttonsByBinding_, found once (checked: a binding made for one
-    /// question may be followed by another at the same place).
-    std::unordered_map<const Binding*, const std::pair<const std::string, Buttons>*> boundLists_;
-    /// What a kept reading named last, with its selector (checked as for a binding).
-    std::unordered_map<const Reading*, std::pair<std::string, KnownField>> readings_;
+    /// Each binding's entry of buttonsByBinding_ by the binding's id, found once.
+    std::vector<const std::pair<const std::string, Buttons>*> boundLists_;
+    /// What a kept reading named last, and the scene's tree it was last seen to hold in:
+    /// while that tree stands, no object has gone, so the field is still there.
+    struct KeptReading {
+        KnownField known;
+        std::uint64_t scene = 0;  ///< the serial of the scene
+        std::uint64_t treeVersion = 0;
+    };
+    /// Whether a reading's field was found and still holds in `current`.
+    bool keptHolds(KeptReading& kept, const engine::Scene& current) const;
+    std::vector<KeptReading> readings_;  ///< by the readings' ids
 };
 
 }  // namespace dw::app

@@ -285,7 +285,7 @@ private:
     }
 
     void watchScene() {
-        std::string scene = player_.scene();
+        const std::string& scene = player_.scene();
         if (scene != currentScene_) {
             currentScene_ = scene;
             enteredScene_ = player_.clock();

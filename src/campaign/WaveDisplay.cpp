@@ -5,7 +5,6 @@
 
 #include "campaign/DestroyOnDeath.h"
 #include "platform/character/Health.h"
-#include "platform/character/ObjectPool.h"
 #include "platform/character/WaveSpawner.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
@@ -48,7 +47,7 @@ void WaveDisplay::update() {
     bool bossNext = next >= 1 && next <= waves && plan.waves[static_cast<size_t>(next - 1)].boss;
     warning = bossNext && (next != wave || waveTime_ < kWarningSeconds);
     setShown(bossWarning, warning);
-    showBoss(spawner->pool && spawner->pool->inPlay(spawner->bossTemplate) > 0);
+    showBoss(spawner->bossesInPlay() > 0);
 }
 
 // The label changes a few times a level; it is written anew only then.

@@ -1,6 +1,8 @@
 #include "scenes/CampaignTemplates.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 #include "board/DiePictures.h"
 #include "board/Turrets.h"
@@ -26,6 +28,18 @@
 namespace dw::scenes {
 
 namespace {
+/// The turret of each die level, read from the tables once per scene: every die made
+/// carries a weapon for each level, and the board is made anew at every load.
+struct SceneTurrets {
+    std::array<std::optional<TurretStats>, kDieLevels> byLevel;
+};
+
+TurretStats turretIn(engine::Scene& scene, int dieLevel) {
+    std::optional<TurretStats>& known = scene.kept<SceneTurrets>().byLevel[static_cast<size_t>(std::clamp(dieLevel, 0, kTopDieLevel))];
+    if (!known) known = turretAt(scene.engine(), dieLevel);
+    return *known;
+}
+
 engine::Object& buildEnemy(engine::Scene& scene, engine::Object* parent, const char* name, const EnemyKind& kind) {
     engine::Object& enemy = scene.createObject(name, parent);
     enemy.setTag(character::kEnemyTag);
@@ -73,7 +87,7 @@ engine::Object& buildProjectile(engine::Scene& scene, engine::Object* parent, in
     damage.targetLayer = character::kEnemyLayer;
     auto& level = shot.addComponent<BulletLevel>();
     level.damageOnTouch = &damage;
-    level.damage1Level = turretAt(scene.engine(), dieLevel).baseDamage;
+    level.damage1Level = turretIn(scene, dieLevel).baseDamage;
     return shot;
 }
 }  // namespace
@@ -81,7 +95,7 @@ engine::Object& buildProjectile(engine::Scene& scene, engine::Object* parent, in
 std::string projectileTemplate(int dieLevel) { return "Bullet" + std::to_string(std::clamp(dieLevel, 0, kTopDieLevel)); }
 
 void equipWeapon(engine::Object& weapon, int dieLevel) {
-    TurretStats stats = turretAt(weapon.scene().engine(), dieLevel);
+    TurretStats stats = turretIn(weapon.scene(), dieLevel);
     auto& gun = weapon.addComponent<character::ProjectileWeapon>();
     gun.range = stats.range;
     gun.projectileSpeed = stats.projectileSpeed;

@@ -11,6 +11,7 @@
 #include "core/PopUpOpen.h"
 #include "core/ResourcesController.h"
 #include "platform/content/Assets.h"
+#include "platform/content/KeptRead.h"
 #include "platform/content/Localisation.h"
 #include "scenes/ChestsScene.h"
 #include "scenes/MainScene.h"
@@ -110,7 +111,7 @@ void buildChestShop(Scene& scene, MainSceneParts& parts) {
     makeImage(scene, &screen, "ShopGoldIcon", {40, 80, 32, 32}, "gold");
     makeImage(scene, &screen, "ShopGemIcon", {340, 80, 32, 32}, "gem");
     makeText(scene, &screen, "ShopTitle", {0, 126, 540, 50}, label(scene, "ChestShop"), 36);
-    const LoadedChests chests = loadChestsOrBuiltIn(content::assetsDir() / "chests.json");
+    const LoadedChests& chests = content::keptRead(content::assetsDir() / "chests.json", [](const std::filesystem::path& file) { return loadChestsOrBuiltIn(file); });
     for (int number = 1; number <= 4; ++number)
         buildChestOnSale(scene, screen, shop, chests.content, number, number % 2 == 1 ? 20.0f : 280.0f, number <= 2 ? 190.0f : 506.0f);
 

@@ -30,11 +30,16 @@ ObjectPool& ObjectPool::of(engine::Scene& scene) {
     return pool;
 }
 
-engine::Object* ObjectPool::take(std::string_view templateName, engine::Vec3 position) {
+ObjectPool::Kind& ObjectPool::kindOf(std::string_view templateName) {
     auto it = kinds_.find(templateName);
     if (it == kinds_.end()) it = kinds_.emplace(std::string(templateName), Kind{}).first;
-    if (engine::Object* object = reuse(it->second, position)) return object;
-    return makeNew(templateName, it->second, position);
+    return it->second;
+}
+
+engine::Object* ObjectPool::take(std::string_view templateName, engine::Vec3 position) {
+    Kind& kind = kindOf(templateName);
+    if (engine::Object* object = reuse(kind, position)) return object;
+    return makeNew(templateName, kind, position);
 }
 
 // The first free entry by place that may be taken, as a look at every entry in turn would find it.
@@ -80,6 +85,8 @@ int ObjectPool::inPlay(std::string_view templateName) const {
     auto it = kinds_.find(templateName);
     return it == kinds_.end() ? 0 : *it->second.inPlay;
 }
+
+std::shared_ptr<const int> ObjectPool::tallyOf(std::string_view templateName) { return kindOf(templateName).inPlay; }
 
 int ObjectPool::made(std::string_view templateName) const {
     auto it = kinds_.find(templateName);

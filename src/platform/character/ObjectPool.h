@@ -54,6 +54,9 @@ public:
     engine::Object* take(std::string_view templateName, engine::Vec3 position);
     /// Objects of the template now in play.
     int inPlay(std::string_view templateName) const;
+    /// The same count kept up as objects come and go, for a reader that asks every frame
+    /// (good for the pool's life, for a template taken yet or not).
+    std::shared_ptr<const int> tallyOf(std::string_view templateName);
     /// Objects of the template ever made (in play or waiting).
     int made(std::string_view templateName) const;
     /// Takes every object of the template out of play (disables it).
@@ -75,6 +78,7 @@ private:
         std::set<std::size_t> free;                              ///< the entries marked free, by place
         std::shared_ptr<int> inPlay = std::make_shared<int>(0);  ///< the objects active in the hierarchy
     };
+    Kind& kindOf(std::string_view templateName);
     engine::Object* reuse(Kind& kind, engine::Vec3 position);
     engine::Object* makeNew(std::string_view templateName, Kind& kind, engine::Vec3 position);
 

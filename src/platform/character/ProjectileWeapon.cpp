@@ -49,14 +49,12 @@ double ProjectileWeapon::effectiveInterval() const {
 
 engine::Vec2 ProjectileWeapon::muzzle() const { return object().position().xy(); }
 
-engine::Object* ProjectileWeapon::currentTarget() {
-    engine::Physics& physics = scene().physics();
-    const unsigned targets = 1u << (targetLayer & 31);
-    if (!physics.hasColliders(targets)) return nullptr;  // between waves: nothing to look for
-    physics.overlapCircle(muzzle(), range, targets, inRange_);
+namespace {
+// Apart from the question asked nearly every step, which mostly finds nothing.
+[[gnu::noinline]] engine::Object* nearestToWall(const std::vector<engine::Collider*>& candidates, float wallY) {
     engine::Object* best = nullptr;
     float bestToWall = 0;
-    for (engine::Collider* c : inRange_) {
+    for (engine::Collider* c : candidates) {
         engine::Object& candidate = c->object();
         if (!candidate.activeInHierarchy()) continue;
         float toWall = std::abs(candidate.position().y - wallY);
@@ -66,6 +64,15 @@ engine::Object* ProjectileWeapon::currentTarget() {
         }
     }
     return best;
+}
+}  // namespace
+
+engine::Object* ProjectileWeapon::currentTarget() {
+    if (!physics_) physics_ = &scene().physics();  // the scene's for good: asked nearly every step
+    const unsigned targets = 1u << (targetLayer & 31);
+    if (!physics_->hasColliders(targets)) return nullptr;  // between waves: nothing to look for
+    physics_->overlapCircle(muzzle(), range, targets, inRange_);
+    return inRange_.empty() ? nullptr : nearestToWall(inRange_, wallY);
 }
 
 void ProjectileWeapon::fixedUpdate() {

@@ -12,6 +12,10 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 
+namespace dw::engine {
+class Physics;
+}
+
 namespace dw::character {
 
 class ObjectPool;
@@ -50,6 +54,7 @@ private:
     engine::Vec2 muzzle() const;
     double cooldown_ = 0;                     ///< game seconds until the next shot may go
     std::vector<engine::Collider*> inRange_;  ///< the last search's candidates, kept to spare allocations
+    engine::Physics* physics_ = nullptr;      ///< its scene's
     std::int32_t shotsFired_ = 0;
     std::int32_t projectilesFired_ = 0;
 };

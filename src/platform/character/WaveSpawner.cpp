@@ -6,6 +6,7 @@
 
 #include "platform/character/ObjectPool.h"
 #include "platform/content/Assets.h"
+#include "platform/content/KeptRead.h"
 #include "platform/content/TableLibrary.h"
 #include "platform/engine/Engine.h"
 
@@ -16,47 +17,31 @@ void WaveSpawner::awake() {
     if (!pool) pool = &ObjectPool::of(scene());
 }
 
-namespace {
-// The main scene loads its layout each time it starts, which is after every chest and fight:
-// the file is read again only when it has changed since this thread last read it.
-std::variant<WaveLayout, content::LoadProblem> layoutIn(const std::filesystem::path& file) {
-    struct Read {
-        std::filesystem::path file;
-        std::filesystem::file_time_type written;
-        std::uintmax_t size = 0;
-        std::variant<WaveLayout, content::LoadProblem> layout;
-    };
-    thread_local std::optional<Read> last;
-    std::error_code error;
-    auto written = std::filesystem::last_write_time(file, error);
-    auto size = error ? 0 : std::filesystem::file_size(file, error);
-    if (error) return WaveLayout::load(file);
-    if (!last || last->file != file || last->written != written || last->size != size)
-        last = Read{file, written, size, WaveLayout::load(file)};
-    return last->layout;
-}
-}  // namespace
-
 void WaveSpawner::loadLayout() {
     if (layoutFile.empty()) return;
     const content::TableLibrary* tables = engine().services().tables;
     std::filesystem::path file = (tables ? tables->assets() : content::assetsDir()) / layoutFile;
-    auto loaded = layoutIn(file);
+    // The main scene loads its layout each time it starts, which is after every chest and fight.
+    using Loaded = std::variant<std::shared_ptr<const WaveLayout>, content::LoadProblem>;
+    const Loaded& loaded = content::keptRead(file, [](const std::filesystem::path& f) -> Loaded {
+        auto read = WaveLayout::load(f);
+        if (auto* problem = std::get_if<content::LoadProblem>(&read)) return *problem;
+        return std::make_shared<const WaveLayout>(std::get<WaveLayout>(std::move(read)));
+    });
     if (auto* problem = std::get_if<content::LoadProblem>(&loaded)) {
         layoutProblem = content::describe(*problem);
         std::cerr << "dicewall: " << layoutProblem << "; the built-in wave layout is played\n";
-        layout_ = WaveLayout::builtIn();
+        layout_ = std::make_shared<const WaveLayout>(WaveLayout::builtIn());
         return;
     }
     layoutProblem.clear();
-    layout_ = std::get<WaveLayout>(std::move(loaded));
+    layout_ = std::get<std::shared_ptr<const WaveLayout>>(loaded);
 }
 
 void WaveSpawner::start() { startSequence(PlayLevels()); }
 
 void WaveSpawner::useLayout(WaveLayout layout) {
-    layout_ = std::move(layout);
-    if (layout_.levels.empty()) layout_ = WaveLayout::builtIn();
+    layout_ = std::make_shared<const WaveLayout>(layout.levels.empty() ? WaveLayout::builtIn() : std::move(layout));
     stopAllSequences();
     if (hasStarted() && object().activeInHierarchy()) startSequence(PlayLevels());
 }
@@ -67,10 +52,17 @@ int WaveSpawner::currentLevelNumber() const { return std::max(levelNumber ? leve
 
 int WaveSpawner::levelInView() const { return wave > 0 ? level : currentLevelNumber(); }
 
-int WaveSpawner::enemiesInPlay() const {
+int WaveSpawner::countOf(Tally& tally, const std::string& templateName) const {
     if (!pool) return 0;
-    return pool->inPlay(enemyTemplate) + (bossTemplate == enemyTemplate ? 0 : pool->inPlay(bossTemplate));
+    if (tally.pool != pool || tally.templateName != templateName) tally = {pool, templateName, pool->tallyOf(templateName)};
+    return *tally.count;
 }
+
+int WaveSpawner::enemiesInPlay() const {
+    return countOf(enemies_, enemyTemplate) + (bossTemplate == enemyTemplate ? 0 : countOf(bosses_, bossTemplate));
+}
+
+int WaveSpawner::bossesInPlay() const { return countOf(bosses_, bossTemplate); }
 
 void WaveSpawner::update() { inPlay = enemiesInPlay(); }
 
@@ -100,9 +92,9 @@ engine::Sequence WaveSpawner::PlayLevels() {
         wave = 0;
         spawnedInWave = 0;
         if (holdsLevelStart && holdsLevelStart()) co_await engine::waitUntil([this] { return !holdsLevelStart(); });
-        co_await engine::waitSeconds(layout_.levelStartDelay);
+        co_await engine::waitSeconds(layout_->levelStartDelay);
         level = currentLevelNumber();
-        const LevelPlan plan = layout_.level(level);
+        const LevelPlan plan = layout_->level(level);
         for (size_t w = 0; w < plan.waves.size() && !restart_; ++w) {
             const WavePlan& current = plan.waves[w];
             wave = static_cast<std::int32_t>(w + 1);
@@ -118,7 +110,7 @@ engine::Sequence WaveSpawner::PlayLevels() {
             if (restart_) break;
             bool last = w + 1 == plan.waves.size();
             reportWaveEnd(current, last);
-            if (!last) co_await waitOrRestart(layout_.waveGap);
+            if (!last) co_await waitOrRestart(layout_->waveGap);
         }
     }
 }

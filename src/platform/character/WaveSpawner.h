@@ -15,6 +15,7 @@
 // first level waits for the player's first die.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/character/WaveLayout.h"
@@ -41,12 +42,14 @@ public:
 
     /// Plays `layout` from now on, starting the current level afresh.
     void useLayout(WaveLayout layout);
-    const WaveLayout& layout() const { return layout_; }
+    const WaveLayout& layout() const { return *layout_; }
     /// Abandons the level in play; it begins again from its first wave.
     void RestartLevel();
     /// Brings one enemy (or boss) on at a random point of the spawn line.
     engine::Object* SpawnEnemy(bool boss);
     int enemiesInPlay() const;
+    /// Bosses now in play.
+    int bossesInPlay() const;
 
     void awake() override;
     void start() override;
@@ -70,8 +73,19 @@ private:
     int currentLevelNumber() const;
     void reportWaveEnd(const WavePlan& plan, bool lastOfLevel);
 
-    WaveLayout layout_ = WaveLayout::builtIn();
+    /// Shared with every spawner of this thread that loaded the same file.
+    std::shared_ptr<const WaveLayout> layout_ = std::make_shared<const WaveLayout>(WaveLayout::builtIn());
     bool restart_ = false;
+
+    /// A template's count of objects in play in the pool, asked for every frame: found once,
+    /// and again only when the pool or the template changed.
+    struct Tally {
+        const ObjectPool* pool = nullptr;
+        std::string templateName;
+        std::shared_ptr<const int> count;
+    };
+    int countOf(Tally& tally, const std::string& templateName) const;
+    mutable Tally enemies_, bosses_;
 };
 
 }  // namespace dw::character

@@ -5,8 +5,8 @@
 
 namespace dw::engine {
 
-Scene& Component::scene() const { return object_->scene(); }
-Engine& Component::engine() const { return object_->scene().engine(); }
+Scene& Component::findScene() const { return *(scene_ = &object_->scene()); }
+Engine& Component::findEngine() const { return *(engine_ = &scene().engine()); }
 
 void Component::startSequence(Sequence sequence) {
     if (sequence.done() || !object_->activeInHierarchy() || object_->isDestroyed()) return;

@@ -65,8 +65,9 @@ public:
     virtual bool isUi() const { return false; }
 
     Object& object() const { return *object_; }
-    Scene& scene() const;
-    Engine& engine() const;
+    // An object stays in its scene for good: both are found once, then asked many times a step.
+    Scene& scene() const { return scene_ ? *scene_ : findScene(); }
+    Engine& engine() const { return engine_ ? *engine_ : findEngine(); }
 
     void startSequence(Sequence sequence);
     void stopAllSequences();
@@ -80,7 +81,11 @@ public:
 private:
     friend class Object;
     friend class Scene;
+    Scene& findScene() const;
+    Engine& findEngine() const;
     Object* object_ = nullptr;
+    mutable Scene* scene_ = nullptr;    ///< its object's, once asked
+    mutable Engine* engine_ = nullptr;  ///< its scene's, once asked
     bool awoken_ = false;
     bool started_ = false;
     bool enabledHookCalled_ = false;

@@ -266,6 +266,7 @@ void Scene::addSequence(Component& owner, Sequence::Handle handle) {
     auto running = std::make_unique<RunningSequence>();
     running->owner = &owner;
     running->handle = handle;
+    if (!handle || handle.done()) sequencesEnded_ = true;
     arm(*running);
     sequences_.push_back(std::move(running));
 }
@@ -294,7 +295,7 @@ void Scene::resumeSequences() {
         if (s->cancelled || !s->handle || s->handle.done()) continue;
         if (!s->owner->object().activeInHierarchy()) {
             // Only a sequence started before its object first woke can get here unstopped.
-            s->cancelled = true;
+            cancel(*s);
             destroyHandle(s->handle);
             continue;
         }
@@ -303,7 +304,7 @@ void Scene::resumeSequences() {
         s->handle.resume();
         resuming_ = nullptr;
         if (s->cancelled || s->handle.done()) {
-            s->cancelled = true;
+            cancel(*s);
             destroyHandle(s->handle);
         } else {
             arm(*s);
@@ -313,6 +314,9 @@ void Scene::resumeSequences() {
 }
 
 void Scene::dropFinishedSequences() {
+    // Called twice a frame; most frames end no sequence.
+    if (!sequencesEnded_) return;
+    if (!resuming_) sequencesEnded_ = false;  // the one resuming is dropped by a later look
     std::vector<Sequence::Handle> finished;
     for (auto& s : sequences_) {
         if (s.get() == resuming_ || (!s->cancelled && s->handle && !s->handle.done())) continue;
@@ -328,7 +332,7 @@ void Scene::stopSequencesOf(const Component& owner) {
     for (size_t i = 0; i < sequences_.size(); ++i) {
         RunningSequence& s = *sequences_[i];
         if (s.owner != &owner || s.cancelled) continue;
-        s.cancelled = true;
+        cancel(s);
         if (&s != resuming_) destroyHandle(s.handle);  // a running one ends at its next wait
     }
 }
@@ -412,7 +416,7 @@ void Scene::teardown() {
     }
     for (size_t i = 0; i < sequences_.size(); ++i) {
         RunningSequence& s = *sequences_[i];
-        s.cancelled = true;
+        cancel(s);
         if (&s != resuming_) destroyHandle(s.handle);
     }
     for (size_t i = 0; i < objects_.size(); ++i) {

@@ -159,6 +159,10 @@ private:
     void destroyNow(Object& object);
     void collectTree(Object& object, std::vector<Object*>& out);
     void dropFinishedSequences();
+    void cancel(RunningSequence& s) {
+        s.cancelled = true;
+        sequencesEnded_ = true;
+    }
 
     Engine* engine_;
     std::string name_;
@@ -168,6 +172,7 @@ private:
     std::vector<Component*> pendingStarts_;
     std::vector<std::unique_ptr<RunningSequence>> sequences_;
     RunningSequence* resuming_ = nullptr;
+    bool sequencesEnded_ = false;  ///< a sequence ended since dropFinishedSequences last looked
     struct PendingDestroy {
         ObjectRef object;
         double at;

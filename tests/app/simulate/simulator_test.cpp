@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "Game.h"
 #include "board/GameController.h"
 #include "core/SaveKeys.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Reflection.h"
 #include "simulate/RunReport.h"
 #include "simulate/SimulatedPlayer.h"
 #include "simulate/SimulationRun.h"
@@ -198,6 +201,29 @@ TEST(SimulatedPlayer, AKeptReadingFollowsItsFieldIntoTheNextSceneAndTheNextGame)
         h.run("set ResourcesController.gold 321");
         EXPECT_EQ(player.number(gold), 321);
     }
+}
+
+/// A value on an object of its own, which the test takes away.
+class Gauge : public engine::Component {
+    DW_COMPONENT(Gauge)
+public:
+    std::int32_t reading = 0;
+    void reflect(engine::Reflection& r) override { r.field("reading", &reading); }
+};
+
+TEST(SimulatedPlayer, AKeptReadingOfAnObjectDestroyedReadsTheFallback) {
+    const app::Reading gauge("Gauge.reading");
+    Harness h;
+    app::SimulatedPlayer player(h.game(), 1.0 / 30);
+    engine::Object& holder = h.scene().createObject("GaugeHolder");
+    holder.addComponent<Gauge>().reading = 42;
+    h.frames(1);
+    EXPECT_EQ(player.number(gauge, -1), 42);
+    EXPECT_EQ(player.number(gauge, -1), 42) << "kept";
+
+    h.scene().destroy(holder);
+    h.frames(1);
+    EXPECT_EQ(player.number(gauge, -1), -1);
 }
 
 TEST(SimulatedPlayer, AKeptBindingFindsItsButtonAfterARestartAndInTheNextGame) {

@@ -50,6 +50,19 @@ TEST_F(ProjectileTest, AMissFliesItsDistanceAndReturnsToThePool) {
     EXPECT_EQ(pool().made(kShot), 1);  // the same projectile flies again
 }
 
+TEST_F(ProjectileTest, APoolTallyTakenBeforeTheFirstShotCountsTheShotsInPlay) {
+    const auto tally = pool().tallyOf(kShot);  // the template not taken yet
+    EXPECT_EQ(*tally, 0);
+    Health& walker = target("Walker", 0, 4);
+    turret(0, 0, 6, 100);
+    steps(1);
+    EXPECT_EQ(*tally, 1);
+    walker.object().setActive(false);  // the shot flies its distance and goes back
+    play(1.5);
+    EXPECT_EQ(*tally, 0);
+    EXPECT_EQ(pool().made(kShot), 1);
+}
+
 TEST_F(ProjectileTest, SteadyFireMakesNoNewObjects) {
     target("Walker", 0, 3, kEnemyLayer, 1 << 30);
     ProjectileWeapon& gun = turret(0, 0, 6, 0.05f, 2);
