@@ -51,8 +51,10 @@ inline std::uint32_t firstKey() {
 inline std::uint32_t nextKey(std::uint32_t key) { return key + 0x9e3779b8u; }
 
 // One 32-bit word, masked with a key of its own that moves on at every store, and sealed
-// by a check word over the masked word and its key, so neither can be edited alone.
-// Everything is inline: guarded values are read and written many times a frame.
+// by a check word over the masked word and its key, so neither can be edited alone. The
+// mask is added rather than XORed, which lets an addition to the value flow straight into
+// the masked word. Everything is inline: guarded values are read and written many times
+// a frame.
 class GuardedWord {
 public:
     GuardedWord() : mask_(firstKey()) {}
@@ -60,6 +62,9 @@ public:
     GuardedWord& operator=(const GuardedWord&) = delete;
 
     void store(std::uint32_t bits) const { seal(bits + nextKey(mask_)); }
+    /// Stores the loaded bits plus `amount` (wrapping) without unmasking them: one addition
+    /// from the masked word to the next, which is all a run of additions waits on.
+    void storeAdded(std::uint32_t amount) const { seal(masked_ + (nextKey(mask_) - mask_) + amount); }
     /// The stored bits; a tampered word is counted once, then reset to 0.
     std::uint32_t load() const {
         if (checkOf(masked_, mask_) != check_) [[unlikely]]
@@ -126,17 +131,15 @@ public:
     GuardedInt& operator+=(std::int32_t v) {
         std::int32_t sum = 0;
         if (__builtin_add_overflow(get(), v, &sum)) [[unlikely]]
-            set(saturatingAdd(get(), v));
-        else
-            set(sum);
+            return addSaturating(v);
+        word_.storeAdded(static_cast<std::uint32_t>(v));
         return *this;
     }
     GuardedInt& operator-=(std::int32_t v) {
         std::int32_t difference = 0;
         if (__builtin_sub_overflow(get(), v, &difference)) [[unlikely]]
-            set(saturatingSub(get(), v));
-        else
-            set(difference);
+            return subtractSaturating(v);
+        word_.storeAdded(std::uint32_t{0} - static_cast<std::uint32_t>(v));
         return *this;
     }
     GuardedInt& operator*=(std::int32_t v) {
@@ -160,6 +163,17 @@ public:
     void corruptForTest() { word_.corruptForTest(0x5a5a5a5au); }
 
 private:
+    // Out of line, so the common addition keeps nothing in its registers for a branch never
+    // taken in play.
+    [[gnu::noinline]] GuardedInt& addSaturating(std::int32_t v) {
+        set(saturatingAdd(get(), v));
+        return *this;
+    }
+    [[gnu::noinline]] GuardedInt& subtractSaturating(std::int32_t v) {
+        set(saturatingSub(get(), v));
+        return *this;
+    }
+
     detail::GuardedWord word_;
 };
 
