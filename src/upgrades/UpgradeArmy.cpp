@@ -84,9 +84,11 @@ void UpgradeArmy::CheckArmy4Level() { checkLevel(4); }
 // --- Upgrades ------------------------------------------------------------------------
 
 // A type whose prices could not be read (a broken asset) is never sold: its prices read 0.
+// Asked every frame while the tutorial waits for a first upgrade: the purse is looked at
+// before the tables are searched by name.
 bool UpgradeArmy::canUpgrade(const ArmyType& chosen) const {
-    return pricesKnown(chosen.tables, "nextLevelArmyCard", "nextLevelArmyGem") && chosen.level < kLevelLimit && chosen.cards >= chosen.cardPrice &&
-           gameState(engine()).ResourcesController.gem >= chosen.gemPrice;
+    return chosen.level < kLevelLimit && chosen.cards >= chosen.cardPrice && gameState(engine()).ResourcesController.gem >= chosen.gemPrice &&
+           pricesKnown(chosen.tables, "nextLevelArmyCard", "nextLevelArmyGem");
 }
 
 void UpgradeArmy::upgrade(int number) {

@@ -128,9 +128,11 @@ void UpgradeTower::BuilderUpgrade() { upgrade(TrackId::Builder); }
 void UpgradeTower::IncomeUpgrade() { upgrade(TrackId::Income); }
 
 // A track whose prices could not be read (a broken asset) is never sold: its prices read 0.
+// Asked every frame while the tutorial waits for a first upgrade: the purse is looked at
+// before the tables are searched by name.
 bool UpgradeTower::canUpgrade(const Track& track) const {
-    return pricesKnown(track.tables, track.record.cardTable, track.record.gemTable) && track.level < track.record.limit &&
-           track.cards >= track.cardPrice && gameState(engine()).ResourcesController.gem >= track.gemPrice;
+    return track.level < track.record.limit && track.cards >= track.cardPrice && gameState(engine()).ResourcesController.gem >= track.gemPrice &&
+           pricesKnown(track.tables, track.record.cardTable, track.record.gemTable);
 }
 
 void UpgradeTower::upgrade(TrackId id) {

@@ -20,10 +20,12 @@ bool BackgroundPopper::show(const Notification& notification) {
 }
 
 void BackgroundPopper::passOnReports(std::ostream& report) {
+    if (!reported_.load(std::memory_order_acquire)) return;
     std::string reports;
     {
         std::lock_guard lock(mutex_);
         reports.swap(reports_);
+        reported_.store(false, std::memory_order_relaxed);
     }
     if (!reports.empty()) report << reports;  // asked every frame; a stream write costs even when empty
 }
@@ -52,13 +54,19 @@ void BackgroundPopper::work(const MakePopper& make) {
         std::string told = said.str();
         said.str("");
         lock.lock();
-        reports_ += told;
+        keepReport(told);
     }
     lock.unlock();
     popper.reset();  // on this thread, where it was made
     std::string told = said.str();
     std::lock_guard relock(mutex_);
+    keepReport(told);
+}
+
+void BackgroundPopper::keepReport(const std::string& told) {
+    if (told.empty()) return;
     reports_ += told;
+    reported_.store(true, std::memory_order_release);
 }
 
 }  // namespace dw::services

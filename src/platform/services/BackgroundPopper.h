@@ -3,6 +3,7 @@
 // to answer (the notification service is reached over D-Bus, and its calls wait for the
 // answer) never holds a frame. The other popper is made, used and destroyed on that thread
 // only; what it reports is handed back on the game's thread by passOnReports.
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -37,11 +38,14 @@ public:
 
 private:
     void work(const MakePopper& make);
+    /// Adds what the showing popper said to what the game's thread passes on; under the lock.
+    void keepReport(const std::string& told);
 
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<Notification> queue_;
     std::string reports_;
+    std::atomic<bool> reported_{false};  ///< reports_ holds something: asked every frame without the lock
     bool stopping_ = false;
     std::thread worker_;  ///< last, so it starts once everything above is made
 };

@@ -175,7 +175,9 @@ void DesktopNotifications::send(const Notification& notification) {
     saveSchedule();
 }
 
+// Asked every frame: an empty schedule does not read the clock.
 void DesktopNotifications::deliverDue() {
+    if (pending_.empty()) return;
     std::int64_t now = clock_();
     auto due = [now](const PendingReminder& r) { return r.due <= now; };
     if (std::none_of(pending_.begin(), pending_.end(), due)) return;

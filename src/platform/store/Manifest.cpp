@@ -32,15 +32,40 @@ private:
 };
 }  // namespace
 
-std::vector<unsigned char> Manifest::seal(const Sealer& sealer) const {
+std::vector<unsigned char> Manifest::seal(const Sealer& sealer) const { return sealChanged(sealer, lastWrite, {}); }
+
+// Both lists are in key order: they are walked side by side, a change standing in for the
+// listed write of its key.
+std::vector<unsigned char> Manifest::sealChanged(const Sealer& sealer, std::uint64_t nextWrite, const Changes& changes) const {
     std::vector<unsigned char> bytes;
-    put(bytes, lastWrite, 8);
-    for (const auto& [key, write] : writes) {
+    put(bytes, nextWrite, 8);
+    auto entry = [&bytes](std::string_view key, std::uint64_t write) {
         put(bytes, key.size(), 4);
         bytes.insert(bytes.end(), key.begin(), key.end());
         put(bytes, write, 8);
+    };
+    auto listed = writes.begin();
+    auto changed = changes.begin();
+    while (listed != writes.end() || changed != changes.end()) {
+        const bool takeChange = changed != changes.end() && (listed == writes.end() || changed->first <= listed->first);
+        if (!takeChange) {
+            entry(listed->first, listed->second);
+            ++listed;
+            continue;
+        }
+        if (listed != writes.end() && listed->first == changed->first) ++listed;
+        if (changed->second) entry(changed->first, *changed->second);
+        ++changed;
     }
     return sealer.sealBytes(ValueKind::Manifest, manifestName, bytes);
+}
+
+void Manifest::apply(std::uint64_t nextWrite, const Changes& changes) {
+    lastWrite = nextWrite;
+    for (const auto& [key, write] : changes) {
+        if (write) writes.insert_or_assign(key, *write);
+        else if (auto found = writes.find(key); found != writes.end()) writes.erase(found);
+    }
 }
 
 std::optional<Manifest> Manifest::open(const Sealer& sealer, std::span<const unsigned char> blob) {

@@ -15,10 +15,17 @@
 namespace dw::store {
 
 struct Manifest {
+    /// Keys whose listed write changes: the new write, or nullopt when the key leaves the list.
+    using Changes = std::map<std::string, std::optional<std::uint64_t>, std::less<>>;
+
     std::uint64_t lastWrite = 0;
     std::map<std::string, std::uint64_t, std::less<>> writes;
 
     std::vector<unsigned char> seal(const Sealer& sealer) const;
+    /// Sealed as it will be once `changes` are made, with `nextWrite` its last write; the
+    /// list is not copied, so a commit of a few values costs a few changes, not the list.
+    std::vector<unsigned char> sealChanged(const Sealer& sealer, std::uint64_t nextWrite, const Changes& changes) const;
+    void apply(std::uint64_t nextWrite, const Changes& changes);
     /// nullopt when the blob is not a manifest this key sealed.
     static std::optional<Manifest> open(const Sealer& sealer, std::span<const unsigned char> blob);
 };

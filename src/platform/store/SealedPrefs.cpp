@@ -149,16 +149,15 @@ void SealedPrefs::sealText(std::string_view key, const std::optional<std::string
 void SealedPrefs::collect(SaveBatch& batch) {
     collected_.reset();
     if (changed_.empty() && textsChanged_.empty()) return;
-    Manifest next = manifest_;
-    next.lastWrite = manifest_.lastWrite + 1;
+    Collected next{manifest_.lastWrite + 1, {}};
     for (const auto& [key, text] : textsChanged_) {
-        const std::string twin = twinOf(key);
+        std::string twin = twinOf(key);
         if (text) {
-            batch.sealed.emplace_back(twin, SealedRecord{std::string(textKind), sealTextTwin(sealer_, key, *text, next.lastWrite)});
-            next.writes.insert_or_assign(twin, next.lastWrite);
+            batch.sealed.emplace_back(twin, SealedRecord{std::string(textKind), sealTextTwin(sealer_, key, *text, next.write)});
+            next.changes.insert_or_assign(std::move(twin), next.write);
         } else {
             batch.sealed.emplace_back(twin, std::nullopt);
-            next.writes.erase(twin);
+            next.changes.insert_or_assign(std::move(twin), std::nullopt);
         }
     }
     for (const std::string& key : changed_) {
@@ -167,20 +166,20 @@ void SealedPrefs::collect(SaveBatch& batch) {
             const bool isInt = found.held == Held::Int;
             batch.sealed.emplace_back(key, SealedRecord{std::string(isInt ? intKind : boolKind),
                                                         sealer_.seal(isInt ? ValueKind::Int : ValueKind::Bool, key,
-                                                                     found.value, next.lastWrite)});
-            next.writes.insert_or_assign(key, next.lastWrite);
+                                                                     found.value, next.write)});
+            next.changes.insert_or_assign(key, next.write);
         } else {
             batch.sealed.emplace_back(key, std::nullopt);
-            next.writes.erase(key);
+            next.changes.insert_or_assign(key, std::nullopt);
         }
     }
-    batch.manifest = next.seal(sealer_);
+    batch.manifest = manifest_.sealChanged(sealer_, next.write, next.changes);
     collected_ = std::move(next);
 }
 
 void SealedPrefs::settle(bool written) {
     if (written && collected_) {
-        manifest_ = std::move(*collected_);
+        manifest_.apply(collected_->write, collected_->changes);
         changed_.clear();
         textsChanged_.clear();
     }

@@ -70,8 +70,13 @@ private:
     KeySet damaged_;
     KeySet changed_;
     KeyMap<std::optional<std::string>> textsChanged_;
-    Manifest manifest_;                  ///< as the save holds it
-    std::optional<Manifest> collected_;  ///< as it will be once the collected batch is written
+    /// The save write a collected batch makes, and what it changes in the manifest.
+    struct Collected {
+        std::uint64_t write = 0;
+        Manifest::Changes changes;
+    };
+    Manifest manifest_;                   ///< as the save holds it
+    std::optional<Collected> collected_;  ///< the batch collected, until it is written
     int tamperedReads_ = 0;
 };
 

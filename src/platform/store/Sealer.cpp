@@ -2,7 +2,11 @@
 
 #include <sodium.h>
 
+#include <pthread.h>
+
 #include <array>
+#include <atomic>
+#include <cstring>
 #include <string>
 
 namespace dw::store {
@@ -50,9 +54,36 @@ std::uint64_t takeLittleEndian(std::span<const unsigned char> bytes) {
 }
 
 const unsigned char* bytesOf(const std::string& text) { return reinterpret_cast<const unsigned char*>(text.data()); }
+
+// A nonce need only never repeat under a key: a random prefix drawn once per process, and
+// redrawn in a forked child, followed by a count of the seals made. A commit then asks the
+// system for randomness once per process instead of once per value.
+constexpr std::size_t noncePrefixSize = nonceSize - sizeof(std::uint64_t);
+std::array<unsigned char, noncePrefixSize> noncePrefix;
+std::atomic<std::uint64_t> noncesDrawn{0};
+
+void drawNoncePrefix() { randombytes_buf(noncePrefix.data(), noncePrefix.size()); }
+
+void prepareNonces() {
+    static const bool ready = [] {
+        drawNoncePrefix();
+        pthread_atfork(nullptr, nullptr, drawNoncePrefix);
+        return true;
+    }();
+    (void)ready;
+}
+
+void drawNonce(unsigned char* nonce) {
+    std::memcpy(nonce, noncePrefix.data(), noncePrefix.size());
+    const std::uint64_t count = noncesDrawn.fetch_add(1, std::memory_order_relaxed);
+    for (std::size_t i = 0; i < sizeof count; ++i) nonce[noncePrefixSize + i] = static_cast<unsigned char>(count >> (8 * i));
+}
 }  // namespace
 
-Sealer::Sealer(const SealingKey& key) : key_(key) { ensureSodium(); }
+Sealer::Sealer(const SealingKey& key) : key_(key) {
+    ensureSodium();
+    prepareNonces();
+}
 
 std::size_t Sealer::sealedSize() { return overhead + valueSize + writeSize; }
 
@@ -84,7 +115,7 @@ std::vector<unsigned char> Sealer::sealBytes(ValueKind kind, std::string_view na
     std::vector<unsigned char> blob(overhead + bytes.size());
     blob[0] = formatVersion;
     unsigned char* nonce = blob.data() + 1;
-    randombytes_buf(nonce, nonceSize);
+    drawNonce(nonce);
     unsigned long long sealedLength = 0;
     crypto_aead_xchacha20poly1305_ietf_encrypt(nonce + nonceSize, &sealedLength, bytes.data(), bytes.size(),
                                                bytesOf(ad), ad.size(), nullptr, nonce, key_.bytes().data());

@@ -4,7 +4,7 @@
 // as associated data, and every number carries the save write that sealed it, so a
 // sealed value only opens for the same key name and type, and an old copy of a value
 // tells its age: an edited, truncated, swapped or replayed value is caught. Every seal
-// draws a fresh nonce.
+// takes a nonce no other seal of this process has used.
 #include "platform/store/SealingKey.h"
 
 #include <cstdint>
