@@ -18,11 +18,11 @@ std::variant<LevelTables::Table, std::string> readTable(const json& list) {
     if (list.empty()) return std::string{"has no entries"};
     LevelTables::Table table;
     table.reserve(list.size());
+    auto level = [&table] { return std::to_string(table.size() + 1); };
     for (const json& entry : list) {
-        const auto level = std::to_string(table.size() + 1);
-        if (!entry.is_number()) return "entry of level " + level + " is not a number: " + detail::shortJson(entry);
+        if (!entry.is_number()) return "entry of level " + level() + " is not a number: " + detail::shortJson(entry);
         const double number = entry.get<double>();
-        if (!std::isfinite(number)) return "entry of level " + level + " is not a finite number";
+        if (!std::isfinite(number)) return "entry of level " + level() + " is not a finite number";
         table.push_back(number);
     }
     return table;
