@@ -121,8 +121,7 @@ void Object::setParent(Object* parent) {
     propagateActivation(wasActive);
 }
 
-const Object::WorldFrame& Object::world() const {
-    if (worldKnown_) return world_;
+const Object::WorldFrame& Object::placeInWorld() const {
     if (!parent_) {
         world_ = {transform_.localPosition, transform_.localScale, transform_.localRotation + 0.0f};  // no -0 turn
     } else {
@@ -144,14 +143,14 @@ void Object::setLayer(int layer) {
     for (Collider* collider : liveColliders_) scene_->physics().relayer(*collider);
 }
 
-void Object::noteMoved() {
+void Object::noteMoved(bool rescaled) {
     worldKnown_ = false;
-    for (Collider* collider : liveColliders_) scene_->physics().noteMoved(*collider);
-    for (Object* child : children_) child->noteMoved();
+    for (Collider* collider : liveColliders_) scene_->physics().noteMoved(*collider, rescaled);
+    for (Object* child : children_) child->noteMoved(rescaled);
 }
 
 void Object::setPosition(Vec3 world) {
-    noteMoved();
+    noteMoved(false);  // a move keeps every scale beneath it
     if (!parent_) {
         transform_.localPosition = world;
         return;

@@ -52,7 +52,7 @@ constexpr int kMostCells = 512;
 constexpr int kGrowth = 8;  // cells added around the one that did not fit
 constexpr float kFarthest = 1e6f;
 
-bool standsSmall(b2Vec2 at, const b2AABB& bounds) {
+[[gnu::always_inline]] inline bool standsSmall(b2Vec2 at, const b2AABB& bounds) {
     return std::abs(at.x) < kFarthest && std::abs(at.y) < kFarthest && bounds.lowerBound.x >= at.x - kSmall &&
            bounds.lowerBound.y >= at.y - kSmall && bounds.upperBound.x <= at.x + kSmall && bounds.upperBound.y <= at.y + kSmall;
 }
@@ -304,7 +304,7 @@ void Physics::replace(Collider& collider) {
     if (collider.cell_ == -2) return;
     const Collider::Body& body = *collider.body_;
     // Most moves stay in the cell: its edges tell so without working out the cell's number.
-    if (collider.cell_ >= 0 && standsSmall(body.at.p, body.bounds) && inCell(collider.cellX_, body.at.p.x) && inCell(collider.cellY_, body.at.p.y)) {
+    if (collider.cell_ >= 0 && inCell(collider.cellX_, body.at.p.x) && inCell(collider.cellY_, body.at.p.y) && standsSmall(body.at.p, body.bounds)) {
         grids_[static_cast<size_t>(collider.listedOn_)].cells[static_cast<size_t>(collider.cell_)][collider.slot_] = placedOf(collider);
         return;
     }
@@ -386,6 +386,7 @@ void Physics::build(Collider& collider) {
     }
     collider.built_ = g;
     collider.resized_ = false;
+    collider.rescaled_ = false;
     body.shape().ComputeAABB(&body.bounds, body.at, 0);
     reboxed(collider.listedOn_);
     replace(collider);
@@ -407,7 +408,8 @@ void Physics::remove(Collider& collider) {
     if (std::exchange(collider.moved_, false)) std::erase(moved_, &collider);
 }
 
-void Physics::noteMoved(Collider& collider) {
+void Physics::noteMoved(Collider& collider, bool rescaled) {
+    collider.rescaled_ |= rescaled;
     if (collider.moved_) return;
     collider.moved_ = true;
     moved_.push_back(&collider);
@@ -431,7 +433,10 @@ void Physics::followMoved(unsigned layerMask) {
 }
 
 void Physics::follow(Collider& collider) {
-    const bool reshaped = collider.resized_ ? !(collider.currentGeometry() == collider.built_) : !(collider.shapeScale() == collider.built_.scale);
+    // Only a new size, radius or offset, or a change of scale, can change the shape.
+    const bool reshaped = collider.resized_ ? !(collider.currentGeometry() == collider.built_)
+                                            : collider.rescaled_ && !(collider.shapeScale() == collider.built_.scale);
+    collider.rescaled_ = false;
     if (reshaped) build(collider);
     Collider::Body& body = *collider.body_;
     Vec3 p = collider.object().position();
@@ -562,12 +567,16 @@ void Physics::overlapCircle(Vec2 center, float radius, unsigned layerMask, std::
     layerMask &= occupiedLayers_;
     if (!layerMask) return;
     followMoved(layerMask);  // only the colliders asked about need to be where their objects are
-    const b2CircleShape probe = probeOf(radius);
+    const float reach = std::max(radius, 0.0f);
     for (unsigned layers = layerMask; layers; layers &= layers - 1) {
         const int layer = std::countr_zero(layers);
-        if (plainlyClear(boxOfLayer(layer), b2Vec2(center.x, center.y), probe.m_radius)) layerMask &= ~(1u << layer);  // nothing on it is near
+        if (plainlyClear(boxOfLayer(layer), b2Vec2(center.x, center.y), reach)) layerMask &= ~(1u << layer);  // nothing on it is near
     }
-    if (!layerMask) return;               // most questions a turret asks between enemies end here
+    if (layerMask) collectOverlapping(center, radius, layerMask, found);  // most questions a turret asks between enemies end before
+}
+
+void Physics::collectOverlapping(Vec2 center, float radius, unsigned layerMask, std::vector<Collider*>& found) {
+    const b2CircleShape probe = probeOf(radius);
     constexpr float kNearCircle = 1e-3f;  // beyond plainlyClear's margin
     const b2Transform at = placeOf(center);
     const b2Vec2 reach(probe.m_radius + kNearCircle, probe.m_radius + kNearCircle);
@@ -584,7 +593,7 @@ void Physics::overlapCircle(Vec2 center, float radius, unsigned layerMask, std::
         else
             forEachNear(layer, at.p - reach, at.p + reach, takeTouching);
     }
-    std::sort(found.begin(), found.end(), joinedEarlier);  // in the order they joined
+    if (found.size() > 1) std::sort(found.begin(), found.end(), joinedEarlier);  // in the order they joined
 }
 
 void Physics::searchCircle(Vec2 center, float radius, unsigned layerMask, CircleSearch& search, Collider* likely) {

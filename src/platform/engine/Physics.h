@@ -79,6 +79,7 @@ private:
     bool resized_ = false;           ///< its size, radius or offset was set since it was built
     unsigned long long serial_ = 0;  ///< joining order: the earlier of a pair is told first
     bool moved_ = false;             ///< its object may have moved since it last followed it
+    bool rescaled_ = false;          ///< its object's scale may have changed since it last followed it
     int listedOn_ = 0;               ///< the layer whose list holds it
     int cell_ = -2;                  ///< its cell in its layer's grid; -1: the layer's list of large ones; -2: none
     std::size_t slot_ = 0;           ///< its place in that cell
@@ -139,13 +140,16 @@ private:
     friend class Engine;
     friend class Collider;
     friend class Object;
-    void noteMoved(Collider& collider);
+    void noteMoved(Collider& collider, bool rescaled = true);
     /// Its object went to another layer.
     void relayer(Collider& collider);
     static bool joinedEarlier(const Collider* a, const Collider* b);
     /// The colliders on `layerMask` whose objects may have moved follow them, so queries
     /// see the world as it is.
     void followMoved(unsigned layerMask);
+    /// overlapCircle's look at the layers of `layerMask`, each near the circle: apart from
+    /// the question, which mostly ends before it.
+    [[gnu::noinline]] void collectOverlapping(Vec2 center, float radius, unsigned layerMask, std::vector<Collider*>& found);
     void add(Collider& collider);
     void remove(Collider& collider);
     /// One physics step: colliders follow their objects, the pairs of those that moved (or
