@@ -23,8 +23,7 @@ float radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.
 /// Whether a circle's box lies so far clear of a shape's box that the two cannot touch,
 /// however the exact test rounds (the boxes include the polygons' skin).
 bool plainlyClear(const b2AABB& box, b2Vec2 center, float radius) {
-    constexpr float kClear = 1e-4f;
-    const float reach = radius + kClear;
+    const float reach = radius + Physics::kClearOfBox;
     return box.lowerBound.x > center.x + reach || box.upperBound.x < center.x - reach || box.lowerBound.y > center.y + reach ||
            box.upperBound.y < center.y - reach;
 }
@@ -562,8 +561,7 @@ std::vector<Collider*> Physics::overlapCircle(Vec2 center, float radius, unsigne
     return found;
 }
 
-void Physics::overlapCircle(Vec2 center, float radius, unsigned layerMask, std::vector<Collider*>& found) {
-    found.clear();
+void Physics::findOverlapping(Vec2 center, float radius, unsigned layerMask, std::vector<Collider*>& found) {
     layerMask &= occupiedLayers_;
     if (!layerMask) return;
     followMoved(layerMask);  // only the colliders asked about need to be where their objects are

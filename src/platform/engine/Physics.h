@@ -7,7 +7,9 @@
 // Each layer keeps its small colliders in a grid of square cells by their objects'
 // positions (the rest in a short list of their own), so a question or a pair search looks
 // at the nearby cells only; the answers are those of a look at every collider.
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -116,7 +118,29 @@ public:
     /// Every live collider whose shape overlaps the circle, in the order they joined.
     std::vector<Collider*> overlapCircle(Vec2 center, float radius, unsigned layerMask = ~0u);
     /// The same into `found` (cleared first), so a caller asking every step keeps one list.
-    void overlapCircle(Vec2 center, float radius, unsigned layerMask, std::vector<Collider*>& found);
+    void overlapCircle(Vec2 center, float radius, unsigned layerMask, std::vector<Collider*>& found) {
+        found.clear();
+        if (!plainlyClearOf(center, radius, layerMask)) findOverlapping(center, radius, layerMask, found);
+    }
+    /// How far clear of a shape's box a circle's box must lie for the two to be plainly apart,
+    /// however the exact test rounds (the boxes include the polygons' skin).
+    static constexpr float kClearOfBox = 1e-4f;
+    /// Whether no live collider of `layerMask` can overlap the circle, told by the boxes of
+    /// their layers alone, while none of them moved since they were worked out: the weapons
+    /// ask nearly every step, mostly between enemies, and this answers most of them at once.
+    /// False only says "look closer".
+    bool plainlyClearOf(Vec2 center, float radius, unsigned layerMask) const {
+        layerMask &= occupiedLayers_;
+        if (movedLayers_ & layerMask) return false;
+        const float reach = std::max(radius, 0.0f) + kClearOfBox;  // as overlapCircle tests each layer's box
+        for (unsigned layers = layerMask; layers; layers &= layers - 1) {
+            const LayerBox& box = layerBoxes_[static_cast<size_t>(std::countr_zero(layers))];
+            if (!box.known || !(box.low.x > center.x + reach || box.high.x < center.x - reach || box.low.y > center.y + reach ||
+                                box.high.y < center.y - reach))
+                return false;
+        }
+        return true;
+    }
     /// Hands `search` every live collider of `layerMask` overlapping the circle whose object
     /// lies within what the search still cares about (and maybe others that overlap it).
     /// `likely`, if given, is a collider the search will likely settle on (the last answer):
@@ -147,6 +171,8 @@ private:
     /// The colliders on `layerMask` whose objects may have moved follow them, so queries
     /// see the world as it is.
     void followMoved(unsigned layerMask);
+    /// overlapCircle's look at the layers, once their boxes do not plainly answer it.
+    void findOverlapping(Vec2 center, float radius, unsigned layerMask, std::vector<Collider*>& found);
     /// overlapCircle's look at the layers of `layerMask`, each near the circle: apart from
     /// the question, which mostly ends before it.
     [[gnu::noinline]] void collectOverlapping(Vec2 center, float radius, unsigned layerMask, std::vector<Collider*>& found);
