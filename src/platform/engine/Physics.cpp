@@ -114,7 +114,6 @@ struct Collider::Body {
     b2AABB bounds;
     b2Vec2 low{0, 0}, high{0, 0};     ///< a box's corners in its body's frame (boxes are built square to their bodies)
     std::vector<Collider*> touching;  ///< each pair is listed on both sides
-    bool rechecked = false;           ///< its pairs are looked at again in the next step
 
     const b2Shape& shape() const { return isCircle ? static_cast<const b2Shape&>(circle) : box; }
     void place(b2Vec2 position, float turn) {
@@ -211,7 +210,7 @@ Physics::~Physics() {
     for (const auto& listed : onLayer_) {  // every live collider is on its layer's list
         for (Collider* c : listed) {
             c->body_.reset();
-            c->moved_ = false;
+            c->moved_ = c->rechecked_ = false;
             c->object().liveColliders_.clear();
         }
     }
@@ -339,7 +338,7 @@ void Physics::relayer(Collider& collider) {
 }
 
 bool Physics::reacts(const Collider& a, const Collider& b) const {
-    return (a.isTrigger || b.isTrigger) && layersMeet(layerOf(a), layerOf(b));
+    return (a.isTrigger || b.isTrigger) && layersMeet(a.listedOn_, b.listedOn_);
 }
 
 void Physics::setLayersMeet(int layerA, int layerB, bool meet) {
@@ -361,7 +360,7 @@ void Physics::refilter(unsigned layerMask) {
 }
 
 void Physics::recheck(Collider& collider) {
-    if (std::exchange(collider.body_->rechecked, true)) return;
+    if (std::exchange(collider.rechecked_, true)) return;
     rechecked_.push_back(&collider);
 }
 
@@ -400,19 +399,11 @@ void Physics::forgetPairs(Collider& collider) {
 void Physics::remove(Collider& collider) {
     if (!collider.body_) return;
     forgetPairs(collider);
-    if (collider.body_->rechecked) std::erase(rechecked_, &collider);
+    if (std::exchange(collider.rechecked_, false)) std::erase(rechecked_, &collider);
     collider.body_.reset();
     std::erase(collider.object().liveColliders_, &collider);
     unlist(collider);
     if (std::exchange(collider.moved_, false)) std::erase(moved_, &collider);
-}
-
-void Physics::noteMoved(Collider& collider, bool rescaled) {
-    collider.rescaled_ |= rescaled;
-    if (collider.moved_) return;
-    collider.moved_ = true;
-    moved_.push_back(&collider);
-    movedLayers_ |= 1u << layerOf(collider);
 }
 
 void Physics::followMoved(unsigned layerMask) {
@@ -420,9 +411,9 @@ void Physics::followMoved(unsigned layerMask) {
     size_t kept = 0;
     movedLayers_ = 0;
     for (Collider* c : moved_) {
-        if (!onLayer(*c, layerMask)) {
+        if (!((layerMask >> c->listedOn_) & 1u)) {
             moved_[kept++] = c;
-            movedLayers_ |= 1u << layerOf(*c);
+            movedLayers_ |= 1u << c->listedOn_;
             continue;
         }
         c->moved_ = false;
@@ -481,7 +472,7 @@ void Physics::updatePairs(Collider& collider) {
         touching[i] = touching.back();
         touching.pop_back();
     }
-    for (unsigned layers = meets_[static_cast<size_t>(layerOf(collider))] & occupiedLayers_; layers; layers &= layers - 1) {
+    for (unsigned layers = meets_[static_cast<size_t>(collider.listedOn_)] & occupiedLayers_; layers; layers &= layers - 1) {
         const int layer = std::countr_zero(layers);
         const b2AABB& bounds = collider.body_->bounds;
         if (plainlyApart(bounds, boxOfLayer(layer))) continue;  // nothing on it is near
@@ -502,7 +493,7 @@ void Physics::step(float /*seconds: nothing moves by itself*/) {
     // touching anything: the pairs of the others are as they were.
     telling_.clear();
     for (Collider* c : rechecked_) {
-        c->body_->rechecked = false;
+        c->rechecked_ = false;
         updatePairs(*c);
     }
     rechecked_.clear();

@@ -82,6 +82,7 @@ private:
     unsigned long long serial_ = 0;  ///< joining order: the earlier of a pair is told first
     bool moved_ = false;             ///< its object may have moved since it last followed it
     bool rescaled_ = false;          ///< its object's scale may have changed since it last followed it
+    bool rechecked_ = false;         ///< its pairs are looked at again in the next step
     int listedOn_ = 0;               ///< the layer whose list holds it
     int cell_ = -2;                  ///< its cell in its layer's grid; -1: the layer's list of large ones; -2: none
     std::size_t slot_ = 0;           ///< its place in that cell
@@ -164,7 +165,15 @@ private:
     friend class Engine;
     friend class Collider;
     friend class Object;
-    void noteMoved(Collider& collider, bool rescaled = true);
+    /// Its object may have moved (or taken another scale); a live collider's layer is the
+    /// one it is listed on.
+    void noteMoved(Collider& collider, bool rescaled = true) {
+        collider.rescaled_ |= rescaled;
+        if (collider.moved_) return;
+        collider.moved_ = true;
+        moved_.push_back(&collider);
+        movedLayers_ |= 1u << collider.listedOn_;
+    }
     /// Its object went to another layer.
     void relayer(Collider& collider);
     static bool joinedEarlier(const Collider* a, const Collider* b);
