@@ -312,11 +312,15 @@ void Physics::replace(Collider& collider) {
 
 template <class Visit>
 void Physics::forEachNear(int layer, b2Vec2 low, b2Vec2 high, Visit visit) {
+    forEachNear(layer, boxOfLayer(layer), low, high, visit);
+}
+
+template <class Visit>
+void Physics::forEachNear(int layer, const b2AABB& box, b2Vec2 low, b2Vec2 high, Visit visit) {
     const Grid& grid = grids_[static_cast<size_t>(layer)];
     for (size_t i = 0; i < grid.large.size(); ++i) visit(*grid.large[i].collider);
     if (grid.width == 0) return;
     // No collider of the layer stands outside its box: the cells past it are empty.
-    const b2AABB box = boxOfLayer(layer);
     low = b2Max(low, box.lowerBound);
     high = b2Min(high, box.upperBound);
     const int left = std::max(cellNumber(low.x - kSmall), grid.left), right = std::min(cellNumber(high.x + kSmall), grid.left + grid.width - 1);
@@ -475,9 +479,10 @@ void Physics::updatePairs(Collider& collider) {
     for (unsigned layers = meets_[static_cast<size_t>(collider.listedOn_)] & occupiedLayers_; layers; layers &= layers - 1) {
         const int layer = std::countr_zero(layers);
         const b2AABB& bounds = collider.body_->bounds;
-        if (plainlyApart(bounds, boxOfLayer(layer))) continue;  // nothing on it is near
-        constexpr float kApart = 2e-3f;                         // beyond plainlyApart's margin
-        forEachNear(layer, bounds.lowerBound - b2Vec2(kApart, kApart), bounds.upperBound + b2Vec2(kApart, kApart), [&](Collider& other) {
+        const b2AABB box = boxOfLayer(layer);
+        if (plainlyApart(bounds, box)) continue;  // nothing on it is near
+        constexpr float kApart = 2e-3f;           // beyond plainlyApart's margin
+        forEachNear(layer, box, bounds.lowerBound - b2Vec2(kApart, kApart), bounds.upperBound + b2Vec2(kApart, kApart), [&](Collider& other) {
             if (&other == &collider || !(collider.isTrigger || other.isTrigger) || !overlaps(collider, other)) return;
             if (std::find(touching.begin(), touching.end(), &other) != touching.end()) return;
             touching.push_back(&other);

@@ -258,6 +258,9 @@ private:
     /// shape within half a cell of it), and the large ones.
     template <class Visit>
     void forEachNear(int layer, b2Vec2 low, b2Vec2 high, Visit visit);
+    /// The same, given the layer's box.
+    template <class Visit>
+    void forEachNear(int layer, const b2AABB& box, b2Vec2 low, b2Vec2 high, Visit visit);
     std::array<unsigned, 32> meets_;
     std::vector<std::pair<Collider*, Collider*>> telling_;  ///< the contacts that began in this step
     unsigned long long joined_ = 0;
