@@ -12,6 +12,15 @@
 
 namespace dw::engine {
 
+namespace {
+/// A length under a parent of scale `scale`, in the parent's own units; a flattened parent
+/// gives 0. Most parents are unscaled, and a division by 1 changes nothing.
+float unscaled(float length, float scale) {
+    if (scale == 1) return length;
+    return scale != 0 ? length / scale : 0;
+}
+}  // namespace
+
 Object::Object(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
 Object::~Object() = default;
 
@@ -121,8 +130,7 @@ void Object::setParent(Object* parent) {
     propagateActivation(wasActive);
 }
 
-const Object::WorldFrame& Object::world() const {
-    if (worldKnown_) return world_;
+const Object::WorldFrame& Object::placeInWorld() const {
     if (!parent_) {
         world_ = {transform_.localPosition, transform_.localScale, transform_.localRotation + 0.0f};  // no -0 turn
     } else {
@@ -144,14 +152,14 @@ void Object::setLayer(int layer) {
     for (Collider* collider : liveColliders_) scene_->physics().relayer(*collider);
 }
 
-void Object::noteMoved() {
+void Object::noteMoved(bool rescaled) {
     worldKnown_ = false;
-    for (Collider* collider : liveColliders_) scene_->physics().noteMoved(*collider);
-    for (Object* child : children_) child->noteMoved();
+    for (Collider* collider : liveColliders_) scene_->physics().noteMoved(*collider, rescaled);
+    for (Object* child : children_) child->noteMoved(rescaled);
 }
 
 void Object::setPosition(Vec3 world) {
-    noteMoved();
+    noteMoved(false);  // a move keeps every scale beneath it
     if (!parent_) {
         transform_.localPosition = world;
         return;
@@ -163,8 +171,7 @@ void Object::setPosition(Vec3 world) {
     const float cos = angle == 0 ? 1.0f : std::cos(angle), sin = angle == 0 ? angle : std::sin(angle);
     Vec2 d{world.x - origin.x, world.y - origin.y};
     Vec2 unturned{d.x * cos - d.y * sin, d.x * sin + d.y * cos};
-    transform_.localPosition = {s.x != 0 ? unturned.x / s.x : 0, s.y != 0 ? unturned.y / s.y : 0,
-                                s.z != 0 ? (world.z - origin.z) / s.z : 0};
+    transform_.localPosition = {unscaled(unturned.x, s.x), unscaled(unturned.y, s.y), unscaled(world.z - origin.z, s.z)};
 }
 
 Vec2 Object::transformDirection(Vec2 local) const {

@@ -121,8 +121,9 @@ private:
     bool isSelfOrAncestorOf(const Object& other) const;
     /// The object, and with it every object beneath it, may stand elsewhere now: its live
     /// colliders follow it before the next physics query or step, and its place in the world
-    /// is worked out again when next asked for.
-    void noteMoved();
+    /// is worked out again when next asked for. A move that keeps the scale (setPosition)
+    /// spares the colliders a look at their shapes.
+    void noteMoved(bool rescaled = true);
     /// Where the object stands in the world; asked for by every weapon and collider in every
     /// step, so it is remembered until the object or one of its parents moves.
     struct WorldFrame {
@@ -130,7 +131,8 @@ private:
         Vec3 scale{1, 1, 1};
         float rotation = 0;
     };
-    const WorldFrame& world() const;
+    const WorldFrame& world() const { return worldKnown_ ? world_ : placeInWorld(); }
+    const WorldFrame& placeInWorld() const;
     /// Every change of an object's own flag or parent calls this, so the object and the
     /// objects beneath it know at once whether their whole line of parents is active.
     void refreshActive();

@@ -23,8 +23,7 @@ float radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.
 /// Whether a circle's box lies so far clear of a shape's box that the two cannot touch,
 /// however the exact test rounds (the boxes include the polygons' skin).
 bool plainlyClear(const b2AABB& box, b2Vec2 center, float radius) {
-    constexpr float kClear = 1e-4f;
-    const float reach = radius + kClear;
+    const float reach = radius + Physics::kClearOfBox;
     return box.lowerBound.x > center.x + reach || box.upperBound.x < center.x - reach || box.lowerBound.y > center.y + reach ||
            box.upperBound.y < center.y - reach;
 }
@@ -52,7 +51,7 @@ constexpr int kMostCells = 512;
 constexpr int kGrowth = 8;  // cells added around the one that did not fit
 constexpr float kFarthest = 1e6f;
 
-bool standsSmall(b2Vec2 at, const b2AABB& bounds) {
+[[gnu::always_inline]] inline bool standsSmall(b2Vec2 at, const b2AABB& bounds) {
     return std::abs(at.x) < kFarthest && std::abs(at.y) < kFarthest && bounds.lowerBound.x >= at.x - kSmall &&
            bounds.lowerBound.y >= at.y - kSmall && bounds.upperBound.x <= at.x + kSmall && bounds.upperBound.y <= at.y + kSmall;
 }
@@ -115,7 +114,6 @@ struct Collider::Body {
     b2AABB bounds;
     b2Vec2 low{0, 0}, high{0, 0};     ///< a box's corners in its body's frame (boxes are built square to their bodies)
     std::vector<Collider*> touching;  ///< each pair is listed on both sides
-    bool rechecked = false;           ///< its pairs are looked at again in the next step
 
     const b2Shape& shape() const { return isCircle ? static_cast<const b2Shape&>(circle) : box; }
     void place(b2Vec2 position, float turn) {
@@ -212,7 +210,7 @@ Physics::~Physics() {
     for (const auto& listed : onLayer_) {  // every live collider is on its layer's list
         for (Collider* c : listed) {
             c->body_.reset();
-            c->moved_ = false;
+            c->moved_ = c->rechecked_ = false;
             c->object().liveColliders_.clear();
         }
     }
@@ -304,7 +302,7 @@ void Physics::replace(Collider& collider) {
     if (collider.cell_ == -2) return;
     const Collider::Body& body = *collider.body_;
     // Most moves stay in the cell: its edges tell so without working out the cell's number.
-    if (collider.cell_ >= 0 && standsSmall(body.at.p, body.bounds) && inCell(collider.cellX_, body.at.p.x) && inCell(collider.cellY_, body.at.p.y)) {
+    if (collider.cell_ >= 0 && inCell(collider.cellX_, body.at.p.x) && inCell(collider.cellY_, body.at.p.y) && standsSmall(body.at.p, body.bounds)) {
         grids_[static_cast<size_t>(collider.listedOn_)].cells[static_cast<size_t>(collider.cell_)][collider.slot_] = placedOf(collider);
         return;
     }
@@ -314,11 +312,15 @@ void Physics::replace(Collider& collider) {
 
 template <class Visit>
 void Physics::forEachNear(int layer, b2Vec2 low, b2Vec2 high, Visit visit) {
+    forEachNear(layer, boxOfLayer(layer), low, high, visit);
+}
+
+template <class Visit>
+void Physics::forEachNear(int layer, const b2AABB& box, b2Vec2 low, b2Vec2 high, Visit visit) {
     const Grid& grid = grids_[static_cast<size_t>(layer)];
     for (size_t i = 0; i < grid.large.size(); ++i) visit(*grid.large[i].collider);
     if (grid.width == 0) return;
     // No collider of the layer stands outside its box: the cells past it are empty.
-    const b2AABB box = boxOfLayer(layer);
     low = b2Max(low, box.lowerBound);
     high = b2Min(high, box.upperBound);
     const int left = std::max(cellNumber(low.x - kSmall), grid.left), right = std::min(cellNumber(high.x + kSmall), grid.left + grid.width - 1);
@@ -340,7 +342,7 @@ void Physics::relayer(Collider& collider) {
 }
 
 bool Physics::reacts(const Collider& a, const Collider& b) const {
-    return (a.isTrigger || b.isTrigger) && layersMeet(layerOf(a), layerOf(b));
+    return (a.isTrigger || b.isTrigger) && layersMeet(a.listedOn_, b.listedOn_);
 }
 
 void Physics::setLayersMeet(int layerA, int layerB, bool meet) {
@@ -362,7 +364,7 @@ void Physics::refilter(unsigned layerMask) {
 }
 
 void Physics::recheck(Collider& collider) {
-    if (std::exchange(collider.body_->rechecked, true)) return;
+    if (std::exchange(collider.rechecked_, true)) return;
     rechecked_.push_back(&collider);
 }
 
@@ -386,6 +388,7 @@ void Physics::build(Collider& collider) {
     }
     collider.built_ = g;
     collider.resized_ = false;
+    collider.rescaled_ = false;
     body.shape().ComputeAABB(&body.bounds, body.at, 0);
     reboxed(collider.listedOn_);
     replace(collider);
@@ -400,18 +403,11 @@ void Physics::forgetPairs(Collider& collider) {
 void Physics::remove(Collider& collider) {
     if (!collider.body_) return;
     forgetPairs(collider);
-    if (collider.body_->rechecked) std::erase(rechecked_, &collider);
+    if (std::exchange(collider.rechecked_, false)) std::erase(rechecked_, &collider);
     collider.body_.reset();
     std::erase(collider.object().liveColliders_, &collider);
     unlist(collider);
     if (std::exchange(collider.moved_, false)) std::erase(moved_, &collider);
-}
-
-void Physics::noteMoved(Collider& collider) {
-    if (collider.moved_) return;
-    collider.moved_ = true;
-    moved_.push_back(&collider);
-    movedLayers_ |= 1u << layerOf(collider);
 }
 
 void Physics::followMoved(unsigned layerMask) {
@@ -419,9 +415,9 @@ void Physics::followMoved(unsigned layerMask) {
     size_t kept = 0;
     movedLayers_ = 0;
     for (Collider* c : moved_) {
-        if (!onLayer(*c, layerMask)) {
+        if (!((layerMask >> c->listedOn_) & 1u)) {
             moved_[kept++] = c;
-            movedLayers_ |= 1u << layerOf(*c);
+            movedLayers_ |= 1u << c->listedOn_;
             continue;
         }
         c->moved_ = false;
@@ -431,7 +427,10 @@ void Physics::followMoved(unsigned layerMask) {
 }
 
 void Physics::follow(Collider& collider) {
-    const bool reshaped = collider.resized_ ? !(collider.currentGeometry() == collider.built_) : !(collider.shapeScale() == collider.built_.scale);
+    // Only a new size, radius or offset, or a change of scale, can change the shape.
+    const bool reshaped = collider.resized_ ? !(collider.currentGeometry() == collider.built_)
+                                            : collider.rescaled_ && !(collider.shapeScale() == collider.built_.scale);
+    collider.rescaled_ = false;
     if (reshaped) build(collider);
     Collider::Body& body = *collider.body_;
     Vec3 p = collider.object().position();
@@ -477,12 +476,13 @@ void Physics::updatePairs(Collider& collider) {
         touching[i] = touching.back();
         touching.pop_back();
     }
-    for (unsigned layers = meets_[static_cast<size_t>(layerOf(collider))] & occupiedLayers_; layers; layers &= layers - 1) {
+    for (unsigned layers = meets_[static_cast<size_t>(collider.listedOn_)] & occupiedLayers_; layers; layers &= layers - 1) {
         const int layer = std::countr_zero(layers);
         const b2AABB& bounds = collider.body_->bounds;
-        if (plainlyApart(bounds, boxOfLayer(layer))) continue;  // nothing on it is near
-        constexpr float kApart = 2e-3f;                         // beyond plainlyApart's margin
-        forEachNear(layer, bounds.lowerBound - b2Vec2(kApart, kApart), bounds.upperBound + b2Vec2(kApart, kApart), [&](Collider& other) {
+        const b2AABB box = boxOfLayer(layer);
+        if (plainlyApart(bounds, box)) continue;  // nothing on it is near
+        constexpr float kApart = 2e-3f;           // beyond plainlyApart's margin
+        forEachNear(layer, box, bounds.lowerBound - b2Vec2(kApart, kApart), bounds.upperBound + b2Vec2(kApart, kApart), [&](Collider& other) {
             if (&other == &collider || !(collider.isTrigger || other.isTrigger) || !overlaps(collider, other)) return;
             if (std::find(touching.begin(), touching.end(), &other) != touching.end()) return;
             touching.push_back(&other);
@@ -498,7 +498,7 @@ void Physics::step(float /*seconds: nothing moves by itself*/) {
     // touching anything: the pairs of the others are as they were.
     telling_.clear();
     for (Collider* c : rechecked_) {
-        c->body_->rechecked = false;
+        c->rechecked_ = false;
         updatePairs(*c);
     }
     rechecked_.clear();
@@ -557,17 +557,20 @@ std::vector<Collider*> Physics::overlapCircle(Vec2 center, float radius, unsigne
     return found;
 }
 
-void Physics::overlapCircle(Vec2 center, float radius, unsigned layerMask, std::vector<Collider*>& found) {
-    found.clear();
+void Physics::findOverlapping(Vec2 center, float radius, unsigned layerMask, std::vector<Collider*>& found) {
     layerMask &= occupiedLayers_;
     if (!layerMask) return;
     followMoved(layerMask);  // only the colliders asked about need to be where their objects are
-    const b2CircleShape probe = probeOf(radius);
+    const float reach = std::max(radius, 0.0f);
     for (unsigned layers = layerMask; layers; layers &= layers - 1) {
         const int layer = std::countr_zero(layers);
-        if (plainlyClear(boxOfLayer(layer), b2Vec2(center.x, center.y), probe.m_radius)) layerMask &= ~(1u << layer);  // nothing on it is near
+        if (plainlyClear(boxOfLayer(layer), b2Vec2(center.x, center.y), reach)) layerMask &= ~(1u << layer);  // nothing on it is near
     }
-    if (!layerMask) return;               // most questions a turret asks between enemies end here
+    if (layerMask) collectOverlapping(center, radius, layerMask, found);  // most questions a turret asks between enemies end before
+}
+
+void Physics::collectOverlapping(Vec2 center, float radius, unsigned layerMask, std::vector<Collider*>& found) {
+    const b2CircleShape probe = probeOf(radius);
     constexpr float kNearCircle = 1e-3f;  // beyond plainlyClear's margin
     const b2Transform at = placeOf(center);
     const b2Vec2 reach(probe.m_radius + kNearCircle, probe.m_radius + kNearCircle);
@@ -584,7 +587,7 @@ void Physics::overlapCircle(Vec2 center, float radius, unsigned layerMask, std::
         else
             forEachNear(layer, at.p - reach, at.p + reach, takeTouching);
     }
-    std::sort(found.begin(), found.end(), joinedEarlier);  // in the order they joined
+    if (found.size() > 1) std::sort(found.begin(), found.end(), joinedEarlier);  // in the order they joined
 }
 
 void Physics::searchCircle(Vec2 center, float radius, unsigned layerMask, CircleSearch& search, Collider* likely) {

@@ -7,7 +7,9 @@
 // Each layer keeps its small colliders in a grid of square cells by their objects'
 // positions (the rest in a short list of their own), so a question or a pair search looks
 // at the nearby cells only; the answers are those of a look at every collider.
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -79,6 +81,8 @@ private:
     bool resized_ = false;           ///< its size, radius or offset was set since it was built
     unsigned long long serial_ = 0;  ///< joining order: the earlier of a pair is told first
     bool moved_ = false;             ///< its object may have moved since it last followed it
+    bool rescaled_ = false;          ///< its object's scale may have changed since it last followed it
+    bool rechecked_ = false;         ///< its pairs are looked at again in the next step
     int listedOn_ = 0;               ///< the layer whose list holds it
     int cell_ = -2;                  ///< its cell in its layer's grid; -1: the layer's list of large ones; -2: none
     std::size_t slot_ = 0;           ///< its place in that cell
@@ -115,7 +119,29 @@ public:
     /// Every live collider whose shape overlaps the circle, in the order they joined.
     std::vector<Collider*> overlapCircle(Vec2 center, float radius, unsigned layerMask = ~0u);
     /// The same into `found` (cleared first), so a caller asking every step keeps one list.
-    void overlapCircle(Vec2 center, float radius, unsigned layerMask, std::vector<Collider*>& found);
+    void overlapCircle(Vec2 center, float radius, unsigned layerMask, std::vector<Collider*>& found) {
+        found.clear();
+        if (!plainlyClearOf(center, radius, layerMask)) findOverlapping(center, radius, layerMask, found);
+    }
+    /// How far clear of a shape's box a circle's box must lie for the two to be plainly apart,
+    /// however the exact test rounds (the boxes include the polygons' skin).
+    static constexpr float kClearOfBox = 1e-4f;
+    /// Whether no live collider of `layerMask` can overlap the circle, told by the boxes of
+    /// their layers alone, while none of them moved since they were worked out: the weapons
+    /// ask nearly every step, mostly between enemies, and this answers most of them at once.
+    /// False only says "look closer".
+    bool plainlyClearOf(Vec2 center, float radius, unsigned layerMask) const {
+        layerMask &= occupiedLayers_;
+        if (movedLayers_ & layerMask) return false;
+        const float reach = std::max(radius, 0.0f) + kClearOfBox;  // as overlapCircle tests each layer's box
+        for (unsigned layers = layerMask; layers; layers &= layers - 1) {
+            const LayerBox& box = layerBoxes_[static_cast<size_t>(std::countr_zero(layers))];
+            if (!box.known || !(box.low.x > center.x + reach || box.high.x < center.x - reach || box.low.y > center.y + reach ||
+                                box.high.y < center.y - reach))
+                return false;
+        }
+        return true;
+    }
     /// Hands `search` every live collider of `layerMask` overlapping the circle whose object
     /// lies within what the search still cares about (and maybe others that overlap it).
     /// `likely`, if given, is a collider the search will likely settle on (the last answer):
@@ -139,13 +165,26 @@ private:
     friend class Engine;
     friend class Collider;
     friend class Object;
-    void noteMoved(Collider& collider);
+    /// Its object may have moved (or taken another scale); a live collider's layer is the
+    /// one it is listed on.
+    void noteMoved(Collider& collider, bool rescaled = true) {
+        collider.rescaled_ |= rescaled;
+        if (collider.moved_) return;
+        collider.moved_ = true;
+        moved_.push_back(&collider);
+        movedLayers_ |= 1u << collider.listedOn_;
+    }
     /// Its object went to another layer.
     void relayer(Collider& collider);
     static bool joinedEarlier(const Collider* a, const Collider* b);
     /// The colliders on `layerMask` whose objects may have moved follow them, so queries
     /// see the world as it is.
     void followMoved(unsigned layerMask);
+    /// overlapCircle's look at the layers, once their boxes do not plainly answer it.
+    void findOverlapping(Vec2 center, float radius, unsigned layerMask, std::vector<Collider*>& found);
+    /// overlapCircle's look at the layers of `layerMask`, each near the circle: apart from
+    /// the question, which mostly ends before it.
+    [[gnu::noinline]] void collectOverlapping(Vec2 center, float radius, unsigned layerMask, std::vector<Collider*>& found);
     void add(Collider& collider);
     void remove(Collider& collider);
     /// One physics step: colliders follow their objects, the pairs of those that moved (or
@@ -219,6 +258,9 @@ private:
     /// shape within half a cell of it), and the large ones.
     template <class Visit>
     void forEachNear(int layer, b2Vec2 low, b2Vec2 high, Visit visit);
+    /// The same, given the layer's box.
+    template <class Visit>
+    void forEachNear(int layer, const b2AABB& box, b2Vec2 low, b2Vec2 high, Visit visit);
     std::array<unsigned, 32> meets_;
     std::vector<std::pair<Collider*, Collider*>> telling_;  ///< the contacts that began in this step
     unsigned long long joined_ = 0;

@@ -495,5 +495,63 @@ TEST_F(PhysicsTest, CircleQueriesAndNearestSearchesAnswerAsALookAtEveryCollider)
     }
 }
 
+// A plain move spares a collider the look at its shape: a change of scale, its own or a
+// parent's, before or after the move in the same step, must still reach the shape.
+TEST_F(PhysicsTest, AColliderTakesEveryChangeOfScaleHoweverItsObjectMovesWithIt) {
+    struct Case {
+        const char* what;
+        void (*change)(Object& die, Object& holder, float y);
+        bool reachesFar;  // whether its box, moved to x = 0.5, reaches x = 2.2
+    };
+    const Case cases[] = {
+        {"only moved", [](Object& die, Object&, float y) { die.setPosition({0.5f, y, 0}); }, false},
+        {"scaled, then moved",
+         [](Object& die, Object&, float y) {
+             die.transform().localScale = {4, 4, 1};
+             die.setPosition({0.5f, y, 0});
+         },
+         true},
+        {"moved, then scaled",
+         [](Object& die, Object&, float y) {
+             die.setPosition({0.5f, y, 0});
+             die.transform().localScale = {4, 4, 1};
+         },
+         true},
+        {"its parent scaled, then it moved",
+         [](Object& die, Object& holder, float y) {
+             die.setParent(&holder);
+             die.setPosition({0.5f, y, 0});
+             holder.transform().localScale = {4, 4, 1};
+             die.setPosition({0.5f, y, 0});
+         },
+         true},
+        {"put under a scaled parent, then moved",
+         [](Object& die, Object& holder, float y) {
+             holder.transform().localScale = {4, 4, 1};
+             die.setParent(&holder);
+             die.setPosition({0.5f, y, 0});
+         },
+         true},
+    };
+    std::vector<Object*> dice, holders;
+    auto rowOf = [](size_t i) { return 20.0f * static_cast<float>(i); };  // far apart
+    open([&](Scene& s) {
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            holders.push_back(&s.createObject("Holder"));
+            holders.back()->setPosition({0, rowOf(i), 0});
+            dice.push_back(&s.createObject("Die"));
+            dice.back()->setPosition({0, rowOf(i), 0});
+            Collider::box(*dice.back(), {1, 1});
+        }
+    });
+    frames(1);
+    for (size_t i = 0; i < std::size(cases); ++i) cases[i].change(*dice[i], *holders[i], rowOf(i));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        Collider* collider = dice[i]->getComponent<Collider>();
+        EXPECT_EQ(scene().physics().overlapPoint({0.9f, rowOf(i)}), collider) << cases[i].what;
+        EXPECT_EQ(scene().physics().overlapPoint({2.2f, rowOf(i)}) == collider, cases[i].reachesFar) << cases[i].what;
+    }
+}
+
 }  // namespace
 }  // namespace dw::engine::test
