@@ -478,6 +478,7 @@ void Physics::updatePairs(Collider& collider) {
     }
     for (unsigned layers = meets_[static_cast<size_t>(collider.listedOn_)] & occupiedLayers_; layers; layers &= layers - 1) {
         const int layer = std::countr_zero(layers);
+        if (!collider.isTrigger && !holdsTrigger(layer)) continue;
         const b2AABB& bounds = collider.body_->bounds;
         const b2AABB box = boxOfLayer(layer);
         if (plainlyApart(bounds, box)) continue;  // nothing on it is near
@@ -492,8 +493,20 @@ void Physics::updatePairs(Collider& collider) {
     }
 }
 
+bool Physics::holdsTrigger(int layer) {
+    const unsigned bit = 1u << layer;
+    if (!(triggersLookedAt_ & bit)) {
+        triggersLookedAt_ |= bit;
+        const auto& listed = onLayer_[static_cast<size_t>(layer)];
+        if (std::any_of(listed.begin(), listed.end(), [](const Collider* c) { return c->isTrigger; })) triggerLayers_ |= bit;
+    }
+    return (triggerLayers_ & bit) != 0;
+}
+
 void Physics::step(float /*seconds: nothing moves by itself*/) {
     followMoved(~0u);
+    // Triggers are looked at anew each step: isTrigger is a field anyone may set between.
+    triggersLookedAt_ = triggerLayers_ = 0;
     // Only a collider that moved, joined, was rebuilt or re-filtered can start or stop
     // touching anything: the pairs of the others are as they were.
     telling_.clear();

@@ -206,6 +206,9 @@ private:
     void refilter(unsigned layerMask);
     /// Ends the pairs that no longer touch or react, and begins the new ones.
     void updatePairs(Collider& collider);
+    /// Whether a collider of `layer` is a trigger, looked at once a step: a pair of two that
+    /// are not starts nothing, so a moved one need not look on such a layer.
+    bool holdsTrigger(int layer);
     /// It touches nothing now, as a collider just made.
     void forgetPairs(Collider& collider);
     bool reacts(const Collider& a, const Collider& b) const;
@@ -224,7 +227,9 @@ private:
     /// The live colliders of each layer, in the order they joined: a query looks at the
     /// layers it asks for only.
     std::array<std::vector<Collider*>, 32> onLayer_;
-    unsigned occupiedLayers_ = 0;  ///< the layers whose lists hold a collider
+    unsigned occupiedLayers_ = 0;    ///< the layers whose lists hold a collider
+    unsigned triggersLookedAt_ = 0;  ///< the layers holdsTrigger looked at this step
+    unsigned triggerLayers_ = 0;     ///< those of them holding a trigger
     struct LayerBox {
         Vec2 low, high;
         bool known = false;

@@ -67,6 +67,17 @@ TEST_F(PhysicsTest, TwoSolidCollidersDoNotReact) {
     EXPECT_TRUE(log.lines().empty());
 }
 
+// Whether a layer holds a trigger is looked at anew each step, so a solid collider made a
+// trigger between steps meets what walks into it.
+TEST_F(PhysicsTest, ASolidColliderMadeATriggerBetweenStepsReacts) {
+    openWalk(false, false);
+    steps(2);  // x = -1, on a layer without a trigger
+    EXPECT_TRUE(log.lines().empty());
+    wall->object().getComponent<Collider>()->isTrigger = true;
+    steps(1);
+    EXPECT_EQ(log.take(), (Lines{"Enemy.trigger(Wall)", "Wall.trigger(Enemy)"}));
+}
+
 TEST_F(PhysicsTest, ADisabledObjectLosesItsColliderAndGetsItBackWhenShown) {
     openWalk(false, true);
     Collider* wallCollider = wall->object().getComponent<Collider>();
