@@ -11,8 +11,13 @@
 namespace dw {
 
 namespace {
+// Kept apart from show: the write is rare, and inlined it would make every frame's
+// comparison save and restore the registers the copy needs.
+[[gnu::cold, gnu::noinline]] void rewrite(engine::Text& text, const std::string& value) { text.text = value; }
+// Compared every frame, as another hand (the console) may have written the label.
 void show(engine::Text* text, const std::string& value) {
-    if (text && text->text != value) text->text = value;
+    if (text && text->text != value) [[unlikely]]
+        rewrite(*text, value);
 }
 void setShown(engine::Object* panel, bool shown) {
     if (panel) panel->setActive(shown);
@@ -31,16 +36,17 @@ void PvPManager::update() { RefreshText(); }
 
 void PvPManager::RefreshText() {
     auto& pvp = gameState(engine()).PvPManager;
-    if (pvp.winning != 0 || pvp.losing != 0) {
+    const std::int32_t winning = pvp.winning, losing = pvp.losing;
+    if (winning != 0 || losing != 0) {
         // Single precision, as the record has always been shown; a sum of 0 (an edited
         // save) keeps the last share rather than dividing by nothing.
-        float fights = static_cast<float>(pvp.winning.get()) + static_cast<float>(pvp.losing.get());
+        float fights = static_cast<float>(winning) + static_cast<float>(losing);
         if (fights != 0) {
-            float share = static_cast<float>(pvp.winning.get()) / fights * 100.0f;
+            float share = static_cast<float>(winning) / fights * 100.0f;
             if (share > -2147483520.0f && share < 2147483520.0f) pvp.winPercent = static_cast<std::int32_t>(share);
         }
     }
-    const Shown now{pvp.energy.get(), pvp.winning.get(), pvp.losing.get(), pvp.winPercent.get()};
+    const Shown now{pvp.energy.get(), winning, losing, pvp.winPercent.get()};
     if (shown_ != now) {
         shown_ = now;
         energyWords_ = std::to_string(now.energy);
