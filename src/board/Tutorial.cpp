@@ -42,9 +42,9 @@ void Tutorial::update() {
     engine::Object* step = due == 2 ? step2 : due == 3 ? step3
                                                        : nullptr;
     if (!step || shown(step)) return;
-    if (engine().timeScale() == 0 || engine::topPopUp(scene())) return;
-    if (board && board->carryingItem) return;
-    if (LessonAtHand(due)) Show(step);
+    if (engine().timeScale() == 0 || (board && board->carryingItem)) return;
+    // Both only look; the lesson, seldom at hand, is asked first and spares the pop-up search.
+    if (LessonAtHand(due) && !engine::topPopUp(scene())) Show(step);
 }
 
 bool Tutorial::StepWaiting() const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "campaign/DestroyOnDeath.h"
 #include "platform/character/Health.h"
@@ -21,7 +22,7 @@ void setShown(engine::Object* object, bool shown) {
 
 void WaveDisplay::update() {
     if (!spawner) return;
-    const character::LevelPlan& plan = spawner->layout().level(spawner->levelInView());
+    const character::LevelPlan& plan = spawner->planInView();
     const int waves = static_cast<int>(plan.waves.size());
     const int wave = std::clamp<int>(spawner->wave, 0, waves);
     if (wave != lastWave_) waveTime_ = 0;
@@ -50,13 +51,17 @@ void WaveDisplay::update() {
     showBoss(spawner->bossesInPlay() > 0);
 }
 
+void WaveDisplay::setWaveWord(std::string word) {
+    waveWord_ = std::move(word);
+    shownWave_ = -1;
+}
+
 // The label changes a few times a level; it is written anew only then.
 void WaveDisplay::showWaveText(int wave, int waves) {
-    if (!waveText || (wave == shownWave_ && waves == shownWaves_ && waveWord == shownWord_)) return;
+    if (!waveText || (wave == shownWave_ && waves == shownWaves_)) return;
     shownWave_ = wave;
     shownWaves_ = waves;
-    shownWord_ = waveWord;
-    waveText->text = waveWord + " " + std::to_string(wave) + "/" + std::to_string(waves);
+    waveText->text = waveWord_ + " " + std::to_string(wave) + "/" + std::to_string(waves);
 }
 
 // Only while a boss is in play is the field searched for it.

@@ -26,7 +26,6 @@ public:
     character::WaveSpawner* spawner = nullptr;
     engine::Slider* waveFill = nullptr;
     engine::Text* waveText = nullptr;       ///< "Wave 2/3"
-    std::string waveWord = "Wave";          ///< the label before the numbers, in the player's language
     engine::Object* bossMark = nullptr;     ///< at the bar's end when the level ends with a boss wave
     engine::Object* bossWarning = nullptr;  ///< shown before a boss wave and as it begins
     engine::Object* bossBar = nullptr;      ///< shown while a boss is in play
@@ -37,6 +36,9 @@ public:
     bool warning = false;
     bool bossShown = false;
 
+    /// The label's word before the numbers ("Wave"), in the player's language.
+    void setWaveWord(std::string word);
+
     void update() override;
     void reflect(engine::Reflection& r) override;
 
@@ -46,9 +48,9 @@ private:
 
     std::int32_t lastWave_ = -1;
     double waveTime_ = 0;  ///< game seconds since the wave in play began
-    int shownWave_ = -1;   ///< what the wave label says, so it is only rebuilt when that changes
+    int shownWave_ = -1;   ///< what the wave label says, so it is only rebuilt when that or the word changes
     int shownWaves_ = -1;
-    std::string shownWord_;
+    std::string waveWord_ = "Wave";
 };
 
 }  // namespace dw

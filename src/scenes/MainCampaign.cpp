@@ -94,7 +94,7 @@ character::WaveSpawner& buildSpawner(Scene& scene, LevelManager& levels, charact
 void buildWaveDisplay(Scene& scene, MainSceneParts& parts, character::WaveSpawner& spawner) {
     auto& display = scene.createObject("WaveDisplay").addComponent<WaveDisplay>();
     display.spawner = &spawner;
-    display.waveWord = label(scene, "Wave");
+    display.setWaveWord(label(scene, "Wave"));
     display.waveText = &makeText(scene, parts.hud, "WaveText", {12, 64, 130, 32}, "", 22, engine::Text::Align::Left);
     display.waveFill = &makeSlider(scene, parts.hud, "WaveFill", {128, 72, 150, 18});
     display.waveFill->fill = {90, 170, 240, 255};

@@ -31,17 +31,22 @@ void WaveSpawner::loadLayout() {
     if (auto* problem = std::get_if<content::LoadProblem>(&loaded)) {
         layoutProblem = content::describe(*problem);
         std::cerr << "dicewall: " << layoutProblem << "; the built-in wave layout is played\n";
-        layout_ = std::make_shared<const WaveLayout>(WaveLayout::builtIn());
+        setLayout(std::make_shared<const WaveLayout>(WaveLayout::builtIn()));
         return;
     }
     layoutProblem.clear();
-    layout_ = std::get<std::shared_ptr<const WaveLayout>>(loaded);
+    setLayout(std::get<std::shared_ptr<const WaveLayout>>(loaded));
+}
+
+void WaveSpawner::setLayout(std::shared_ptr<const WaveLayout> layout) {
+    layout_ = std::move(layout);
+    planInView_ = nullptr;
 }
 
 void WaveSpawner::start() { startSequence(PlayLevels()); }
 
 void WaveSpawner::useLayout(WaveLayout layout) {
-    layout_ = std::make_shared<const WaveLayout>(layout.levels.empty() ? WaveLayout::builtIn() : std::move(layout));
+    setLayout(std::make_shared<const WaveLayout>(layout.levels.empty() ? WaveLayout::builtIn() : std::move(layout)));
     stopAllSequences();
     if (hasStarted() && object().activeInHierarchy()) startSequence(PlayLevels());
 }
@@ -52,14 +57,31 @@ int WaveSpawner::currentLevelNumber() const { return std::max(levelNumber ? leve
 
 int WaveSpawner::levelInView() const { return wave > 0 ? level : currentLevelNumber(); }
 
-int WaveSpawner::countOf(Tally& tally, const std::string& templateName) const {
-    if (!pool) return 0;
-    if (tally.pool != pool || tally.templateName != templateName) tally = {pool, templateName, pool->tallyOf(templateName)};
-    return *tally.count;
+const LevelPlan& WaveSpawner::planInView() const {
+    const int number = levelInView();
+    if (!planInView_ || number != planInViewNumber_) {
+        planInView_ = &layout_->level(number);
+        planInViewNumber_ = number;
+    }
+    return *planInView_;
 }
 
+// Apart from countOf, whose every call would otherwise make room for this rare one.
+[[gnu::cold, gnu::noinline]] void WaveSpawner::findTally(Tally& tally, const std::string& templateName) const {
+    tally = {pool, templateName, pool ? pool->tallyOf(templateName) : nullptr};
+}
+
+int WaveSpawner::countOf(Tally& tally, const std::string& templateName) const {
+    if (tally.pool != pool || tally.templateName != templateName) [[unlikely]]
+        findTally(tally, templateName);
+    return tally.count ? *tally.count : 0;
+}
+
+// Enemies and bosses of one template share the pool's count, which holds them all.
 int WaveSpawner::enemiesInPlay() const {
-    return countOf(enemies_, enemyTemplate) + (bossTemplate == enemyTemplate ? 0 : countOf(bosses_, bossTemplate));
+    const int enemies = countOf(enemies_, enemyTemplate);
+    const int bosses = countOf(bosses_, bossTemplate);
+    return bosses_.count == enemies_.count ? enemies : enemies + bosses;
 }
 
 int WaveSpawner::bossesInPlay() const { return countOf(bosses_, bossTemplate); }

@@ -65,17 +65,24 @@ public:
 
     /// The level in play, or the one about to begin while its start delay runs.
     int levelInView() const;
+    /// The plan of the level in view, asked for every frame: looked up again only when the
+    /// level in view or the layout changed.
+    const LevelPlan& planInView() const;
 
 private:
     engine::Sequence PlayLevels();
     auto waitOrRestart(double seconds);
     void loadLayout();
+    /// Holds `layout`, forgetting the plan found in the one before.
+    void setLayout(std::shared_ptr<const WaveLayout> layout);
     int currentLevelNumber() const;
     void reportWaveEnd(const WavePlan& plan, bool lastOfLevel);
 
     /// Shared with every spawner of this thread that loaded the same file.
     std::shared_ptr<const WaveLayout> layout_ = std::make_shared<const WaveLayout>(WaveLayout::builtIn());
     bool restart_ = false;
+    mutable const LevelPlan* planInView_ = nullptr;  ///< of planInViewNumber_ in layout_; none: to look up
+    mutable int planInViewNumber_ = 0;
 
     /// A template's count of objects in play in the pool, asked for every frame: found once,
     /// and again only when the pool or the template changed.
@@ -85,6 +92,7 @@ private:
         std::shared_ptr<const int> count;
     };
     int countOf(Tally& tally, const std::string& templateName) const;
+    void findTally(Tally& tally, const std::string& templateName) const;
     mutable Tally enemies_, bosses_;
 };
 
