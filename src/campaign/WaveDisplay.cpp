@@ -64,11 +64,20 @@ void WaveDisplay::showWaveText(int wave, int waves) {
     waveText->text = waveWord_ + " " + std::to_string(wave) + "/" + std::to_string(waves);
 }
 
+// The scene's list stands while its tree does: no component came or went, no object was destroyed.
+const std::vector<DestroyOnDeath*>& WaveDisplay::deaths() {
+    if (deathsOf_ != scene().treeVersion()) {
+        deaths_ = scene().componentsOfType<DestroyOnDeath>();
+        deathsOf_ = scene().treeVersion();
+    }
+    return deaths_;
+}
+
 // Only while a boss is in play is the field searched for it.
 void WaveDisplay::showBoss(bool bossInPlay) {
     const character::Health* boss = nullptr;
     if (bossInPlay)
-        for (DestroyOnDeath* death : scene().componentsOfType<DestroyOnDeath>())
+        for (DestroyOnDeath* death : deaths())
             if (death->boss && death->object().activeInHierarchy() && death->health && death->health->currentHealth > 0) {
                 boss = death->health;
                 break;

@@ -5,11 +5,13 @@
 // the field. It reads the wave spawner and the boss's health and changes nothing.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Component.h"
 
 namespace dw {
 
+class DestroyOnDeath;
 namespace character {
 class WaveSpawner;
 }
@@ -45,12 +47,15 @@ public:
 private:
     void showWaveText(int wave, int waves);
     void showBoss(bool bossInPlay);
+    const std::vector<DestroyOnDeath*>& deaths();
 
     std::int32_t lastWave_ = -1;
     double waveTime_ = 0;  ///< game seconds since the wave in play began
     int shownWave_ = -1;   ///< what the wave label says, so it is only rebuilt when that or the word changes
     int shownWaves_ = -1;
     std::string waveWord_ = "Wave";
+    std::vector<DestroyOnDeath*> deaths_;  ///< the scene's, as its tree stood at deathsOf_
+    std::uint64_t deathsOf_ = 0;
 };
 
 }  // namespace dw
