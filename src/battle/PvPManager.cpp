@@ -14,9 +14,16 @@ namespace {
 // Kept apart from show: the write is rare, and inlined it would make every frame's
 // comparison save and restore the registers the copy needs.
 [[gnu::cold, gnu::noinline]] void rewrite(engine::Text& text, const std::string& value) { text.text = value; }
+// A label is a few characters: comparing them here costs less than a call to memcmp.
+bool sameWords(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
 // Compared every frame, as another hand (the console) may have written the label.
 void show(engine::Text* text, const std::string& value) {
-    if (text && text->text != value) [[unlikely]]
+    if (text && !sameWords(text->text, value)) [[unlikely]]
         rewrite(*text, value);
 }
 void setShown(engine::Object* panel, bool shown) {
