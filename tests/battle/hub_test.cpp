@@ -40,6 +40,17 @@ TEST(BattleHub, TheEnergyLabelsFollowTheEnergy) {
     }
 }
 
+// A label written over (here by the console) shows its figure again the next frame, whether
+// the words written are as long as the figure's or not.
+TEST(BattleHub, ALabelWrittenOverShowsItsFigureAgain) {
+    for (const char* words : {"7", "101", "0!", "1000"}) {
+        SCOPED_TRACE(words);
+        Harness h(Harness::withTimeServer());
+        h.run(std::string("frames 1\nset PvPManager.energyText ") + words + "\nset PvPManager.winPercentText " + words +
+              "\nframes 1\nexpect PvPManager.energyText 100\nexpect PvPManager.winPercentText 0%");
+    }
+}
+
 struct Record {
     int wins, losses;
     const char* shown;

@@ -36,6 +36,15 @@ TEST_F(WaveDisplayTest, TheWaveBarFollowsTheLevelsWaves) {
     EXPECT_FALSE(visible("WaveBossMark")) << "this level ends without a boss";
 }
 
+TEST_F(WaveDisplayTest, ANewWordForTheLabelIsShownAtOnce) {
+    playLayout(h, {LevelPlan{{WavePlan{2, 0.5, false}, WavePlan{2, 0.5, false}}}});
+    h.frames(1);
+    ASSERT_EQ(text("WaveText"), "Wave 1/2");
+    display().setWaveWord("Vague");
+    h.frames(1);
+    EXPECT_EQ(text("WaveText"), "Vague 1/2") << "the numbers did not change, the word did";
+}
+
 TEST_F(WaveDisplayTest, CountsTheWavesOfTheLevelAboutToBeginWhileItsStartDelayRuns) {
     h.run("set LevelManager.currentLevel 2");
     playLayout(h, {LevelPlan{{WavePlan{1, 0, false}}}, LevelPlan{{WavePlan{1, 0, false}, WavePlan{1, 0, false}, WavePlan{1, 0, false}}}}, 5);

@@ -160,6 +160,35 @@ TEST_F(SpawnerTest, EnemiesAreReusedFromThePool) {
     EXPECT_EQ(pool().made(kWalker), 2);
 }
 
+TEST_F(SpawnerTest, ThePlanInViewFollowsTheLevelAndTheLayout) {
+    const LevelPlan one{{WavePlan{1, 0, false}}}, two{{WavePlan{2, 0, false}, WavePlan{1, 0, true}}}, three{{WavePlan{3, 0, false}}};
+    WaveSpawner& s = spawner(layoutOf({one, two}, 1, 1));
+    EXPECT_EQ(s.planInView(), one) << "the first level, during its start delay";
+    level = 2;
+    EXPECT_EQ(s.planInView(), two) << "the level about to begin changed";
+    s.useLayout(layoutOf({three}));
+    EXPECT_EQ(s.planInView(), three) << "a new layout, the same level number";
+    level = 3;
+    EXPECT_EQ(s.planInView(), s.layout().level(3));
+}
+
+TEST_F(SpawnerTest, CountsFollowTheTemplatesAndOneTemplateForBothIsCountedOnce) {
+    WaveSpawner& s = spawner(layoutOf({LevelPlan{{WavePlan{1, 0, false}}}}, 1000));
+    s.SpawnEnemy(false);
+    s.SpawnEnemy(true);
+    EXPECT_EQ(s.enemiesInPlay(), 2);
+    EXPECT_EQ(s.bossesInPlay(), 1);
+    s.bossTemplate = kWalker;  // as the console may set it
+    EXPECT_EQ(s.enemiesInPlay(), 1) << "the walkers alone, counted once";
+    EXPECT_EQ(s.bossesInPlay(), 1);
+    s.SpawnEnemy(true);
+    EXPECT_EQ(s.enemiesInPlay(), 2);
+    EXPECT_EQ(s.bossesInPlay(), 2);
+    s.bossTemplate = kBigWalker;
+    EXPECT_EQ(s.enemiesInPlay(), 3);
+    EXPECT_EQ(s.bossesInPlay(), 1);
+}
+
 TEST_F(SpawnerTest, ABrokenLayoutFileIsReportedAndTheBuiltInLayoutPlayed) {
     content::testing::TempFolder folder;
     auto file = folder.write("waves.json", R"({"levels": [{"waves": [{"enemies": "many"}]}]})");
