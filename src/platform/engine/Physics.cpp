@@ -465,6 +465,18 @@ bool Physics::overlaps(const Collider& a, const Collider& b) {
 }
 
 void Physics::updatePairs(Collider& collider) {
+    if (!collider.body_->touching.empty()) dropEndedPairs(collider);
+    unsigned searched = meets_[static_cast<size_t>(collider.listedOn_)] & occupiedLayers_;
+    if (!collider.isTrigger) searched &= triggerLayersAmong(searched);
+    // Most moved colliders lie plainly apart from every layer they meet: a shot on its way.
+    for (unsigned layers = searched; layers; layers &= layers - 1) {
+        const int layer = std::countr_zero(layers);
+        const b2AABB box = boxOfLayer(layer);
+        if (!plainlyApart(collider.body_->bounds, box)) beginPairsOn(collider, layer, box);
+    }
+}
+
+void Physics::dropEndedPairs(Collider& collider) {
     auto& touching = collider.body_->touching;
     for (size_t i = 0; i < touching.size();) {
         Collider& other = *touching[i];
@@ -476,31 +488,28 @@ void Physics::updatePairs(Collider& collider) {
         touching[i] = touching.back();
         touching.pop_back();
     }
-    for (unsigned layers = meets_[static_cast<size_t>(collider.listedOn_)] & occupiedLayers_; layers; layers &= layers - 1) {
-        const int layer = std::countr_zero(layers);
-        if (!collider.isTrigger && !holdsTrigger(layer)) continue;
-        const b2AABB& bounds = collider.body_->bounds;
-        const b2AABB box = boxOfLayer(layer);
-        if (plainlyApart(bounds, box)) continue;  // nothing on it is near
-        constexpr float kApart = 2e-3f;           // beyond plainlyApart's margin
-        forEachNear(layer, box, bounds.lowerBound - b2Vec2(kApart, kApart), bounds.upperBound + b2Vec2(kApart, kApart), [&](Collider& other) {
-            if (&other == &collider || !(collider.isTrigger || other.isTrigger) || !overlaps(collider, other)) return;
-            if (std::find(touching.begin(), touching.end(), &other) != touching.end()) return;
-            touching.push_back(&other);
-            other.body_->touching.push_back(&collider);
-            telling_.emplace_back(&collider, &other);
-        });
-    }
 }
 
-bool Physics::holdsTrigger(int layer) {
-    const unsigned bit = 1u << layer;
-    if (!(triggersLookedAt_ & bit)) {
-        triggersLookedAt_ |= bit;
+void Physics::beginPairsOn(Collider& collider, int layer, const b2AABB& box) {
+    auto& touching = collider.body_->touching;
+    const b2AABB& bounds = collider.body_->bounds;
+    constexpr float kApart = 2e-3f;  // beyond plainlyApart's margin
+    forEachNear(layer, box, bounds.lowerBound - b2Vec2(kApart, kApart), bounds.upperBound + b2Vec2(kApart, kApart), [&](Collider& other) {
+        if (&other == &collider || !(collider.isTrigger || other.isTrigger) || !overlaps(collider, other)) return;
+        if (std::find(touching.begin(), touching.end(), &other) != touching.end()) return;
+        touching.push_back(&other);
+        other.body_->touching.push_back(&collider);
+        telling_.emplace_back(&collider, &other);
+    });
+}
+
+void Physics::lookForTriggers(unsigned layerMask) {
+    triggersLookedAt_ |= layerMask;
+    for (unsigned layers = layerMask; layers; layers &= layers - 1) {
+        const int layer = std::countr_zero(layers);
         const auto& listed = onLayer_[static_cast<size_t>(layer)];
-        if (std::any_of(listed.begin(), listed.end(), [](const Collider* c) { return c->isTrigger; })) triggerLayers_ |= bit;
+        if (std::any_of(listed.begin(), listed.end(), [](const Collider* c) { return c->isTrigger; })) triggerLayers_ |= 1u << layer;
     }
-    return (triggerLayers_ & bit) != 0;
 }
 
 void Physics::step(float /*seconds: nothing moves by itself*/) {

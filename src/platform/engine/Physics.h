@@ -206,9 +206,17 @@ private:
     void refilter(unsigned layerMask);
     /// Ends the pairs that no longer touch or react, and begins the new ones.
     void updatePairs(Collider& collider);
-    /// Whether a collider of `layer` is a trigger, looked at once a step: a pair of two that
-    /// are not starts nothing, so a moved one need not look on such a layer.
-    bool holdsTrigger(int layer);
+    /// Ends the pairs that no longer touch or react.
+    void dropEndedPairs(Collider& collider);
+    /// Begins the pairs with the colliders of `layer` (whose box is `box`) that it touches now.
+    [[gnu::noinline]] void beginPairsOn(Collider& collider, int layer, const b2AABB& box);
+    /// Those of the layers of `layerMask` where a collider is a trigger, each looked at once a
+    /// step: a pair of two that are not starts nothing, so a moved one need not look on the rest.
+    unsigned triggerLayersAmong(unsigned layerMask) {
+        if (const unsigned unknown = layerMask & ~triggersLookedAt_) lookForTriggers(unknown);
+        return triggerLayers_ & layerMask;
+    }
+    void lookForTriggers(unsigned layerMask);
     /// It touches nothing now, as a collider just made.
     void forgetPairs(Collider& collider);
     bool reacts(const Collider& a, const Collider& b) const;
@@ -228,7 +236,7 @@ private:
     /// layers it asks for only.
     std::array<std::vector<Collider*>, 32> onLayer_;
     unsigned occupiedLayers_ = 0;    ///< the layers whose lists hold a collider
-    unsigned triggersLookedAt_ = 0;  ///< the layers holdsTrigger looked at this step
+    unsigned triggersLookedAt_ = 0;  ///< the layers lookForTriggers looked at this step
     unsigned triggerLayers_ = 0;     ///< those of them holding a trigger
     struct LayerBox {
         Vec2 low, high;
