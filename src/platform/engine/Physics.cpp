@@ -50,6 +50,10 @@ constexpr float kSmall = 0.5f;
 constexpr int kMostCells = 512;
 constexpr int kGrowth = 8;  // cells added around the one that did not fit
 constexpr float kFarthest = 1e6f;
+// A shape within this much of half a cell from its object stands small wherever its object
+// stands within kSurelyNear of the origin: its box there rounds by far less than the margin.
+constexpr float kSurelySmall = kSmall - 1.0f / 64;
+constexpr int kSurelyNear = 4096;
 
 [[gnu::always_inline]] inline bool standsSmall(b2Vec2 at, const b2AABB& bounds) {
     return std::abs(at.x) < kFarthest && std::abs(at.y) < kFarthest && bounds.lowerBound.x >= at.x - kSmall &&
@@ -114,6 +118,9 @@ struct Collider::Body {
     b2AABB bounds;
     b2Vec2 low{0, 0}, high{0, 0};     ///< a box's corners in its body's frame (boxes are built square to their bodies)
     std::vector<Collider*> touching;  ///< each pair is listed on both sides
+    /// Its box lies within half a cell of its position wherever that is near the origin, at
+    /// its angle: a move within its cell keeps it there without a look at the box.
+    bool surelySmall = false;
 
     const b2Shape& shape() const { return isCircle ? static_cast<const b2Shape&>(circle) : box; }
     void place(b2Vec2 position, float turn) {
@@ -121,6 +128,7 @@ struct Collider::Body {
         if (std::bit_cast<std::uint32_t>(turn) != std::bit_cast<std::uint32_t>(angle)) {
             at.q.Set(turn);
             angle = turn;
+            judgeSmall();
         }
         at.p = position;
         if (angle != 0) {
@@ -132,6 +140,20 @@ struct Collider::Body {
         const b2Vec2 from = isCircle ? circle.m_p : low, to = isCircle ? circle.m_p : high;
         bounds.lowerBound = position + from - skin;
         bounds.upperBound = position + to + skin;
+    }
+
+    /// Sets surelySmall for the shape as it is built and turned now.
+    void judgeSmall() {
+        float reach = 0;  // how far from its position the shape's core reaches
+        if (angle == 0) {
+            const b2Vec2 from = isCircle ? circle.m_p : low, to = isCircle ? circle.m_p : high;
+            reach = std::max({-from.x, -from.y, to.x, to.y});
+        } else if (isCircle) {
+            reach = circle.m_p.Length();
+        } else {
+            for (int i = 0; i < box.m_count; ++i) reach = std::max(reach, box.m_vertices[i].Length());
+        }
+        surelySmall = reach + shape().m_radius <= kSurelySmall;
     }
 
     /// Whether a circle overlaps the shape, answered directly where the answer is clear by
@@ -255,6 +277,10 @@ int Physics::cellFor(Collider& collider) {
     if (x < grid.left || y < grid.bottom || x >= grid.left + grid.width || y >= grid.bottom + grid.height) return -1;
     collider.cellX_ = x;
     collider.cellY_ = y;
+    if (std::abs(x) < kSurelyNear && std::abs(y) < kSurelyNear) {
+        collider.stayLow_ = {static_cast<float>(x) * kCell, static_cast<float>(y) * kCell};
+        collider.stayHigh_ = {static_cast<float>(x + 1) * kCell, static_cast<float>(y + 1) * kCell};
+    }
     return (y - grid.bottom) * grid.width + (x - grid.left);
 }
 
@@ -276,6 +302,8 @@ void Physics::grow(Grid& grid, int x, int y) {
 }
 
 void Physics::place(Collider& collider) {
+    collider.stayLow_ = {1, 1};  // nowhere, unless cellFor finds it a cell near the origin
+    collider.stayHigh_ = {0, 0};
     collider.cell_ = cellFor(collider);
     Grid& grid = grids_[static_cast<size_t>(collider.listedOn_)];
     auto& held = collider.cell_ < 0 ? grid.large : grid.cells[static_cast<size_t>(collider.cell_)];
@@ -296,6 +324,8 @@ void Physics::unplace(Collider& collider) {
     held[collider.slot_].collider->slot_ = collider.slot_;
     held.pop_back();
     collider.cell_ = -2;
+    collider.stayLow_ = {1, 1};
+    collider.stayHigh_ = {0, 0};
 }
 
 void Physics::replace(Collider& collider) {
@@ -390,6 +420,7 @@ void Physics::build(Collider& collider) {
     collider.resized_ = false;
     collider.rescaled_ = false;
     body.shape().ComputeAABB(&body.bounds, body.at, 0);
+    body.judgeSmall();
     reboxed(collider.listedOn_);
     replace(collider);
     recheck(collider);
@@ -428,17 +459,23 @@ void Physics::followMoved(unsigned layerMask) {
 
 void Physics::follow(Collider& collider) {
     // Only a new size, radius or offset, or a change of scale, can change the shape.
-    const bool reshaped = collider.resized_ ? !(collider.currentGeometry() == collider.built_)
-                                            : collider.rescaled_ && !(collider.shapeScale() == collider.built_.scale);
-    collider.rescaled_ = false;
-    if (reshaped) build(collider);
+    if (collider.resized_ || collider.rescaled_) {
+        const bool reshaped = collider.resized_ ? !(collider.currentGeometry() == collider.built_) : !(collider.shapeScale() == collider.built_.scale);
+        collider.rescaled_ = false;
+        if (reshaped) build(collider);
+    }
     Collider::Body& body = *collider.body_;
-    Vec3 p = collider.object().position();
-    float angle = radians(collider.object().rotation());
+    const Object::WorldFrame& world = collider.object().world();
+    const Vec3 p = world.position;
+    const float angle = radians(world.rotation);
     if (body.at.p.x == p.x && body.at.p.y == p.y && body.angle == angle) return;
     body.place(b2Vec2(p.x, p.y), angle);
     reboxed(collider.listedOn_);
-    replace(collider);
+    // Most moves stay in the cell, the shape plainly small: nothing but its entry changes.
+    if (body.surelySmall && collider.stayLow_.x <= p.x && p.x < collider.stayHigh_.x && collider.stayLow_.y <= p.y && p.y < collider.stayHigh_.y)
+        grids_[static_cast<size_t>(collider.listedOn_)].cells[static_cast<size_t>(collider.cell_)][collider.slot_] = placedOf(collider);
+    else
+        replace(collider);
     recheck(collider);
 }
 

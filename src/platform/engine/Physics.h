@@ -87,6 +87,9 @@ private:
     int cell_ = -2;                  ///< its cell in its layer's grid; -1: the layer's list of large ones; -2: none
     std::size_t slot_ = 0;           ///< its place in that cell
     int cellX_ = 0, cellY_ = 0;      ///< that cell's numbers across and up, while it is in one
+    /// Where its object may stand and keep it in that cell, while its shape is plainly small:
+    /// from `stayLow_` on, short of `stayHigh_` (none while it is in no cell).
+    Vec2 stayLow_{1, 1}, stayHigh_{0, 0};
 };
 
 /// A search for the nearest of the colliders that overlap a circle, by the distance from the
