@@ -441,23 +441,8 @@ void Physics::remove(Collider& collider) {
     if (std::exchange(collider.moved_, false)) std::erase(moved_, &collider);
 }
 
-void Physics::followMoved(unsigned layerMask) {
-    if (!(movedLayers_ & layerMask)) return;
-    size_t kept = 0;
-    movedLayers_ = 0;
-    for (Collider* c : moved_) {
-        if (!((layerMask >> c->listedOn_) & 1u)) {
-            moved_[kept++] = c;
-            movedLayers_ |= 1u << c->listedOn_;
-            continue;
-        }
-        c->moved_ = false;
-        follow(*c);
-    }
-    moved_.resize(kept);
-}
-
-void Physics::follow(Collider& collider) {
+// Inlined in its one caller's loop: most steps follow many colliders, each in a few steps.
+[[gnu::always_inline]] inline void Physics::follow(Collider& collider) {
     // Only a new size, radius or offset, or a change of scale, can change the shape.
     if (collider.resized_ || collider.rescaled_) {
         const bool reshaped = collider.resized_ ? !(collider.currentGeometry() == collider.built_) : !(collider.shapeScale() == collider.built_.scale);
@@ -477,6 +462,22 @@ void Physics::follow(Collider& collider) {
     else
         replace(collider);
     recheck(collider);
+}
+
+void Physics::followMoved(unsigned layerMask) {
+    if (!(movedLayers_ & layerMask)) return;
+    size_t kept = 0;
+    movedLayers_ = 0;
+    for (Collider* c : moved_) {
+        if (!((layerMask >> c->listedOn_) & 1u)) {
+            moved_[kept++] = c;
+            movedLayers_ |= 1u << c->listedOn_;
+            continue;
+        }
+        c->moved_ = false;
+        follow(*c);
+    }
+    moved_.resize(kept);
 }
 
 inline b2AABB Physics::boxOfLayer(int layer) {
