@@ -502,18 +502,6 @@ bool Physics::overlaps(const Collider& a, const Collider& b) {
     return b2TestOverlap(&first.shape(), 0, &second.shape(), 0, first.at, second.at);
 }
 
-void Physics::updatePairs(Collider& collider) {
-    if (!collider.body_->touching.empty()) dropEndedPairs(collider);
-    unsigned searched = meets_[static_cast<size_t>(collider.listedOn_)] & occupiedLayers_;
-    if (!collider.isTrigger) searched &= triggerLayersAmong(searched);
-    // Most moved colliders lie plainly apart from every layer they meet: a shot on its way.
-    for (unsigned layers = searched; layers; layers &= layers - 1) {
-        const int layer = std::countr_zero(layers);
-        const b2AABB box = boxOfLayer(layer);
-        if (!plainlyApart(collider.body_->bounds, box)) beginPairsOn(collider, layer, box);
-    }
-}
-
 void Physics::dropEndedPairs(Collider& collider) {
     auto& touching = collider.body_->touching;
     for (size_t i = 0; i < touching.size();) {
@@ -547,6 +535,19 @@ void Physics::lookForTriggers(unsigned layerMask) {
         const int layer = std::countr_zero(layers);
         const auto& listed = onLayer_[static_cast<size_t>(layer)];
         if (std::any_of(listed.begin(), listed.end(), [](const Collider* c) { return c->isTrigger; })) triggerLayers_ |= 1u << layer;
+    }
+}
+
+// Inlined in the step's loop over the moved colliders, its rare parts apart.
+[[gnu::always_inline]] inline void Physics::updatePairs(Collider& collider) {
+    if (!collider.body_->touching.empty()) dropEndedPairs(collider);
+    unsigned searched = meets_[static_cast<size_t>(collider.listedOn_)] & occupiedLayers_;
+    if (!collider.isTrigger) searched &= triggerLayersAmong(searched);
+    // Most moved colliders lie plainly apart from every layer they meet: a shot on its way.
+    for (unsigned layers = searched; layers; layers &= layers - 1) {
+        const int layer = std::countr_zero(layers);
+        const b2AABB box = boxOfLayer(layer);
+        if (!plainlyApart(collider.body_->bounds, box)) beginPairsOn(collider, layer, box);
     }
 }
 
