@@ -273,8 +273,11 @@ int Physics::cellFor(Collider& collider) {
     if (!standsSmall(body.at.p, body.bounds)) return -1;
     Grid& grid = grids_[static_cast<size_t>(collider.listedOn_)];
     const int x = cellNumber(body.at.p.x), y = cellNumber(body.at.p.y);
-    if (x < grid.left || y < grid.bottom || x >= grid.left + grid.width || y >= grid.bottom + grid.height) grow(grid, x, y);
-    if (x < grid.left || y < grid.bottom || x >= grid.left + grid.width || y >= grid.bottom + grid.height) return -1;
+    auto outside = [&] { return x < grid.left || y < grid.bottom || x >= grid.left + grid.width || y >= grid.bottom + grid.height; };
+    if (outside()) {
+        grow(grid, x, y);
+        if (outside()) return -1;
+    }
     collider.cellX_ = x;
     collider.cellY_ = y;
     if (std::abs(x) < kSurelyNear && std::abs(y) < kSurelyNear) {
