@@ -118,9 +118,9 @@ struct Collider::Body {
     b2AABB bounds;
     b2Vec2 low{0, 0}, high{0, 0};     ///< a box's corners in its body's frame (boxes are built square to their bodies)
     std::vector<Collider*> touching;  ///< each pair is listed on both sides
-    /// Its box lies within half a cell of its position wherever that is near the origin, at
-    /// its angle: a move within its cell keeps it there without a look at the box.
-    bool surelySmall = false;
+    /// Its box lies within half a cell of its position, not turned, wherever that is near the
+    /// origin: a move within its cell keeps it there without a look at the box.
+    bool smallUnturned = false;
 
     const b2Shape& shape() const { return isCircle ? static_cast<const b2Shape&>(circle) : box; }
     void place(b2Vec2 position, float turn) {
@@ -128,7 +128,6 @@ struct Collider::Body {
         if (std::bit_cast<std::uint32_t>(turn) != std::bit_cast<std::uint32_t>(angle)) {
             at.q.Set(turn);
             angle = turn;
-            judgeSmall();
         }
         at.p = position;
         if (angle != 0) {
@@ -142,18 +141,11 @@ struct Collider::Body {
         bounds.upperBound = position + to + skin;
     }
 
-    /// Sets surelySmall for the shape as it is built and turned now.
+    /// Sets smallUnturned for the shape as it is built (never for one not a number).
     void judgeSmall() {
-        float reach = 0;  // how far from its position the shape's core reaches
-        if (angle == 0) {
-            const b2Vec2 from = isCircle ? circle.m_p : low, to = isCircle ? circle.m_p : high;
-            reach = std::max({-from.x, -from.y, to.x, to.y});
-        } else if (isCircle) {
-            reach = circle.m_p.Length();
-        } else {
-            for (int i = 0; i < box.m_count; ++i) reach = std::max(reach, box.m_vertices[i].Length());
-        }
-        surelySmall = reach + shape().m_radius <= kSurelySmall;
+        const float within = kSurelySmall - shape().m_radius;  // how far from its position the shape's core may reach
+        const b2Vec2 from = isCircle ? circle.m_p : low, to = isCircle ? circle.m_p : high;
+        smallUnturned = -from.x <= within && -from.y <= within && to.x <= within && to.y <= within;
     }
 
     /// Whether a circle overlaps the shape, answered directly where the answer is clear by
@@ -459,8 +451,8 @@ void Physics::remove(Collider& collider) {
     if (body.at.p.x == p.x && body.at.p.y == p.y && body.angle == angle) return;
     body.place(b2Vec2(p.x, p.y), angle);
     reboxed(collider.listedOn_);
-    // Most moves stay in the cell, the shape plainly small: nothing but its entry changes.
-    if (body.surelySmall && collider.stayLow_.x <= p.x && p.x < collider.stayHigh_.x && collider.stayLow_.y <= p.y && p.y < collider.stayHigh_.y)
+    // Most moves stay in the cell, the shape plainly small and not turned: only its entry changes.
+    if (body.angle == 0 && body.smallUnturned && collider.stayLow_.x <= p.x && p.x < collider.stayHigh_.x && collider.stayLow_.y <= p.y && p.y < collider.stayHigh_.y)
         grids_[static_cast<size_t>(collider.listedOn_)].cells[static_cast<size_t>(collider.cell_)][collider.slot_] = placedOf(collider);
     else
         replace(collider);
