@@ -50,6 +50,10 @@ constexpr float kSmall = 0.5f;
 constexpr int kMostCells = 512;
 constexpr int kGrowth = 8;  // cells added around the one that did not fit
 constexpr float kFarthest = 1e6f;
+// A shape within this much of half a cell from its object stands small wherever its object
+// stands within kSurelyNear of the origin: its box there rounds by far less than the margin.
+constexpr float kSurelySmall = kSmall - 1.0f / 64;
+constexpr int kSurelyNear = 4096;
 
 [[gnu::always_inline]] inline bool standsSmall(b2Vec2 at, const b2AABB& bounds) {
     return std::abs(at.x) < kFarthest && std::abs(at.y) < kFarthest && bounds.lowerBound.x >= at.x - kSmall &&
@@ -114,6 +118,9 @@ struct Collider::Body {
     b2AABB bounds;
     b2Vec2 low{0, 0}, high{0, 0};     ///< a box's corners in its body's frame (boxes are built square to their bodies)
     std::vector<Collider*> touching;  ///< each pair is listed on both sides
+    /// Its box lies within half a cell of its position, not turned, wherever that is near the
+    /// origin: a move within its cell keeps it there without a look at the box.
+    bool smallUnturned = false;
 
     const b2Shape& shape() const { return isCircle ? static_cast<const b2Shape&>(circle) : box; }
     void place(b2Vec2 position, float turn) {
@@ -132,6 +139,13 @@ struct Collider::Body {
         const b2Vec2 from = isCircle ? circle.m_p : low, to = isCircle ? circle.m_p : high;
         bounds.lowerBound = position + from - skin;
         bounds.upperBound = position + to + skin;
+    }
+
+    /// Sets smallUnturned for the shape as it is built (never for one not a number).
+    void judgeSmall() {
+        const float within = kSurelySmall - shape().m_radius;  // how far from its position the shape's core may reach
+        const b2Vec2 from = isCircle ? circle.m_p : low, to = isCircle ? circle.m_p : high;
+        smallUnturned = -from.x <= within && -from.y <= within && to.x <= within && to.y <= within;
     }
 
     /// Whether a circle overlaps the shape, answered directly where the answer is clear by
@@ -251,10 +265,17 @@ int Physics::cellFor(Collider& collider) {
     if (!standsSmall(body.at.p, body.bounds)) return -1;
     Grid& grid = grids_[static_cast<size_t>(collider.listedOn_)];
     const int x = cellNumber(body.at.p.x), y = cellNumber(body.at.p.y);
-    if (x < grid.left || y < grid.bottom || x >= grid.left + grid.width || y >= grid.bottom + grid.height) grow(grid, x, y);
-    if (x < grid.left || y < grid.bottom || x >= grid.left + grid.width || y >= grid.bottom + grid.height) return -1;
+    auto outside = [&] { return x < grid.left || y < grid.bottom || x >= grid.left + grid.width || y >= grid.bottom + grid.height; };
+    if (outside()) {
+        grow(grid, x, y);
+        if (outside()) return -1;
+    }
     collider.cellX_ = x;
     collider.cellY_ = y;
+    if (std::abs(x) < kSurelyNear && std::abs(y) < kSurelyNear) {
+        collider.stayLow_ = {static_cast<float>(x) * kCell, static_cast<float>(y) * kCell};
+        collider.stayHigh_ = {static_cast<float>(x + 1) * kCell, static_cast<float>(y + 1) * kCell};
+    }
     return (y - grid.bottom) * grid.width + (x - grid.left);
 }
 
@@ -276,6 +297,8 @@ void Physics::grow(Grid& grid, int x, int y) {
 }
 
 void Physics::place(Collider& collider) {
+    collider.stayLow_ = {1, 1};  // nowhere, unless cellFor finds it a cell near the origin
+    collider.stayHigh_ = {0, 0};
     collider.cell_ = cellFor(collider);
     Grid& grid = grids_[static_cast<size_t>(collider.listedOn_)];
     auto& held = collider.cell_ < 0 ? grid.large : grid.cells[static_cast<size_t>(collider.cell_)];
@@ -296,6 +319,8 @@ void Physics::unplace(Collider& collider) {
     held[collider.slot_].collider->slot_ = collider.slot_;
     held.pop_back();
     collider.cell_ = -2;
+    collider.stayLow_ = {1, 1};
+    collider.stayHigh_ = {0, 0};
 }
 
 void Physics::replace(Collider& collider) {
@@ -390,6 +415,7 @@ void Physics::build(Collider& collider) {
     collider.resized_ = false;
     collider.rescaled_ = false;
     body.shape().ComputeAABB(&body.bounds, body.at, 0);
+    body.judgeSmall();
     reboxed(collider.listedOn_);
     replace(collider);
     recheck(collider);
@@ -410,6 +436,29 @@ void Physics::remove(Collider& collider) {
     if (std::exchange(collider.moved_, false)) std::erase(moved_, &collider);
 }
 
+// Inlined in its one caller's loop: most steps follow many colliders, each in a few steps.
+[[gnu::always_inline]] inline void Physics::follow(Collider& collider) {
+    // Only a new size, radius or offset, or a change of scale, can change the shape.
+    if (collider.resized_ || collider.rescaled_) {
+        const bool reshaped = collider.resized_ ? !(collider.currentGeometry() == collider.built_) : !(collider.shapeScale() == collider.built_.scale);
+        collider.rescaled_ = false;
+        if (reshaped) build(collider);
+    }
+    Collider::Body& body = *collider.body_;
+    const Object::WorldFrame& world = collider.object().world();
+    const Vec3 p = world.position;
+    const float angle = radians(world.rotation);
+    if (body.at.p.x == p.x && body.at.p.y == p.y && body.angle == angle) return;
+    body.place(b2Vec2(p.x, p.y), angle);
+    reboxed(collider.listedOn_);
+    // Most moves stay in the cell, the shape plainly small and not turned: only its entry changes.
+    if (body.angle == 0 && body.smallUnturned && collider.stayLow_.x <= p.x && p.x < collider.stayHigh_.x && collider.stayLow_.y <= p.y && p.y < collider.stayHigh_.y)
+        grids_[static_cast<size_t>(collider.listedOn_)].cells[static_cast<size_t>(collider.cell_)][collider.slot_] = placedOf(collider);
+    else
+        replace(collider);
+    recheck(collider);
+}
+
 void Physics::followMoved(unsigned layerMask) {
     if (!(movedLayers_ & layerMask)) return;
     size_t kept = 0;
@@ -424,22 +473,6 @@ void Physics::followMoved(unsigned layerMask) {
         follow(*c);
     }
     moved_.resize(kept);
-}
-
-void Physics::follow(Collider& collider) {
-    // Only a new size, radius or offset, or a change of scale, can change the shape.
-    const bool reshaped = collider.resized_ ? !(collider.currentGeometry() == collider.built_)
-                                            : collider.rescaled_ && !(collider.shapeScale() == collider.built_.scale);
-    collider.rescaled_ = false;
-    if (reshaped) build(collider);
-    Collider::Body& body = *collider.body_;
-    Vec3 p = collider.object().position();
-    float angle = radians(collider.object().rotation());
-    if (body.at.p.x == p.x && body.at.p.y == p.y && body.angle == angle) return;
-    body.place(b2Vec2(p.x, p.y), angle);
-    reboxed(collider.listedOn_);
-    replace(collider);
-    recheck(collider);
 }
 
 inline b2AABB Physics::boxOfLayer(int layer) {
@@ -464,7 +497,7 @@ bool Physics::overlaps(const Collider& a, const Collider& b) {
     return b2TestOverlap(&first.shape(), 0, &second.shape(), 0, first.at, second.at);
 }
 
-void Physics::updatePairs(Collider& collider) {
+void Physics::dropEndedPairs(Collider& collider) {
     auto& touching = collider.body_->touching;
     for (size_t i = 0; i < touching.size();) {
         Collider& other = *touching[i];
@@ -476,31 +509,41 @@ void Physics::updatePairs(Collider& collider) {
         touching[i] = touching.back();
         touching.pop_back();
     }
-    for (unsigned layers = meets_[static_cast<size_t>(collider.listedOn_)] & occupiedLayers_; layers; layers &= layers - 1) {
+}
+
+void Physics::beginPairsOn(Collider& collider, int layer, const b2AABB& box) {
+    auto& touching = collider.body_->touching;
+    const b2AABB& bounds = collider.body_->bounds;
+    constexpr float kApart = 2e-3f;  // beyond plainlyApart's margin
+    forEachNear(layer, box, bounds.lowerBound - b2Vec2(kApart, kApart), bounds.upperBound + b2Vec2(kApart, kApart), [&](Collider& other) {
+        if (&other == &collider || !(collider.isTrigger || other.isTrigger) || !overlaps(collider, other)) return;
+        if (std::find(touching.begin(), touching.end(), &other) != touching.end()) return;
+        touching.push_back(&other);
+        other.body_->touching.push_back(&collider);
+        telling_.emplace_back(&collider, &other);
+    });
+}
+
+void Physics::lookForTriggers(unsigned layerMask) {
+    triggersLookedAt_ |= layerMask;
+    for (unsigned layers = layerMask; layers; layers &= layers - 1) {
         const int layer = std::countr_zero(layers);
-        if (!collider.isTrigger && !holdsTrigger(layer)) continue;
-        const b2AABB& bounds = collider.body_->bounds;
-        const b2AABB box = boxOfLayer(layer);
-        if (plainlyApart(bounds, box)) continue;  // nothing on it is near
-        constexpr float kApart = 2e-3f;           // beyond plainlyApart's margin
-        forEachNear(layer, box, bounds.lowerBound - b2Vec2(kApart, kApart), bounds.upperBound + b2Vec2(kApart, kApart), [&](Collider& other) {
-            if (&other == &collider || !(collider.isTrigger || other.isTrigger) || !overlaps(collider, other)) return;
-            if (std::find(touching.begin(), touching.end(), &other) != touching.end()) return;
-            touching.push_back(&other);
-            other.body_->touching.push_back(&collider);
-            telling_.emplace_back(&collider, &other);
-        });
+        const auto& listed = onLayer_[static_cast<size_t>(layer)];
+        if (std::any_of(listed.begin(), listed.end(), [](const Collider* c) { return c->isTrigger; })) triggerLayers_ |= 1u << layer;
     }
 }
 
-bool Physics::holdsTrigger(int layer) {
-    const unsigned bit = 1u << layer;
-    if (!(triggersLookedAt_ & bit)) {
-        triggersLookedAt_ |= bit;
-        const auto& listed = onLayer_[static_cast<size_t>(layer)];
-        if (std::any_of(listed.begin(), listed.end(), [](const Collider* c) { return c->isTrigger; })) triggerLayers_ |= bit;
+// Inlined in the step's loop over the moved colliders, its rare parts apart.
+[[gnu::always_inline]] inline void Physics::updatePairs(Collider& collider) {
+    if (!collider.body_->touching.empty()) dropEndedPairs(collider);
+    unsigned searched = meets_[static_cast<size_t>(collider.listedOn_)] & occupiedLayers_;
+    if (!collider.isTrigger) searched &= triggerLayersAmong(searched);
+    // Most moved colliders lie plainly apart from every layer they meet: a shot on its way.
+    for (unsigned layers = searched; layers; layers &= layers - 1) {
+        const int layer = std::countr_zero(layers);
+        const b2AABB box = boxOfLayer(layer);
+        if (!plainlyApart(collider.body_->bounds, box)) beginPairsOn(collider, layer, box);
     }
-    return (triggerLayers_ & bit) != 0;
 }
 
 void Physics::step(float /*seconds: nothing moves by itself*/) {

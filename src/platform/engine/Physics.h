@@ -87,6 +87,9 @@ private:
     int cell_ = -2;                  ///< its cell in its layer's grid; -1: the layer's list of large ones; -2: none
     std::size_t slot_ = 0;           ///< its place in that cell
     int cellX_ = 0, cellY_ = 0;      ///< that cell's numbers across and up, while it is in one
+    /// Where its object may stand and keep it in that cell, while its shape is plainly small:
+    /// from `stayLow_` on, short of `stayHigh_` (none while it is in no cell).
+    Vec2 stayLow_{1, 1}, stayHigh_{0, 0};
 };
 
 /// A search for the nearest of the colliders that overlap a circle, by the distance from the
@@ -206,9 +209,17 @@ private:
     void refilter(unsigned layerMask);
     /// Ends the pairs that no longer touch or react, and begins the new ones.
     void updatePairs(Collider& collider);
-    /// Whether a collider of `layer` is a trigger, looked at once a step: a pair of two that
-    /// are not starts nothing, so a moved one need not look on such a layer.
-    bool holdsTrigger(int layer);
+    /// Ends the pairs that no longer touch or react.
+    void dropEndedPairs(Collider& collider);
+    /// Begins the pairs with the colliders of `layer` (whose box is `box`) that it touches now.
+    [[gnu::noinline]] void beginPairsOn(Collider& collider, int layer, const b2AABB& box);
+    /// Those of the layers of `layerMask` where a collider is a trigger, each looked at once a
+    /// step: a pair of two that are not starts nothing, so a moved one need not look on the rest.
+    unsigned triggerLayersAmong(unsigned layerMask) {
+        if (const unsigned unknown = layerMask & ~triggersLookedAt_) lookForTriggers(unknown);
+        return triggerLayers_ & layerMask;
+    }
+    void lookForTriggers(unsigned layerMask);
     /// It touches nothing now, as a collider just made.
     void forgetPairs(Collider& collider);
     bool reacts(const Collider& a, const Collider& b) const;
@@ -228,7 +239,7 @@ private:
     /// layers it asks for only.
     std::array<std::vector<Collider*>, 32> onLayer_;
     unsigned occupiedLayers_ = 0;    ///< the layers whose lists hold a collider
-    unsigned triggersLookedAt_ = 0;  ///< the layers holdsTrigger looked at this step
+    unsigned triggersLookedAt_ = 0;  ///< the layers lookForTriggers looked at this step
     unsigned triggerLayers_ = 0;     ///< those of them holding a trigger
     struct LayerBox {
         Vec2 low, high;

@@ -564,5 +564,52 @@ TEST_F(PhysicsTest, AColliderTakesEveryChangeOfScaleHoweverItsObjectMovesWithIt)
     }
 }
 
+// A small collider moving inside its cell keeps its place in the cell: one whose shape has
+// grown past half a cell there, or turned to reach past it, must still be found far from it.
+TEST_F(PhysicsTest, AColliderThatGrowsInItsCellIsFoundWhereverItsShapeReaches) {
+    struct Case {
+        const char* what;
+        void (*grow)(Collider& small);
+        float reached;  // x of a point its shape covers, from an object at x = 0.97, beyond its cell
+    };
+    const Case cases[] = {
+        {"made longer", [](Collider& c) { c.setSize({5, 0.9f}); }, 3.0f},
+        {"set off", [](Collider& c) { c.setOffset({2, 0}); }, 3.0f},
+        {"scaled", [](Collider& c) { c.object().transform().localScale = {6, 1, 1}; }, 3.0f},
+        {"turned", [](Collider& c) { c.object().transform().localRotation = 45; }, 1.58f},  // a corner now
+    };
+    constexpr int kLayer = 6;
+    std::vector<Collider*> grown;
+    auto rowOf = [](size_t i) { return 20.0f * static_cast<float>(i) + 0.5f; };  // far apart
+    open([&](Scene& s) {
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            Object& o = s.createObject("Small");
+            o.setLayer(kLayer);
+            o.setPosition({0.95f, rowOf(i), 0});  // near its cell's right edge
+            grown.push_back(&Collider::box(o, {0.9f, 0.9f}));
+        }
+        for (int i = 0; i < 40; ++i) {  // enough on the layer that a question walks its cells
+            Object& o = s.createObject("Far");
+            o.setLayer(kLayer);
+            o.setPosition({-30.0f - static_cast<float>(i), 0, 0});
+            Collider::box(o, {0.4f, 0.4f});
+        }
+    });
+    frames(1, Engine::kFixedStep);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        cases[i].grow(*grown[i]);
+        grown[i]->object().setPosition({0.96f, rowOf(i), 0});  // still in its cell
+    }
+    frames(1, Engine::kFixedStep);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        grown[i]->object().setPosition({0.97f, rowOf(i), 0});  // and again, the shape as it was
+        const Vec2 reached{cases[i].reached, rowOf(i)};
+        EXPECT_EQ(scene().physics().overlapCircle(reached, 0.02f, 1u << kLayer), std::vector<Collider*>{grown[i]}) << cases[i].what;
+        NearestFind nearest(reached);
+        scene().physics().searchCircle(reached, 0.02f, 1u << kLayer, nearest);
+        EXPECT_EQ(nearest.found, grown[i]) << cases[i].what;
+    }
+}
+
 }  // namespace
 }  // namespace dw::engine::test
