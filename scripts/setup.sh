@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libsqlite3-dev libsodium-dev libbox2d-dev nlohmann-json3-dev libfmt-dev libcli11-dev
+  libsqlite3-dev libsodium-dev libbox2d-dev nlohmann-json3-dev libsimdjson-dev libfmt-dev libcli11-dev
   libcurl4-openssl-dev libmicrohttpd-dev libnotify-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -2,6 +2,8 @@
 
 #include "platform/files/InputFile.h"
 
+#include <simdjson.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -108,7 +110,65 @@ private:
 };
 }  // namespace
 
+namespace {
+// The quick parser's tree as the library's own builder makes it: a whole number with a minus
+// sign is signed, one without unsigned; of a name given twice the last value stays. False
+// for a tree nested too deep, which the full parser then refuses with its own words.
+bool copyInto(json& into, simdjson::dom::element from, int depth) {
+    using Kind = simdjson::dom::element_type;
+    switch (from.type()) {
+        case Kind::ARRAY: {
+            if (depth >= files::kMaxJsonNesting) return false;
+            into = json::array();
+            simdjson::dom::array items;
+            if (from.get(items) != simdjson::SUCCESS) return false;
+            into.get_ref<json::array_t&>().reserve(items.size());
+            for (simdjson::dom::element item : items)
+                if (!copyInto(into.emplace_back(), item, depth + 1)) return false;
+            return true;
+        }
+        case Kind::OBJECT: {
+            if (depth >= files::kMaxJsonNesting) return false;
+            into = json::object();
+            simdjson::dom::object members;
+            if (from.get(members) != simdjson::SUCCESS) return false;
+            for (simdjson::dom::key_value_pair member : members)
+                if (!copyInto(into[std::string(member.key)], member.value, depth + 1)) return false;
+            return true;
+        }
+        case Kind::INT64: {
+            const std::int64_t value = from.get_int64().value_unsafe();
+            if (value < 0) into = value;
+            else into = static_cast<std::uint64_t>(value);
+            return true;
+        }
+        case Kind::UINT64: into = from.get_uint64().value_unsafe(); return true;
+        case Kind::DOUBLE: into = from.get_double().value_unsafe(); return true;
+        case Kind::STRING: into = std::string(from.get_string().value_unsafe()); return true;
+        case Kind::BOOL: into = from.get_bool().value_unsafe(); return true;
+        case Kind::NULL_VALUE: into = nullptr; return true;
+    }
+    return false;
+}
+
+// Most of a start is reading the tables: a well-formed file is read by the quick parser.
+// Whatever it refuses (a fault, a byte-order mark, a number past 64 bits) goes to the full
+// parser, whose reading and words for a fault stay the game's.
+std::optional<JsonDocument> quickParse(std::string_view text) {
+    thread_local simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    if (parser.parse(text.data(), text.size()).get(root) != simdjson::SUCCESS) return std::nullopt;
+    JsonDocument document;
+    if (!copyInto(document.root, root, 0)) return std::nullopt;
+    simdjson::dom::object members;
+    if (root.get(members) == simdjson::SUCCESS)
+        for (simdjson::dom::key_value_pair member : members) document.topLevelKeys.emplace_back(member.key);
+    return document;
+}
+}  // namespace
+
 std::variant<JsonDocument, LoadProblem> parseJson(std::string_view text, const fs::path& source) {
+    if (auto quick = quickParse(text)) return std::move(*quick);
     JsonDocument document;
     try {
         WatchedTreeBuilder builder(document);
