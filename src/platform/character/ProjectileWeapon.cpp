@@ -67,18 +67,29 @@ namespace {
 }
 }  // namespace
 
+// Asked nearly every step, and mostly answered by the boxes of the target layers alone: that
+// answer stays here, the closer look apart.
 engine::Object* ProjectileWeapon::currentTarget() {
     if (!physics_) physics_ = &scene().physics();  // the scene's for good: asked nearly every step
     const unsigned targets = 1u << (targetLayer & 31);
     if (!physics_->hasColliders(targets)) return nullptr;  // between waves: nothing to look for
-    physics_->overlapCircle(muzzle(), range, targets, inRange_);
+    const engine::Vec2 at = muzzle();
+    if (physics_->plainlyClearOf(at, range, targets)) {
+        inRange_.clear();
+        return nullptr;
+    }
+    return nearestAround(at, targets);
+}
+
+engine::Object* ProjectileWeapon::nearestAround(engine::Vec2 at, unsigned targets) {
+    physics_->overlapCircle(at, range, targets, inRange_);
     return inRange_.empty() ? nullptr : nearestToWall(inRange_, wallY);
 }
 
 void ProjectileWeapon::fixedUpdate() {
     // Only a weapon cooling down counts the step; a ready one carries no time into its
     // next shot, so the shot after it still waits the full interval.
-    if (cooldown_ > 0) cooldown_ -= engine().fixedDeltaTime();
+    if (cooldown_ > 0) cooldown_ -= engine::Engine::kFixedStep;
     if (cooldown_ > 1e-9) return;
     engine::Object* target = currentTarget();
     if (!target) {
