@@ -127,5 +127,22 @@ TEST_F(ProjectileTest, ThePoolCountsItsObjectsInPlayAndTakesTheFirstFreeOneAgain
     EXPECT_EQ(shots.made(kShot), 4);
 }
 
+// Among many objects the free ones are taken again in the order they were made, wherever
+// they stand in the pool, before a new one is made.
+TEST_F(ProjectileTest, AFullPoolTakesItsFreeObjectsInTheOrderTheyWereMade) {
+    ObjectPool& shots = pool();
+    std::vector<engine::Object*> taken;
+    for (int i = 0; i < 130; ++i) {
+        taken.push_back(shots.take(kShot, {0, 0, 0}));
+        taken.back()->getComponent<Projectile>()->Launch({0, 1}, 0, 100);  // it stays in play
+    }
+    const std::vector<int> freed{129, 64, 3, 70, 63};
+    for (int place : freed) taken[static_cast<size_t>(place)]->setActive(false);
+    for (int place : {3, 63, 64, 70, 129}) EXPECT_EQ(shots.take(kShot, {0, 0, 0}), taken[static_cast<size_t>(place)]) << place;
+    EXPECT_EQ(shots.made(kShot), 130);
+    shots.take(kShot, {0, 0, 0});
+    EXPECT_EQ(shots.made(kShot), 131) << "none free: a new one";
+}
+
 }  // namespace
 }  // namespace dw::character::test
