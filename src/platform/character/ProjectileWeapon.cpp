@@ -78,18 +78,17 @@ namespace {
 }  // namespace
 
 // Asked nearly every step, and mostly answered by the boxes of the target layers alone: that
-// answer stays here, the closer look apart.
-engine::Object* ProjectileWeapon::currentTarget() {
+// answer stays in the step, the closer look apart.
+[[gnu::always_inline]] inline engine::Object* ProjectileWeapon::targetNow() {
     if (!physics_) physics_ = &scene().physics();  // the scene's for good: asked nearly every step
     const unsigned targets = 1u << (targetLayer & 31);
     if (!physics_->hasColliders(targets)) return nullptr;  // between waves: nothing to look for
     const engine::Vec2 at = muzzle();
-    if (physics_->plainlyClearOf(at, range, targets)) {
-        inRange_.clear();
-        return nullptr;
-    }
+    if (physics_->plainlyClearOf(at, range, targets)) return nullptr;
     return nearestAround(at, targets);
 }
+
+engine::Object* ProjectileWeapon::currentTarget() { return targetNow(); }
 
 engine::Object* ProjectileWeapon::nearestAround(engine::Vec2 at, unsigned targets) {
     physics_->overlapCircle(at, range, targets, inRange_);
@@ -101,7 +100,7 @@ void ProjectileWeapon::fixedUpdate() {
     // next shot, so the shot after it still waits the full interval.
     if (cooldown_ > 0) cooldown_ -= engine::Engine::kFixedStep;
     if (cooldown_ > 1e-9) return;
-    engine::Object* target = currentTarget();
+    engine::Object* target = targetNow();
     if (!target) {
         cooldown_ = 0;  // ready the moment a target comes into range
         return;
