@@ -19,6 +19,18 @@ float unscaled(float length, float scale) {
     if (scale == 1) return length;
     return scale != 0 ? length / scale : 0;
 }
+/// Where world point `world` lies under a parent at `origin` of scale `scale`, turned back by
+/// the angle of cosine `cos` and sine `sin`.
+Vec3 localOf(Vec3 world, Vec3 origin, Vec3 scale, float cos, float sin) {
+    Vec2 d{world.x - origin.x, world.y - origin.y};
+    Vec2 unturned{d.x * cos - d.y * sin, d.x * sin + d.y * cos};
+    return {unscaled(unturned.x, scale.x), unscaled(unturned.y, scale.y), unscaled(world.z - origin.z, scale.z)};
+}
+
+// Apart from the move under a parent that is not turned, which is nearly every move.
+[[gnu::noinline]] Vec3 localUnderTurned(Vec3 world, Vec3 origin, Vec3 scale, float angle) {
+    return localOf(world, origin, scale, std::cos(angle), std::sin(angle));
+}
 }  // namespace
 
 Object::Object(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
@@ -178,13 +190,9 @@ void Object::setPosition(Vec3 world) {
         return;
     }
     const WorldFrame& up = parent_->world();
-    const Vec3 origin = up.position, s = up.scale;
-    float angle = -up.rotation * std::numbers::pi_v<float> / 180.0f;
+    const float angle = -up.rotation * std::numbers::pi_v<float> / 180.0f;
     // Under a parent that is not turned the sine and cosine are known (the sine of a zero keeps its sign).
-    const float cos = angle == 0 ? 1.0f : std::cos(angle), sin = angle == 0 ? angle : std::sin(angle);
-    Vec2 d{world.x - origin.x, world.y - origin.y};
-    Vec2 unturned{d.x * cos - d.y * sin, d.x * sin + d.y * cos};
-    transform_.localPosition = {unscaled(unturned.x, s.x), unscaled(unturned.y, s.y), unscaled(world.z - origin.z, s.z)};
+    transform_.localPosition = angle == 0 ? localOf(world, up.position, up.scale, 1.0f, angle) : localUnderTurned(world, up.position, up.scale, angle);
     placeUnder(up);
     worldKnown_ = true;
 }
