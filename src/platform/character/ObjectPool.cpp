@@ -54,8 +54,11 @@ ObjectPool& ObjectPool::of(engine::Scene& scene) {
 }
 
 ObjectPool::Kind& ObjectPool::kindOf(std::string_view templateName) {
+    if (lastKind_ && templateName == lastName_) return *lastKind_;
     auto it = kinds_.find(templateName);
     if (it == kinds_.end()) it = kinds_.emplace(std::string(templateName), Kind{}).first;
+    lastName_ = it->first;  // the map's nodes stay where they are
+    lastKind_ = &it->second;
     return it->second;
 }
 

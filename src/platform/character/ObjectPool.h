@@ -100,6 +100,9 @@ private:
         std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
     };
     std::unordered_map<std::string, Kind, NameHash, std::equal_to<>> kinds_;
+    /// The kind looked up last, and its name in the map: the projectiles of a shot are taken in a row.
+    std::string_view lastName_;
+    Kind* lastKind_ = nullptr;
     std::int32_t made_ = 0;
     std::int32_t reused_ = 0;
 };

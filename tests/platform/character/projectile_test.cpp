@@ -1,5 +1,6 @@
 // Projectiles: they hurt the first character they touch on the target layer, and only
 // that one, and go back to the pool; the pool re-uses them rather than making new ones.
+#include <string>
 #include <vector>
 
 #include "CharacterWorld.h"
@@ -87,6 +88,20 @@ TEST_F(ProjectileTest, AHeldObjectIsNotReusedBeforeItsTime) {
     EXPECT_EQ(pool().take(kShot, {1, 2, 0}), shot);
     EXPECT_EQ(shot->position().x, 1);
     EXPECT_EQ(pool().made(kShot), 2);
+}
+
+TEST_F(ProjectileTest, TakesInTurnFromTwoTemplatesGiveEachItsOwn) {
+    engine.registerTemplate("Spark", [](engine::Scene& s, engine::Object* parent) -> engine::Object& { return s.createObject("Spark", parent); });
+    std::string name = kShot;  // one buffer, its words changed between takes
+    const std::vector<std::string> takes{kShot, "Spark", "Spark", kShot, "Spark"};
+    std::vector<std::string> made;
+    for (const std::string& t : takes) {
+        name = t;
+        made.push_back(pool().take(name, {0, 0, 0})->name());
+    }
+    EXPECT_EQ(made, (std::vector<std::string>{"Shot1", "Spark1", "Spark2", "Shot2", "Spark3"}));
+    EXPECT_EQ(pool().made(kShot), 2);
+    EXPECT_EQ(pool().made("Spark"), 3);
 }
 
 TEST_F(ProjectileTest, AnUnknownTemplateGivesNothing) {
