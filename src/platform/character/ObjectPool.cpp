@@ -1,11 +1,34 @@
 #include "platform/character/ObjectPool.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
 
 namespace dw::character {
+
+void FreePlaces::insert(std::size_t place) {
+    const std::size_t word = place / 64;
+    if (word >= words_.size()) words_.resize(word + 1);
+    words_[word] |= std::uint64_t{1} << (place % 64);
+}
+
+void FreePlaces::erase(std::size_t place) {
+    const std::size_t word = place / 64;
+    if (word < words_.size()) words_[word] &= ~(std::uint64_t{1} << (place % 64));
+}
+
+std::size_t FreePlaces::firstFrom(std::size_t from) const {
+    std::size_t word = from / 64;
+    if (word >= words_.size()) return kNone;
+    std::uint64_t bits = words_[word] & (~std::uint64_t{0} << (from % 64));
+    while (!bits) {
+        if (++word == words_.size()) return kNone;
+        bits = words_[word];
+    }
+    return word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+}
 
 void Pooled::onDisable() {
     free_ = true;
@@ -31,8 +54,11 @@ ObjectPool& ObjectPool::of(engine::Scene& scene) {
 }
 
 ObjectPool::Kind& ObjectPool::kindOf(std::string_view templateName) {
+    if (lastKind_ && templateName == lastName_) return *lastKind_;
     auto it = kinds_.find(templateName);
     if (it == kinds_.end()) it = kinds_.emplace(std::string(templateName), Kind{}).first;
+    lastName_ = it->first;  // the map's nodes stay where they are
+    lastKind_ = &it->second;
     return it->second;
 }
 
@@ -45,17 +71,14 @@ engine::Object* ObjectPool::take(std::string_view templateName, engine::Vec3 pos
 // The first free entry by place that may be taken, as a look at every entry in turn would find it.
 engine::Object* ObjectPool::reuse(Kind& kind, engine::Vec3 position) {
     const double now = engine().time() + 1e-9;
-    for (auto place = kind.free.begin(); place != kind.free.end();) {
-        Entry& entry = kind.entries[*place];
+    for (std::size_t place = kind.free.firstFrom(0); place != FreePlaces::kNone; place = kind.free.firstFrom(place + 1)) {
+        Entry& entry = kind.entries[place];
         engine::Object* object = entry.alive();
         if (!object || object->isDestroyed() || !entry.pooled->free_) {  // gone for good, or taken
-            place = kind.free.erase(place);
+            kind.free.erase(place);
             continue;
         }
-        if (object->activeSelf() || entry.pooled->reusableAt_ > now) {
-            ++place;
-            continue;
-        }
+        if (object->activeSelf() || entry.pooled->reusableAt_ > now) continue;
         kind.free.erase(place);
         entry.pooled->free_ = false;
         object->setPosition(position);

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -21,6 +20,19 @@
 namespace dw::character {
 
 class ObjectPool;
+
+/// Places in a list marked free, a bit each: marking one and finding the first allocate nothing.
+class FreePlaces {
+public:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    void insert(std::size_t place);
+    void erase(std::size_t place);
+    /// The first place marked free at or after `from`; kNone when there is none.
+    std::size_t firstFrom(std::size_t from) const;
+
+private:
+    std::vector<std::uint64_t> words_;
+};
 
 /// Marks an object as the pool's: it becomes free when it is disabled.
 class Pooled : public engine::Component {
@@ -38,9 +50,9 @@ public:
 private:
     friend class ObjectPool;
     bool free_ = false;
-    double reusableAt_ = 0;                      ///< game time
-    std::set<std::size_t>* freeList_ = nullptr;  ///< its pool's list of the free entries of its template
-    std::size_t entry_ = 0;                      ///< its place in that list's entries
+    double reusableAt_ = 0;           ///< game time
+    FreePlaces* freeList_ = nullptr;  ///< its pool's list of the free entries of its template
+    std::size_t entry_ = 0;           ///< its place in that list's entries
 };
 
 class ObjectPool : public engine::Component {
@@ -75,7 +87,7 @@ private:
     /// as they come and go, so neither a take nor a count looks at every one.
     struct Kind {
         std::vector<Entry> entries;
-        std::set<std::size_t> free;                              ///< the entries marked free, by place
+        FreePlaces free;                                         ///< the entries marked free, by place
         std::shared_ptr<int> inPlay = std::make_shared<int>(0);  ///< the objects active in the hierarchy
     };
     Kind& kindOf(std::string_view templateName);
@@ -88,6 +100,9 @@ private:
         std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
     };
     std::unordered_map<std::string, Kind, NameHash, std::equal_to<>> kinds_;
+    /// The kind looked up last, and its name in the map: the projectiles of a shot are taken in a row.
+    std::string_view lastName_;
+    Kind* lastKind_ = nullptr;
     std::int32_t made_ = 0;
     std::int32_t reused_ = 0;
 };

@@ -18,7 +18,7 @@ void Projectile::Launch(engine::Vec2 heading, float flightSpeed, float distance)
 }
 
 void Projectile::fixedUpdate() {
-    float step = speed * static_cast<float>(engine().fixedDeltaTime());
+    float step = speed * static_cast<float>(engine::Engine::kFixedStep);
     if (std::bit_cast<std::uint64_t>(direction) != std::bit_cast<std::uint64_t>(headingOf_)) {
         headingOf_ = direction;
         heading_ = direction.normalized();

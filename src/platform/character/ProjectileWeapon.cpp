@@ -1,8 +1,10 @@
 #include "platform/character/ProjectileWeapon.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
+#include <span>
 #include <vector>
 
 #include "platform/character/ObjectPool.h"
@@ -24,17 +26,25 @@ constexpr float kFlightPastRange = 1.25f;
 constexpr int kMostProjectilesPerShot = 64;
 }  // namespace
 
-std::vector<engine::Vec2> fanOut(engine::Vec2 aim, int count, float spreadDegrees) {
-    std::vector<engine::Vec2> headings;
-    if (count <= 0) return headings;
+namespace {
+// The headings of fanOut into `headings`, which has room for `count` (at least one).
+void fanInto(engine::Vec2 aim, int count, float spreadDegrees, engine::Vec2* headings) {
     engine::Vec2 forward = aim.normalized();
     if (count == 1 || !std::isfinite(spreadDegrees)) {
-        headings.assign(static_cast<size_t>(count), forward);
-        return headings;
+        std::fill_n(headings, count, forward);
+        return;
     }
     float first = -spreadDegrees / 2;
     float step = spreadDegrees / static_cast<float>(count - 1);
-    for (int i = 0; i < count; ++i) headings.push_back(turned(forward, first + step * static_cast<float>(i)));
+    for (int i = 0; i < count; ++i) headings[i] = turned(forward, first + step * static_cast<float>(i));
+}
+}  // namespace
+
+std::vector<engine::Vec2> fanOut(engine::Vec2 aim, int count, float spreadDegrees) {
+    std::vector<engine::Vec2> headings;
+    if (count <= 0) return headings;
+    headings.resize(static_cast<size_t>(count));
+    fanInto(aim, count, spreadDegrees, headings.data());
     return headings;
 }
 
@@ -67,20 +77,30 @@ namespace {
 }
 }  // namespace
 
-engine::Object* ProjectileWeapon::currentTarget() {
+// Asked nearly every step, and mostly answered by the boxes of the target layers alone: that
+// answer stays in the step, the closer look apart.
+[[gnu::always_inline]] inline engine::Object* ProjectileWeapon::targetNow() {
     if (!physics_) physics_ = &scene().physics();  // the scene's for good: asked nearly every step
     const unsigned targets = 1u << (targetLayer & 31);
     if (!physics_->hasColliders(targets)) return nullptr;  // between waves: nothing to look for
-    physics_->overlapCircle(muzzle(), range, targets, inRange_);
+    const engine::Vec2 at = muzzle();
+    if (physics_->plainlyClearOf(at, range, targets)) return nullptr;
+    return nearestAround(at, targets);
+}
+
+engine::Object* ProjectileWeapon::currentTarget() { return targetNow(); }
+
+engine::Object* ProjectileWeapon::nearestAround(engine::Vec2 at, unsigned targets) {
+    physics_->overlapCircle(at, range, targets, inRange_);
     return inRange_.empty() ? nullptr : nearestToWall(inRange_, wallY);
 }
 
 void ProjectileWeapon::fixedUpdate() {
     // Only a weapon cooling down counts the step; a ready one carries no time into its
     // next shot, so the shot after it still waits the full interval.
-    if (cooldown_ > 0) cooldown_ -= engine().fixedDeltaTime();
+    if (cooldown_ > 0) cooldown_ -= engine::Engine::kFixedStep;
     if (cooldown_ > 1e-9) return;
-    engine::Object* target = currentTarget();
+    engine::Object* target = targetNow();
     if (!target) {
         cooldown_ = 0;  // ready the moment a target comes into range
         return;
@@ -97,7 +117,9 @@ void ProjectileWeapon::Fire(engine::Object& target) {
     engine::Vec2 from = muzzle();
     engine::Vec2 aim = target.position().xy() - from;
     if (aim.length() == 0) aim = {0, 1};
-    for (engine::Vec2 heading : fanOut(aim, count, spread.z)) {
+    std::array<engine::Vec2, kMostProjectilesPerShot> headings;  // a shot allocates nothing
+    fanInto(aim, count, spread.z, headings.data());
+    for (engine::Vec2 heading : std::span(headings).first(static_cast<size_t>(count))) {
         engine::Object* shot = pool->take(projectileTemplate, {from.x, from.y, 0});
         if (!shot) return;
         if (auto* projectile = shot->getComponent<Projectile>()) projectile->Launch(heading, projectileSpeed, range * kFlightPastRange);

@@ -52,8 +52,12 @@ public:
 
 private:
     engine::Vec2 muzzle() const;
+    /// currentTarget, worked out within the step that asks it.
+    engine::Object* targetNow();
+    /// The target among the colliders near `at`, once their boxes did not rule them all out.
+    [[gnu::noinline]] engine::Object* nearestAround(engine::Vec2 at, unsigned targets);
     double cooldown_ = 0;                     ///< game seconds until the next shot may go
-    std::vector<engine::Collider*> inRange_;  ///< the last search's candidates, kept to spare allocations
+    std::vector<engine::Collider*> inRange_;  ///< room for a search's candidates, kept to spare allocations
     engine::Physics* physics_ = nullptr;      ///< its scene's
     std::int32_t shotsFired_ = 0;
     std::int32_t projectilesFired_ = 0;

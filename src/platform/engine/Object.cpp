@@ -19,6 +19,18 @@ float unscaled(float length, float scale) {
     if (scale == 1) return length;
     return scale != 0 ? length / scale : 0;
 }
+/// Where world point `world` lies under a parent at `origin` of scale `scale`, turned back by
+/// the angle of cosine `cos` and sine `sin`.
+Vec3 localOf(Vec3 world, Vec3 origin, Vec3 scale, float cos, float sin) {
+    Vec2 d{world.x - origin.x, world.y - origin.y};
+    Vec2 unturned{d.x * cos - d.y * sin, d.x * sin + d.y * cos};
+    return {unscaled(unturned.x, scale.x), unscaled(unturned.y, scale.y), unscaled(world.z - origin.z, scale.z)};
+}
+
+// Apart from the move under a parent that is not turned, which is nearly every move.
+[[gnu::noinline]] Vec3 localUnderTurned(Vec3 world, Vec3 origin, Vec3 scale, float angle) {
+    return localOf(world, origin, scale, std::cos(angle), std::sin(angle));
+}
 }  // namespace
 
 Object::Object(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
@@ -130,19 +142,28 @@ void Object::setParent(Object* parent) {
     propagateActivation(wasActive);
 }
 
+[[gnu::always_inline]] inline void Object::noteSelfMoved(bool rescaled) {
+    worldKnown_ = false;
+    for (Collider* collider : liveColliders_) scene_->physics().noteMoved(*collider, rescaled);
+}
+
+[[gnu::always_inline]] inline void Object::placeAtTop() const {
+    world_ = {transform_.localPosition, transform_.localScale, transform_.localRotation + 0.0f};  // no -0 turn
+}
+
+[[gnu::always_inline]] inline void Object::placeUnder(const WorldFrame& up) const {
+    const Vec3 p = transform_.localPosition, s = transform_.localScale;
+    // Most parents are not turned: their turn is then known without asking for it.
+    const Vec2 scaled{p.x * up.scale.x, p.y * up.scale.y};
+    Vec2 turned = up.rotation == 0 ? scaled : parent_->transformDirection(scaled);
+    world_.position = {up.position.x + turned.x, up.position.y + turned.y, up.position.z + p.z * up.scale.z};
+    world_.scale = {s.x * up.scale.x, s.y * up.scale.y, s.z * up.scale.z};
+    world_.rotation = transform_.localRotation + up.rotation;
+}
+
 const Object::WorldFrame& Object::placeInWorld() const {
-    if (!parent_) {
-        world_ = {transform_.localPosition, transform_.localScale, transform_.localRotation + 0.0f};  // no -0 turn
-    } else {
-        const WorldFrame& up = parent_->world();
-        const Vec3 p = transform_.localPosition, s = transform_.localScale;
-        // Most parents are not turned: their turn is then known without asking for it.
-        const Vec2 scaled{p.x * up.scale.x, p.y * up.scale.y};
-        Vec2 turned = up.rotation == 0 ? scaled : parent_->transformDirection(scaled);
-        world_.position = {up.position.x + turned.x, up.position.y + turned.y, up.position.z + p.z * up.scale.z};
-        world_.scale = {s.x * up.scale.x, s.y * up.scale.y, s.z * up.scale.z};
-        world_.rotation = transform_.localRotation + up.rotation;
-    }
+    if (!parent_) placeAtTop();
+    else placeUnder(parent_->world());
     worldKnown_ = true;
     return world_;
 }
@@ -153,25 +174,27 @@ void Object::setLayer(int layer) {
 }
 
 void Object::noteMoved(bool rescaled) {
-    worldKnown_ = false;
-    for (Collider* collider : liveColliders_) scene_->physics().noteMoved(*collider, rescaled);
+    noteSelfMoved(rescaled);
     for (Object* child : children_) child->noteMoved(rescaled);
 }
 
+// Its place in the world is worked out at once, from what is at hand here: a moved object
+// is asked where it stands before long (its colliders follow it in every step).
 void Object::setPosition(Vec3 world) {
-    noteMoved(false);  // a move keeps every scale beneath it
+    noteSelfMoved(false);  // a move keeps every scale beneath it
+    for (Object* child : children_) child->noteMoved(false);
     if (!parent_) {
         transform_.localPosition = world;
+        placeAtTop();
+        worldKnown_ = true;
         return;
     }
-    Vec3 origin = parent_->position();
-    Vec3 s = parent_->lossyScale();
-    float angle = -parent_->rotation() * std::numbers::pi_v<float> / 180.0f;
+    const WorldFrame& up = parent_->world();
+    const float angle = -up.rotation * std::numbers::pi_v<float> / 180.0f;
     // Under a parent that is not turned the sine and cosine are known (the sine of a zero keeps its sign).
-    const float cos = angle == 0 ? 1.0f : std::cos(angle), sin = angle == 0 ? angle : std::sin(angle);
-    Vec2 d{world.x - origin.x, world.y - origin.y};
-    Vec2 unturned{d.x * cos - d.y * sin, d.x * sin + d.y * cos};
-    transform_.localPosition = {unscaled(unturned.x, s.x), unscaled(unturned.y, s.y), unscaled(world.z - origin.z, s.z)};
+    transform_.localPosition = angle == 0 ? localOf(world, up.position, up.scale, 1.0f, angle) : localUnderTurned(world, up.position, up.scale, angle);
+    placeUnder(up);
+    worldKnown_ = true;
 }
 
 Vec2 Object::transformDirection(Vec2 local) const {

@@ -124,6 +124,8 @@ private:
     /// is worked out again when next asked for. A move that keeps the scale (setPosition)
     /// spares the colliders a look at their shapes.
     void noteMoved(bool rescaled = true);
+    /// The same for the object alone, not the objects beneath it.
+    void noteSelfMoved(bool rescaled);
     /// Where the object stands in the world; asked for by every weapon and collider in every
     /// step, so it is remembered until the object or one of its parents moves.
     struct WorldFrame {
@@ -133,6 +135,9 @@ private:
     };
     const WorldFrame& world() const { return worldKnown_ ? world_ : placeInWorld(); }
     const WorldFrame& placeInWorld() const;
+    void placeAtTop() const;
+    /// Under a parent standing at `up`.
+    void placeUnder(const WorldFrame& up) const;
     /// Every change of an object's own flag or parent calls this, so the object and the
     /// objects beneath it know at once whether their whole line of parents is active.
     void refreshActive();

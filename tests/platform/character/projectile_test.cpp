@@ -1,5 +1,6 @@
 // Projectiles: they hurt the first character they touch on the target layer, and only
 // that one, and go back to the pool; the pool re-uses them rather than making new ones.
+#include <string>
 #include <vector>
 
 #include "CharacterWorld.h"
@@ -89,6 +90,20 @@ TEST_F(ProjectileTest, AHeldObjectIsNotReusedBeforeItsTime) {
     EXPECT_EQ(pool().made(kShot), 2);
 }
 
+TEST_F(ProjectileTest, TakesInTurnFromTwoTemplatesGiveEachItsOwn) {
+    engine.registerTemplate("Spark", [](engine::Scene& s, engine::Object* parent) -> engine::Object& { return s.createObject("Spark", parent); });
+    std::string name = kShot;  // one buffer, its words changed between takes
+    const std::vector<std::string> takes{kShot, "Spark", "Spark", kShot, "Spark"};
+    std::vector<std::string> made;
+    for (const std::string& t : takes) {
+        name = t;
+        made.push_back(pool().take(name, {0, 0, 0})->name());
+    }
+    EXPECT_EQ(made, (std::vector<std::string>{"Shot1", "Spark1", "Spark2", "Shot2", "Spark3"}));
+    EXPECT_EQ(pool().made(kShot), 2);
+    EXPECT_EQ(pool().made("Spark"), 3);
+}
+
 TEST_F(ProjectileTest, AnUnknownTemplateGivesNothing) {
     EXPECT_EQ(pool().take("NoSuchThing", {0, 0, 0}), nullptr);
 }
@@ -125,6 +140,23 @@ TEST_F(ProjectileTest, ThePoolCountsItsObjectsInPlayAndTakesTheFirstFreeOneAgain
     EXPECT_EQ(shots.inPlay(kShot), 2);
     EXPECT_EQ(takeStanding(), taken[2]);
     EXPECT_EQ(shots.made(kShot), 4);
+}
+
+// Among many objects the free ones are taken again in the order they were made, wherever
+// they stand in the pool, before a new one is made.
+TEST_F(ProjectileTest, AFullPoolTakesItsFreeObjectsInTheOrderTheyWereMade) {
+    ObjectPool& shots = pool();
+    std::vector<engine::Object*> taken;
+    for (int i = 0; i < 130; ++i) {
+        taken.push_back(shots.take(kShot, {0, 0, 0}));
+        taken.back()->getComponent<Projectile>()->Launch({0, 1}, 0, 100);  // it stays in play
+    }
+    const std::vector<int> freed{129, 64, 3, 70, 63};
+    for (int place : freed) taken[static_cast<size_t>(place)]->setActive(false);
+    for (int place : {3, 63, 64, 70, 129}) EXPECT_EQ(shots.take(kShot, {0, 0, 0}), taken[static_cast<size_t>(place)]) << place;
+    EXPECT_EQ(shots.made(kShot), 130);
+    shots.take(kShot, {0, 0, 0});
+    EXPECT_EQ(shots.made(kShot), 131) << "none free: a new one";
 }
 
 }  // namespace
