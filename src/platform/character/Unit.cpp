@@ -101,6 +101,19 @@ Unit::Opponents Unit::nearestOpponents() {
     return nearest;
 }
 
+// Mirrors the search's own first test of `likely`, so it answers as the search would that
+// some opponent lies within reach.
+bool Unit::lastFoundInReach() {
+    if (lastFound_.expired()) return false;
+    engine::Collider& found = *lastFoundCollider_;
+    engine::Object& opponent = found.object();
+    if (!found.isLive() || !(targetMask() & (1u << (opponent.layer() & 31))) || &opponent == &object() || !fightable(opponent)) return false;
+    engine::Physics& physics = scene().physics();
+    const engine::Vec2 at = object().position().xy();
+    const float wider = std::max(reach, sight);
+    return physics.overlapsCircle(found, at, reach) && (reach <= wider || physics.overlapsCircle(found, at, wider));
+}
+
 void Unit::remember(engine::Collider& found) {
     if (&found == lastFoundCollider_ && !lastFound_.expired()) return;
     lastFound_ = found.object().weak_from_this();
@@ -120,6 +133,12 @@ void Unit::walk(engine::Vec2 heading) {
 
 void Unit::fixedUpdate() {
     if (cooldown_ > 0) cooldown_ -= engine().fixedDeltaTime();
+    // Waiting out the cooldown, the unit only needs to know that some opponent is in reach,
+    // not which is nearest: the one found last mostly still is.
+    if (cooldown_ > 1e-9 && lastFoundInReach()) {
+        attacking_ = true;
+        return;
+    }
     Opponents nearest = nearestOpponents();
     engine::Object* target = nearest.inReach;
     attacking_ = target != nullptr;

@@ -66,6 +66,8 @@ private:
         engine::Object* inSight = nullptr;
     };
     Opponents nearestOpponents();
+    /// Whether the opponent found last is still one in play within reach.
+    bool lastFoundInReach();
     /// The opponent's collider just found, for the next step's searches to try first.
     void remember(engine::Collider& found);
     void walk(engine::Vec2 heading);

@@ -88,6 +88,48 @@ TEST_F(Units, StrikeOnceAnIntervalAndMoveOnWhenTheOpponentFalls) {
     EXPECT_GT(unit.object().position().y, stoppedAt + 0.9f);
 }
 
+TEST_F(Units, BetweenStrikesTheyMoveOnAtOnceWhenTheirOpponentIsNoLongerInReach) {
+    struct Case {
+        const char* change;
+        void (*apply)(Health& opponent);
+    };
+    const Case cases[] = {
+        {"stepped away", [](Health& o) { o.object().setPosition({0, 3, 0}); }},
+        {"left play", [](Health& o) { o.object().setActive(false); }},
+        {"went over to the unit's side", [](Health& o) { o.object().setLayer(kArmy); }},
+        {"fell", [](Health& o) { o.Kill(); }},
+    };
+    for (const Case& c : cases) {
+        Health& opponent = target("Opponent", 0, 0.8f, kEnemyLayer, 1000);
+        Unit& unit = soldier(0, 0);
+        for (int i = 0; i < 20 && unit.attacks() == 0; ++i) steps(1);
+        ASSERT_EQ(unit.attacks(), 1) << c.change;
+        steps(2);
+        const float stoodAt = unit.object().position().y;
+        c.apply(opponent);
+        steps(1);  // well within the cooldown
+        EXPECT_GT(unit.object().position().y, stoodAt) << c.change;
+        play(0.5);
+        EXPECT_EQ(unit.attacks(), 1) << c.change;
+        scene().destroy(opponent.object());
+        scene().destroy(unit.object());
+        steps(1);
+    }
+}
+
+TEST_F(Units, StrikeTheNearestOpponentInReachWhenTheirCooldownEnds) {
+    Health& first = target("First", 0, 0.8f, kEnemyLayer, 1000);
+    Unit& unit = soldier(0, 0);
+    for (int i = 0; i < 20 && unit.attacks() == 0; ++i) steps(1);
+    ASSERT_EQ(unit.attacks(), 1);
+    const engine::Vec3 at = unit.object().position();
+    Health& nearer = target("Nearer", at.x + 0.6f, at.y);  // its centre 0.6 away, the first's about 0.7
+    play(0.5);
+    EXPECT_EQ(unit.attacks(), 2);
+    EXPECT_EQ(first.damageTaken(), 12);
+    EXPECT_EQ(nearer.damageTaken(), 12);
+}
+
 TEST_F(Units, ARangedUnitFiresProjectilesThatDealTheirOwnDamage) {
     Health& opponent = target("Opponent", 0, 3);
     Unit& unit = soldier(0, 0);
