@@ -13,11 +13,10 @@
 namespace dw::character {
 
 namespace {
-/// An opponent still worth going for: in play, with health left.
-bool fightable(engine::Object& candidate) {
-    if (!candidate.activeInHierarchy()) return false;
-    Health* health = candidate.getComponent<Health>();
-    return health && !health->isDead();
+/// An opponent still worth going for: in play, with health left; `health` is its own.
+bool fightable(const engine::Object& candidate, const Health* health) { return candidate.activeInHierarchy() && health && !health->isDead(); }
+bool fightable(const engine::Object& candidate) {
+    return candidate.activeInHierarchy() && fightable(candidate, candidate.getComponent<Health>());
 }
 
 // A projectile flies a little past the sight, so an opponent at its edge is still reached.
@@ -28,15 +27,16 @@ constexpr float kFlightPastSight = 1.25f;
 /// between the objects, and of those equally near the one whose collider joined first.
 class NearestOpponent final : public engine::CircleSearch {
 public:
-    NearestOpponent(engine::Physics& physics, const engine::Object& self, engine::Vec3 at, float wider)
-        : physics_(physics), self_(self), at_(at), wider_(wider) {}
-
     /// `likely`: the collider of the opponent found in the last step, which most steps is
-    /// still the nearest, so the physics hands it over first.
-    engine::Object* within(float radius, unsigned layerMask, engine::Collider* likely) {
+    /// still the nearest, so the physics hands it over first; `likelyHealth` is its Health.
+    NearestOpponent(engine::Physics& physics, const engine::Object& self, engine::Vec3 at, float wider, engine::Collider* likely,
+                    const Health* likelyHealth)
+        : physics_(physics), self_(self), at_(at), wider_(wider), likely_(likely), likelyHealth_(likelyHealth) {}
+
+    engine::Object* within(float radius, unsigned layerMask) {
         // A shape touching a circle touches every wider one about the same centre.
         checksWider_ = !(radius <= wider_);
-        physics_.searchCircle(at_.xy(), radius, layerMask, *this, likely);
+        physics_.searchCircle(at_.xy(), radius, layerMask, *this, likely_);
         return found_;
     }
     engine::Collider* foundCollider() const { return foundCollider_; }
@@ -45,7 +45,8 @@ public:
         if (&candidate == &self_) return;
         const float d = distance(candidate.position(), at_);
         if (found_ && (d > distance_ || (d == distance_ && collider.joinOrder() > order_))) return;  // a nearer one is known
-        if (!fightable(candidate) || (checksWider_ && !physics_.overlapsCircle(collider, at_.xy(), wider_))) return;
+        const bool inPlay = &collider == likely_ ? fightable(candidate, likelyHealth_) : fightable(candidate);
+        if (!inPlay || (checksWider_ && !physics_.overlapsCircle(collider, at_.xy(), wider_))) return;
         found_ = &candidate;
         foundCollider_ = &collider;
         distance_ = d;
@@ -58,6 +59,8 @@ private:
     const engine::Object& self_;
     engine::Vec3 at_;
     float wider_;
+    engine::Collider* likely_;
+    const Health* likelyHealth_;
     bool checksWider_ = false;
     engine::Object* found_ = nullptr;
     engine::Collider* foundCollider_ = nullptr;
@@ -87,16 +90,21 @@ Unit::Opponents Unit::nearestOpponents() {
     const float wider = std::max(reach, sight);
     // The opponent found last: its collider lasts as long as its object.
     engine::Collider* likely = lastFound_.expired() ? nullptr : lastFoundCollider_;
+    const Health* likelyHealth = likely ? lastFoundHealth_ : nullptr;
     Opponents nearest;
-    NearestOpponent inReach(physics, object(), at, wider);
-    nearest.inReach = inReach.within(reach, targetMask(), likely);
-    if (nearest.inReach) {
-        remember(*inReach.foundCollider());
-        return nearest;
+    // Walking, most steps find no opponent near the reach, as the boxes of their layer tell at once.
+    if (!physics.plainlyClearOf(at.xy(), reach, targetMask())) {
+        NearestOpponent inReach(physics, object(), at, wider, likely, likelyHealth);
+        nearest.inReach = inReach.within(reach, targetMask());
+        if (nearest.inReach) {
+            remember(*inReach.foundCollider());
+            return nearest;
+        }
     }
     // One in reach is the target: the one in sight is looked for only when none is.
-    NearestOpponent inSight(physics, object(), at, wider);
-    nearest.inSight = inSight.within(sight, targetMask(), likely);
+    if (physics.plainlyClearOf(at.xy(), sight, targetMask())) return nearest;
+    NearestOpponent inSight(physics, object(), at, wider, likely, likelyHealth);
+    nearest.inSight = inSight.within(sight, targetMask());
     if (nearest.inSight) remember(*inSight.foundCollider());
     return nearest;
 }
@@ -107,7 +115,7 @@ bool Unit::lastFoundInReach() {
     if (lastFound_.expired()) return false;
     engine::Collider& found = *lastFoundCollider_;
     engine::Object& opponent = found.object();
-    if (!found.isLive() || !(targetMask() & (1u << (opponent.layer() & 31))) || &opponent == &object() || !fightable(opponent)) return false;
+    if (!found.isLive() || !(targetMask() & (1u << (opponent.layer() & 31))) || &opponent == &object() || !fightable(opponent, lastFoundHealth_)) return false;
     engine::Physics& physics = scene().physics();
     const engine::Vec2 at = object().position().xy();
     const float wider = std::max(reach, sight);
@@ -118,6 +126,7 @@ void Unit::remember(engine::Collider& found) {
     if (&found == lastFoundCollider_ && !lastFound_.expired()) return;
     lastFound_ = found.object().weak_from_this();
     lastFoundCollider_ = &found;
+    lastFoundHealth_ = found.object().getComponent<Health>();
 }
 
 engine::Object* Unit::currentTarget() {

@@ -78,6 +78,8 @@ private:
     bool attacking_ = false;
     engine::ObjectRef lastFound_;                    ///< the object of the opponent found last, while it exists
     engine::Collider* lastFoundCollider_ = nullptr;  ///< its collider, asked for without locking the reference
+    /// Its Health: the first an object takes stays its first, as components are never taken off.
+    const Health* lastFoundHealth_ = nullptr;
 };
 
 }  // namespace dw::character
