@@ -1,6 +1,7 @@
 #include "platform/character/Unit.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 
 #include "platform/character/DamageOnTouch.h"
@@ -116,10 +117,29 @@ bool Unit::lastFoundInReach() {
     engine::Collider& found = *lastFoundCollider_;
     engine::Object& opponent = found.object();
     if (!found.isLive() || !(targetMask() & (1u << (opponent.layer() & 31))) || &opponent == &object() || !fightable(opponent, lastFoundHealth_)) return false;
+    // The exact test answers alike for alike readings: a unit and an opponent both standing
+    // need it only once.
+    const ShapeReading reading = readingOf(found);
+    if (lastInReachRead_ && reading == lastInReach_) return true;
     engine::Physics& physics = scene().physics();
     const engine::Vec2 at = object().position().xy();
     const float wider = std::max(reach, sight);
-    return physics.overlapsCircle(found, at, reach) && (reach <= wider || physics.overlapsCircle(found, at, wider));
+    const bool inReach = physics.overlapsCircle(found, at, reach) && (reach <= wider || physics.overlapsCircle(found, at, wider));
+    lastInReach_ = reading;
+    lastInReachRead_ = inReach;
+    return inReach;
+}
+
+Unit::ShapeReading Unit::readingOf(const engine::Collider& opponent) const {
+    const engine::Object& other = opponent.object();
+    const engine::Vec3 at = object().position(), position = other.position(), scale = other.lossyScale();
+    const engine::Vec2 size = opponent.size(), offset = opponent.offset();
+    auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
+    return {bits(at.x), bits(at.y), bits(reach),
+            bits(sight), bits(position.x), bits(position.y),
+            bits(other.rotation()), bits(scale.x), bits(scale.y),
+            static_cast<std::uint32_t>(opponent.shape()), bits(size.x), bits(size.y),
+            bits(opponent.radius()), bits(offset.x), bits(offset.y)};
 }
 
 void Unit::remember(engine::Collider& found) {
@@ -127,6 +147,7 @@ void Unit::remember(engine::Collider& found) {
     lastFound_ = found.object().weak_from_this();
     lastFoundCollider_ = &found;
     lastFoundHealth_ = found.object().getComponent<Health>();
+    lastInReachRead_ = false;
 }
 
 engine::Object* Unit::currentTarget() {

@@ -9,6 +9,7 @@
 // Everything is timed in fixed steps, so a unit stands still while the game is stopped.
 // A unit whose health is used up leaves play (its Health disables it) and its object is
 // removed `removalDelay` seconds of game time later.
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -68,6 +69,10 @@ private:
     Opponents nearestOpponents();
     /// Whether the opponent found last is still one in play within reach.
     bool lastFoundInReach();
+    /// Every input of the physics' test of an opponent's shape against the unit's circles:
+    /// where both stand, the circles, and the opponent's turn, scale and shape, bit for bit.
+    using ShapeReading = std::array<std::uint32_t, 15>;
+    ShapeReading readingOf(const engine::Collider& opponent) const;
     /// The opponent's collider just found, for the next step's searches to try first.
     void remember(engine::Collider& found);
     void walk(engine::Vec2 heading);
@@ -80,6 +85,8 @@ private:
     engine::Collider* lastFoundCollider_ = nullptr;  ///< its collider, asked for without locking the reference
     /// Its Health: the first an object takes stays its first, as components are never taken off.
     const Health* lastFoundHealth_ = nullptr;
+    ShapeReading lastInReach_{};    ///< the reading of its last test within reach
+    bool lastInReachRead_ = false;  ///< whether that test found it within reach
 };
 
 }  // namespace dw::character

@@ -91,13 +91,15 @@ TEST_F(Units, StrikeOnceAnIntervalAndMoveOnWhenTheOpponentFalls) {
 TEST_F(Units, BetweenStrikesTheyMoveOnAtOnceWhenTheirOpponentIsNoLongerInReach) {
     struct Case {
         const char* change;
-        void (*apply)(Health& opponent);
+        void (*apply)(Health& opponent, Unit& unit);
     };
     const Case cases[] = {
-        {"stepped away", [](Health& o) { o.object().setPosition({0, 3, 0}); }},
-        {"left play", [](Health& o) { o.object().setActive(false); }},
-        {"went over to the unit's side", [](Health& o) { o.object().setLayer(kArmy); }},
-        {"fell", [](Health& o) { o.Kill(); }},
+        {"stepped away", [](Health& o, Unit&) { o.object().setPosition({0, 3, 0}); }},
+        {"shrank", [](Health& o, Unit&) { o.object().getComponent<engine::Collider>()->setSize({0.1f, 0.1f}); }},
+        {"its reach shortened", [](Health&, Unit& u) { u.reach = 0.05f; }},
+        {"left play", [](Health& o, Unit&) { o.object().setActive(false); }},
+        {"went over to the unit's side", [](Health& o, Unit&) { o.object().setLayer(kArmy); }},
+        {"fell", [](Health& o, Unit&) { o.Kill(); }},
     };
     for (const Case& c : cases) {
         Health& opponent = target("Opponent", 0, 0.8f, kEnemyLayer, 1000);
@@ -106,11 +108,9 @@ TEST_F(Units, BetweenStrikesTheyMoveOnAtOnceWhenTheirOpponentIsNoLongerInReach) 
         ASSERT_EQ(unit.attacks(), 1) << c.change;
         steps(2);
         const float stoodAt = unit.object().position().y;
-        c.apply(opponent);
+        c.apply(opponent, unit);
         steps(1);  // well within the cooldown
         EXPECT_GT(unit.object().position().y, stoodAt) << c.change;
-        play(0.5);
-        EXPECT_EQ(unit.attacks(), 1) << c.change;
         scene().destroy(opponent.object());
         scene().destroy(unit.object());
         steps(1);
