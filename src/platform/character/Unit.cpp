@@ -120,13 +120,13 @@ bool Unit::lastFoundInReach() {
     // The exact test answers alike for alike readings: a unit and an opponent both standing
     // need it only once.
     const ShapeReading reading = readingOf(found);
-    if (lastInReachRead_ && reading == lastInReach_) return true;
+    if (lastReadingInReach_ && reading == lastReading_) return true;
     engine::Physics& physics = scene().physics();
     const engine::Vec2 at = object().position().xy();
     const float wider = std::max(reach, sight);
     const bool inReach = physics.overlapsCircle(found, at, reach) && (reach <= wider || physics.overlapsCircle(found, at, wider));
-    lastInReach_ = reading;
-    lastInReachRead_ = inReach;
+    lastReading_ = reading;
+    lastReadingInReach_ = inReach;
     return inReach;
 }
 
@@ -147,7 +147,7 @@ void Unit::remember(engine::Collider& found) {
     lastFound_ = found.object().weak_from_this();
     lastFoundCollider_ = &found;
     lastFoundHealth_ = found.object().getComponent<Health>();
-    lastInReachRead_ = false;
+    lastReadingInReach_ = false;
 }
 
 engine::Object* Unit::currentTarget() {

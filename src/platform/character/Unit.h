@@ -85,8 +85,8 @@ private:
     engine::Collider* lastFoundCollider_ = nullptr;  ///< its collider, asked for without locking the reference
     /// Its Health: the first an object takes stays its first, as components are never taken off.
     const Health* lastFoundHealth_ = nullptr;
-    ShapeReading lastInReach_{};    ///< the reading of its last test within reach
-    bool lastInReachRead_ = false;  ///< whether that test found it within reach
+    ShapeReading lastReading_{};       ///< what its last exact test within reach read
+    bool lastReadingInReach_ = false;  ///< whether that test found it within reach
 };
 
 }  // namespace dw::character
