@@ -150,6 +150,7 @@ void SealedPrefs::collect(SaveBatch& batch) {
     collected_.reset();
     if (changed_.empty() && textsChanged_.empty()) return;
     Collected next{manifest_.lastWrite + 1, {}};
+    batch.sealed.reserve(batch.sealed.size() + textsChanged_.size() + changed_.size());
     for (const auto& [key, text] : textsChanged_) {
         std::string twin = twinOf(key);
         if (text) {
