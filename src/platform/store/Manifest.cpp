@@ -1,6 +1,6 @@
 #include "platform/store/Manifest.h"
 
-#include <algorithm>
+#include <cstring>
 
 namespace dw::store {
 namespace {
@@ -17,7 +17,10 @@ public:
     void number(std::uint64_t bits, std::size_t bytes) {
         for (std::size_t i = 0; i < bytes; ++i) *end_++ = static_cast<unsigned char>(bits >> (8 * i));
     }
-    void text(std::string_view text) { end_ = std::copy(text.begin(), text.end(), end_); }
+    void text(std::string_view text) {
+        std::memcpy(end_, text.data(), text.size());
+        end_ += text.size();
+    }
     std::span<const unsigned char> written() const { return {bytes_.data(), end_}; }
 
 private:
