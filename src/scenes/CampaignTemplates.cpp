@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <string_view>
 
 #include "board/DiePictures.h"
 #include "board/Turrets.h"
@@ -32,12 +33,33 @@ namespace {
 /// carries a weapon for each level, and the board is made anew at every load.
 struct SceneTurrets {
     std::array<std::optional<TurretStats>, kDieLevels> byLevel;
+
+    TurretStats at(const engine::Scene& scene, int dieLevel) {
+        std::optional<TurretStats>& known = byLevel[static_cast<size_t>(std::clamp(dieLevel, 0, kTopDieLevel))];
+        if (!known) known = turretAt(scene.engine(), dieLevel);
+        return *known;
+    }
 };
 
-TurretStats turretIn(engine::Scene& scene, int dieLevel) {
-    std::optional<TurretStats>& known = scene.kept<SceneTurrets>().byLevel[static_cast<size_t>(std::clamp(dieLevel, 0, kTopDieLevel))];
-    if (!known) known = turretAt(scene.engine(), dieLevel);
-    return *known;
+TurretStats turretIn(engine::Scene& scene, int dieLevel) { return scene.kept<SceneTurrets>().at(scene, dieLevel); }
+
+/// The names of a kind of object made for every die level, spelt once for all.
+using LevelNames = std::array<std::string, kDieLevels>;
+
+LevelNames namesByLevel(std::string_view stem) {
+    LevelNames names;
+    for (int level = 0; level < kDieLevels; ++level) names[static_cast<size_t>(level)] = std::string(stem) + std::to_string(level);
+    return names;
+}
+
+void equipWeapon(engine::Object& weapon, int dieLevel, const TurretStats& stats) {
+    auto& gun = weapon.addComponent<character::ProjectileWeapon>();
+    gun.range = stats.range;
+    gun.projectileSpeed = stats.projectileSpeed;
+    gun.projectileTemplate = projectileTemplate(dieLevel);
+    gun.targetLayer = character::kEnemyLayer;
+    gun.wallY = kWallY;
+    weapon.addComponent<WeaponLevel>().projectileWeapon = &gun;
 }
 
 engine::Object& buildEnemy(engine::Scene& scene, engine::Object* parent, const char* name, const EnemyKind& kind) {
@@ -92,17 +114,22 @@ engine::Object& buildProjectile(engine::Scene& scene, engine::Object* parent, in
 }
 }  // namespace
 
-std::string projectileTemplate(int dieLevel) { return "Bullet" + std::to_string(std::clamp(dieLevel, 0, kTopDieLevel)); }
+const std::string& projectileTemplate(int dieLevel) {
+    static const LevelNames names = namesByLevel("Bullet");
+    return names[static_cast<size_t>(std::clamp(dieLevel, 0, kTopDieLevel))];
+}
 
-void equipWeapon(engine::Object& weapon, int dieLevel) {
-    TurretStats stats = turretIn(weapon.scene(), dieLevel);
-    auto& gun = weapon.addComponent<character::ProjectileWeapon>();
-    gun.range = stats.range;
-    gun.projectileSpeed = stats.projectileSpeed;
-    gun.projectileTemplate = projectileTemplate(dieLevel);
-    gun.targetLayer = character::kEnemyLayer;
-    gun.wallY = kWallY;
-    weapon.addComponent<WeaponLevel>().projectileWeapon = &gun;
+void addDieWeapons(engine::Object& die, std::vector<engine::Object*>& weapons) {
+    static const LevelNames names = namesByLevel("Weapon");
+    engine::Scene& scene = die.scene();
+    SceneTurrets& turrets = scene.kept<SceneTurrets>();
+    weapons.reserve(weapons.size() + kDieLevels);
+    for (int level = 0; level < kDieLevels; ++level) {
+        engine::Object& weapon = scene.createObject(names[static_cast<size_t>(level)], &die);
+        weapon.setActive(false);
+        equipWeapon(weapon, level, turrets.at(scene, level));
+        weapons.push_back(&weapon);
+    }
 }
 
 void registerCampaignTemplates(engine::Engine& engine) {

@@ -3,6 +3,7 @@
 // projectiles of the turrets (one per die level), and the weapon that each die level's
 // weapon object carries (of the authored turret tables).
 #include <string>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 
@@ -12,10 +13,11 @@ inline constexpr const char* kEnemyTemplate = "Enemy";
 inline constexpr const char* kBossTemplate = "Boss";
 
 /// "Bullet0" … "Bullet11".
-std::string projectileTemplate(int dieLevel);
+const std::string& projectileTemplate(int dieLevel);
 
-/// Puts the turret of `dieLevel` on a die's weapon object.
-void equipWeapon(engine::Object& weapon, int dieLevel);
+/// Makes a die's weapon objects, one per die level in level order: each an inactive child
+/// of `die` named "Weapon<level>" that carries the turret of its level, added to `weapons`.
+void addDieWeapons(engine::Object& die, std::vector<engine::Object*>& weapons);
 
 void registerCampaignTemplates(engine::Engine& engine);
 

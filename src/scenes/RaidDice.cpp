@@ -1,7 +1,10 @@
 #include "scenes/RaidDice.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "battle/DestroyDice.h"
 #include "core/DieLevels.h"
@@ -21,9 +24,22 @@ namespace {
 constexpr std::string_view kTables = content::raidDiceTables;
 constexpr float kDieSize = 1.15f;
 constexpr float kShotSpeed = 8;
-}  // namespace
 
-RaidDie raidDieAt(const engine::Scene& scene, int weapon) {
+/// Each weapon's die, read from the tables once per scene: every slot of a raid's base
+/// carries a die of every weapon, and each shot made asks for its damage.
+struct SceneRaidDice {
+    std::array<std::optional<RaidDie>, kRaidWeapons> byWeapon;
+};
+
+/// What a kind of object is called for each weapon, spelt once for all.
+template <std::size_t Count>
+std::array<std::string, Count> numberedNames(std::string_view stem) {
+    std::array<std::string, Count> names;
+    for (std::size_t number = 0; number < Count; ++number) names[number] = std::string(stem) + std::to_string(number);
+    return names;
+}
+
+RaidDie readRaidDie(const engine::Scene& scene, int weapon) {
     RaidDie die;
     content::TableLibrary* library = scene.engine().services().tables;
     if (!library) return die;
@@ -36,16 +52,26 @@ RaidDie raidDieAt(const engine::Scene& scene, int weapon) {
     die.range = static_cast<float>(tables.value("range", level));
     return die;
 }
+}  // namespace
+
+RaidDie raidDieAt(const engine::Scene& scene, int weapon) {
+    std::optional<RaidDie>& known = scene.kept<SceneRaidDice>().byWeapon[static_cast<std::size_t>(std::clamp(weapon, 0, kRaidWeapons - 1))];
+    if (!known) known = readRaidDie(scene, weapon);
+    return *known;
+}
 
 engine::Object& buildRaidDie(engine::Scene& scene, engine::Object* parent, int weapon, engine::Vec2 at, float wallY) {
+    static const auto dieNames = numberedNames<kRaidWeapons>("Die");
+    static const auto pictures = numberedNames<kDieLevels>("die");
     RaidDie stats = raidDieAt(scene, weapon);
-    engine::Object& die = scene.createObject("Die" + std::to_string(weapon), parent);
+    const bool named = weapon >= 0 && weapon < kRaidWeapons;
+    engine::Object& die = scene.createObject(named ? dieNames[static_cast<std::size_t>(weapon)] : "Die" + std::to_string(weapon), parent);
     die.setActive(false);
     die.setLayer(kOpponentSideLayer);
     die.transform().localPosition = {at.x, at.y, 0};
     engine::Collider::box(die, {kDieSize, kDieSize});
     auto& sprite = die.addComponent<engine::SpriteRenderer>();
-    sprite.picture = "die" + std::to_string(stats.dieLevel);
+    sprite.picture = pictures[static_cast<std::size_t>(stats.dieLevel)];  // the tables' level is kept to the dice there are
     sprite.size = {kDieSize, kDieSize};
     sprite.order = 1;
     die.addComponent<character::Health>().SetHealth(stats.health);

@@ -1,7 +1,6 @@
 #include "scenes/Templates.h"
 
 #include "board/Item.h"
-#include "core/DieLevels.h"
 #include "platform/engine/Widgets.h"
 #include "scenes/CampaignTemplates.h"
 #include "scenes/MainScene.h"
@@ -16,12 +15,7 @@ engine::Object& buildDie(engine::Scene& scene, engine::Object* parent) {
     sprite.size = {kCellSize * 0.82f, kCellSize * 0.82f};
     sprite.order = 1;
     item.visualRenderer = &sprite;
-    for (int level = 0; level < kDieLevels; ++level) {  // one weapon object per die level
-        engine::Object& weapon = scene.createObject("Weapon" + std::to_string(level), &die);
-        weapon.setActive(false);
-        equipWeapon(weapon, level);
-        item.weapons.push_back(&weapon);
-    }
+    addDieWeapons(die, item.weapons);
     return die;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/character/DamageOnTouch.h"
 #include "platform/character/Health.h"
 #include "platform/character/Layers.h"
+#include "platform/character/ProjectileWeapon.h"
 #include "platform/character/Unit.h"
 #include "platform/content/TableLibrary.h"
 #include "platform/engine/Widgets.h"
@@ -280,6 +281,32 @@ TEST(RaidSlots, ANumberOutsideTheListLeavesTheSlotEmpty) {
     slot.ActivateWeapon();
     EXPECT_TRUE(slot.weapons[39]->activeSelf());
     EXPECT_EQ(std::stoi(h.read("BattleResources.diceSpawn")), std::stoi(spawned) + 1);
+}
+
+// Every slot carries a die of each weapon, as the raid dice tables describe it.
+TEST(RaidSlots, HoldADieOfEveryWeaponAsItsTablesSay) {
+    Harness h;
+    enterScene(h, "Raid");
+    const content::LevelTables& tables = h.engine().services().tables->tables(content::raidDiceTables);
+    const auto slots = h.scene().componentsOfType<AiActivation>();
+    ASSERT_FALSE(slots.empty());
+    for (AiActivation* slot : slots) {
+        ASSERT_EQ(slot->weapons.size(), 40U) << slot->object().name();
+        for (int weapon = 0; weapon < 40; ++weapon) {
+            const engine::Object& die = *slot->weapons[static_cast<size_t>(weapon)];
+            const int row = weapon + 1;
+            EXPECT_EQ(die.name(), "Die" + std::to_string(weapon));
+            EXPECT_EQ(die.getComponent<engine::SpriteRenderer>()->picture, "die" + std::to_string(tables.valueInt("dieLevel", row)))
+                << die.name();
+            EXPECT_EQ(die.getComponent<character::Health>()->maximumHealth, tables.valueInt("health", row)) << die.name();
+            ASSERT_EQ(die.children().size(), 1U) << die.name();
+            const auto* gun = die.children().front()->getComponent<character::ProjectileWeapon>();
+            ASSERT_NE(gun, nullptr) << die.name();
+            EXPECT_EQ(gun->range, static_cast<float>(tables.value("range", row))) << die.name();
+            EXPECT_EQ(gun->timeBetweenShots, 60.0f / static_cast<float>(tables.value("shotsPerMinute", row))) << die.name();
+            EXPECT_EQ(gun->projectileTemplate, "RaidShot" + std::to_string(weapon)) << die.name();
+        }
+    }
 }
 
 TEST(OpponentIdentity, EveryNationCanBeDrawnWithANameOfItsOwnList) {

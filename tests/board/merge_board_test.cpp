@@ -2,9 +2,12 @@
 #include "board/GameController.h"
 #include "board/Item.h"
 #include "board/Slot.h"
+#include "board/Turrets.h"
 #include "core/SaveKeys.h"
+#include "platform/character/ProjectileWeapon.h"
 #include "support/Harness.h"
 #include "support/TempDir.h"
+#include "upgrades/WeaponLevel.h"
 
 namespace dw::test {
 namespace {
@@ -172,6 +175,29 @@ INSTANTIATE_TEST_SUITE_P(MergeBoard, RestoreTest,
                                            RestoreCase{"BelowBuilderIsRaised", 1, 3, "3", "3"},
                                            RestoreCase{"BeyondTheLastPictureIsTheHighestDie", 50, 0, "11", "11"}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// Each die carries one weapon object per level, in level order; only its own level's fires.
+TEST(MergeBoard, ADieCarriesTheTurretOfEveryLevelAndShowsItsOwn) {
+    Harness h;
+    withSavedBoard(h, {{5, 7}});
+    const Item* die = h.component<GameController>().GetSlotById(5)->currentItem;
+    ASSERT_NE(die, nullptr);
+    ASSERT_EQ(die->weapons, die->object().children());
+    ASSERT_EQ(die->weapons.size(), 12U);
+    for (int level = 0; level < 12; ++level) {
+        const engine::Object& weapon = *die->weapons[static_cast<size_t>(level)];
+        EXPECT_EQ(weapon.name(), "Weapon" + std::to_string(level));
+        EXPECT_EQ(weapon.activeSelf(), level == 7) << weapon.name();
+        const auto* gun = weapon.getComponent<character::ProjectileWeapon>();
+        ASSERT_NE(gun, nullptr) << weapon.name();
+        EXPECT_EQ(gun->projectileTemplate, "Bullet" + std::to_string(level));
+        EXPECT_EQ(gun->range, turretAt(h.engine(), level).range) << weapon.name();
+        EXPECT_EQ(gun->projectileSpeed, turretAt(h.engine(), level).projectileSpeed) << weapon.name();
+        const auto* upgrade = weapon.getComponent<WeaponLevel>();
+        ASSERT_NE(upgrade, nullptr) << weapon.name();
+        EXPECT_EQ(upgrade->projectileWeapon, gun) << weapon.name();
+    }
+}
 
 TEST(MergeBoard, ADieInHandGoesBackToItsCellWhenTheGamePauses) {
     Harness h;

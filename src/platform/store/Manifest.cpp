@@ -1,12 +1,34 @@
 #include "platform/store/Manifest.h"
 
+#include <cstring>
+
 namespace dw::store {
 namespace {
 constexpr std::string_view manifestName = "manifest";
 
-void put(std::vector<unsigned char>& out, std::uint64_t bits, std::size_t bytes) {
-    for (std::size_t i = 0; i < bytes; ++i) out.push_back(static_cast<unsigned char>(bits >> (8 * i)));
-}
+constexpr std::size_t lastWriteSize = 8;
+constexpr std::size_t keyLengthSize = 4;
+constexpr std::size_t writeSize = 8;
+
+// Lays the list out in a buffer sized once for every entry it may take.
+class Writer {
+public:
+    explicit Writer(std::size_t mostBytes) : bytes_(mostBytes), end_(bytes_.data()) {}
+    void number(std::uint64_t bits, std::size_t bytes) {
+        for (std::size_t i = 0; i < bytes; ++i) *end_++ = static_cast<unsigned char>(bits >> (8 * i));
+    }
+    void text(std::string_view text) {
+        std::memcpy(end_, text.data(), text.size());
+        end_ += text.size();
+    }
+    std::span<const unsigned char> written() const { return {bytes_.data(), end_}; }
+
+private:
+    std::vector<unsigned char> bytes_;
+    unsigned char* end_;
+};
+
+std::size_t entrySize(std::string_view key) { return keyLengthSize + key.size() + writeSize; }
 
 // Reads little-endian numbers and names off the front of the opened bytes.
 class Reader {
@@ -37,12 +59,15 @@ std::vector<unsigned char> Manifest::seal(const Sealer& sealer) const { return s
 // Both lists are in key order: they are walked side by side, a change standing in for the
 // listed write of its key.
 std::vector<unsigned char> Manifest::sealChanged(const Sealer& sealer, std::uint64_t nextWrite, const Changes& changes) const {
-    std::vector<unsigned char> bytes;
-    put(bytes, nextWrite, 8);
+    std::size_t mostBytes = lastWriteSize;
+    for (const auto& [key, write] : writes) mostBytes += entrySize(key);
+    for (const auto& [key, write] : changes) mostBytes += entrySize(key);
+    Writer bytes(mostBytes);
+    bytes.number(nextWrite, lastWriteSize);
     auto entry = [&bytes](std::string_view key, std::uint64_t write) {
-        put(bytes, key.size(), 4);
-        bytes.insert(bytes.end(), key.begin(), key.end());
-        put(bytes, write, 8);
+        bytes.number(key.size(), keyLengthSize);
+        bytes.text(key);
+        bytes.number(write, writeSize);
     };
     auto listed = writes.begin();
     auto changed = changes.begin();
@@ -57,7 +82,7 @@ std::vector<unsigned char> Manifest::sealChanged(const Sealer& sealer, std::uint
         if (changed->second) entry(changed->first, *changed->second);
         ++changed;
     }
-    return sealer.sealBytes(ValueKind::Manifest, manifestName, bytes);
+    return sealer.sealBytes(ValueKind::Manifest, manifestName, bytes.written());
 }
 
 void Manifest::apply(std::uint64_t nextWrite, const Changes& changes) {
@@ -73,13 +98,13 @@ std::optional<Manifest> Manifest::open(const Sealer& sealer, std::span<const uns
     if (!bytes) return std::nullopt;
     Reader reader(*bytes);
     Manifest manifest;
-    const auto last = reader.number(8);
+    const auto last = reader.number(lastWriteSize);
     if (!last) return std::nullopt;
     manifest.lastWrite = *last;
     while (!reader.done()) {
-        const auto length = reader.number(4);
+        const auto length = reader.number(keyLengthSize);
         const auto key = length ? reader.text(*length) : std::nullopt;
-        const auto write = key ? reader.number(8) : std::nullopt;
+        const auto write = key ? reader.number(writeSize) : std::nullopt;
         if (!write) return std::nullopt;
         manifest.writes.insert_or_assign(*key, *write);
     }

@@ -116,13 +116,13 @@ void SealedPrefs::store(std::string_view key, Held held, std::int32_t value) {
     auto it = cache_.find(key);
     if (it != cache_.end() && it->second.held == held && it->second.value == value) return;
     if (auto damaged = damaged_.find(key); damaged != damaged_.end()) damaged_.erase(damaged);
-    if (it != cache_.end()) {
-        it->second.held = held;
-        it->second.value = value;
-    } else {
-        cache_.emplace(std::string(key), Entry{held, value});
-    }
-    if (!changed_.contains(key)) changed_.emplace(key);
+    if (it == cache_.end()) it = cache_.emplace(std::string(key), Entry{}).first;
+    Entry& stored = it->second;
+    stored.held = held;
+    stored.value = value;
+    if (stored.changed) return;
+    stored.changed = true;
+    changed_.push_back(&*it);
 }
 
 std::optional<std::string> SealedPrefs::vouchForText(std::string_view key, const std::optional<std::string>& stored) {
@@ -150,6 +150,7 @@ void SealedPrefs::collect(SaveBatch& batch) {
     collected_.reset();
     if (changed_.empty() && textsChanged_.empty()) return;
     Collected next{manifest_.lastWrite + 1, {}};
+    batch.sealed.reserve(batch.sealed.size() + textsChanged_.size() + changed_.size());
     for (const auto& [key, text] : textsChanged_) {
         std::string twin = twinOf(key);
         if (text) {
@@ -160,8 +161,9 @@ void SealedPrefs::collect(SaveBatch& batch) {
             next.changes.insert_or_assign(std::move(twin), std::nullopt);
         }
     }
-    for (const std::string& key : changed_) {
-        const Entry& found = cache_.at(key);
+    for (const auto* changed : changed_) {
+        const std::string& key = changed->first;
+        const Entry& found = changed->second;
         if (found.held == Held::Int || found.held == Held::Bool) {
             const bool isInt = found.held == Held::Int;
             batch.sealed.emplace_back(key, SealedRecord{std::string(isInt ? intKind : boolKind),
@@ -180,6 +182,7 @@ void SealedPrefs::collect(SaveBatch& batch) {
 void SealedPrefs::settle(bool written) {
     if (written && collected_) {
         manifest_.apply(collected_->write, collected_->changes);
+        for (auto* changed : changed_) changed->second.changed = false;
         changed_.clear();
         textsChanged_.clear();
     }

@@ -12,6 +12,7 @@
 #include "platform/store/Sealer.h"
 
 #include <memory>
+#include <vector>
 
 namespace dw::store {
 
@@ -56,6 +57,7 @@ private:
     struct Entry {
         Held held = Held::Nothing;
         GuardedInt value;
+        bool changed = false;  ///< listed in changed_: written since the last commit reached the save
     };
 
     const Entry& entry(std::string_view key);
@@ -68,7 +70,9 @@ private:
     std::shared_ptr<SaveReport> report_;
     KeyMap<Entry> cache_;
     KeySet damaged_;
-    KeySet changed_;
+    /// The values written since the last commit reached the save, in the order first
+    /// written: the cache's own entries, which stay where they are as the cache grows.
+    std::vector<KeyMap<Entry>::value_type*> changed_;
     KeyMap<std::optional<std::string>> textsChanged_;
     /// The save write a collected batch makes, and what it changes in the manifest.
     struct Collected {

@@ -43,8 +43,8 @@ std::string associatedData(unsigned char version, ValueKind kind, std::string_vi
     return ad;
 }
 
-void putLittleEndian(std::vector<unsigned char>& out, std::uint64_t bits, std::size_t bytes) {
-    for (std::size_t i = 0; i < bytes; ++i) out.push_back(static_cast<unsigned char>(bits >> (8 * i)));
+void putLittleEndian(unsigned char* out, std::uint64_t bits, std::size_t bytes) {
+    for (std::size_t i = 0; i < bytes; ++i) out[i] = static_cast<unsigned char>(bits >> (8 * i));
 }
 
 std::uint64_t takeLittleEndian(std::span<const unsigned char> bytes) {
@@ -89,9 +89,9 @@ std::size_t Sealer::sealedSize() { return overhead + valueSize + writeSize; }
 
 std::vector<unsigned char> Sealer::seal(ValueKind kind, std::string_view name, std::int32_t value,
                                         std::uint64_t write) const {
-    std::vector<unsigned char> payload;
-    putLittleEndian(payload, static_cast<std::uint32_t>(value), valueSize);
-    putLittleEndian(payload, write, writeSize);
+    std::array<unsigned char, valueSize + writeSize> payload{};
+    putLittleEndian(payload.data(), static_cast<std::uint32_t>(value), valueSize);
+    putLittleEndian(payload.data() + valueSize, write, writeSize);
     return sealBytes(kind, name, payload);
 }
 

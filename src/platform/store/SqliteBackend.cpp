@@ -56,12 +56,14 @@ SaveOpenFailure failureOf(sqlite3* db, int code) {
 
 SaveOpenFailure damaged(std::string reason) { return {true, std::move(reason)}; }
 
+// Bound without a copy: every statement is stepped and then cleared or finalised while the
+// bound text or bytes still stand.
 int bindText(sqlite3_stmt* statement, int index, std::string_view text) {
-    return sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    return sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
 int bindBlob(sqlite3_stmt* statement, int index, const std::vector<unsigned char>& bytes) {
-    return sqlite3_bind_blob(statement, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+    return sqlite3_bind_blob(statement, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_STATIC);
 }
 
 std::string columnText(sqlite3_stmt* statement, int column) {
