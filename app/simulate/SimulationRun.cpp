@@ -263,7 +263,7 @@ private:
 
     void watchFrame() {
         watchScene();
-        if (player_.inMainScene()) {
+        if (inMain_) {
             watchCampaign();
             watchBosses();
         }
@@ -276,16 +276,27 @@ private:
     /// the main scene; the fight being entered (its entry fee); the chest or the fight of the
     /// visit away, both while it lasts and in the first frames back, when the main scene's
     /// owners read what was granted from the save.
-    std::string frameSource() const {
+    const std::string& frameSource() const {
+        static const std::string fights = "fights", kills = "kills";
         if (const std::string* video = turn_.videoPaying()) return *video;
-        if (currentScene_ != "MainScene") return awaySource_;
+        if (!inMain_) return awaySource_;
         if (framesInMain_ <= kFramesToSettleIn) return awaySource_;
-        if (enteringFightSince_ >= 0 && player_.clock() - enteringFightSince_ < kLongestFightEntry) return "fights";
-        return "kills";
+        if (enteringFightSince_ >= 0 && player_.clock() - enteringFightSince_ < kLongestFightEntry) return fights;
+        return kills;
     }
 
+    // A scene's name is looked at only when another scene has come: a frame compares serials.
     void watchScene() {
-        const std::string& scene = player_.scene();
+        const engine::Scene* current = game_.scene();
+        const std::uint64_t serial = current ? current->serial() : 0;
+        if (serial != sceneSerial_) {
+            sceneSerial_ = serial;
+            sceneCame(player_.scene());
+        }
+        if (inMain_) ++framesInMain_;
+    }
+
+    void sceneCame(const std::string& scene) {
         if (scene != currentScene_) {
             currentScene_ = scene;
             enteredScene_ = player_.clock();
@@ -298,11 +309,11 @@ private:
                 enteringFightSince_ = -1;
                 ++record_.fights[scene];
             }
-            if (scene == "MainScene") framesInMain_ = 0;
+            inMain_ = scene == "MainScene";
+            if (inMain_) framesInMain_ = 0;
             bosses_.clear();  // a scene change takes the field with it
             walk_.reset();
         }
-        if (scene == "MainScene") ++framesInMain_;
     }
 
     void watchCampaign() {
@@ -313,6 +324,7 @@ private:
         if (lastDifficulty_ > 0 && difficulty > lastDifficulty_) record_.milestones.try_emplace("first boss", minute());
         lastDifficulty_ = difficulty;
         for (int milestone : {10, 20, 50}) {
+            if (level <= milestoneBooked_) break;  // most frames: nothing new to book
             if (level < milestone || milestone <= milestoneBooked_) continue;  // asked every frame: booked once
             record_.milestones.try_emplace("level " + std::to_string(milestone), minute());
             milestoneBooked_ = milestone;
@@ -404,6 +416,8 @@ private:
     Turn turn_;
 
     std::string currentScene_;
+    std::uint64_t sceneSerial_ = 0;  ///< of the scene currentScene_ was last looked up in; 0: none
+    bool inMain_ = false;            ///< currentScene_ is the main scene
     std::string awaySource_ = "new game";
     int framesInMain_ = 0;
     double enteredScene_ = 0;
