@@ -47,14 +47,32 @@ void SimulatedPlayer::frame() {
 
 void SimulatedPlayer::gatherButtons() {
     engine::Scene* current = game_.scene();
-    if (!current || current->serial() != buttonsScene_ || current->objects().size() != buttonsObjectCount_) {
-        for (auto& [bound, buttons] : buttonsByBinding_) buttons.clear();  // keeps the nodes: gathered often
-        buttonsScene_ = current ? current->serial() : 0;
-        buttonsObjectCount_ = current ? current->objects().size() : 0;
-        if (current)
-            for (engine::Button* button : current->componentsOfType<engine::Button>())
-                buttonsByBinding_[button->binding].emplace_back(button->object().weak_from_this(), button);
+    if (current && current->serial() == buttonsScene_ && current->objects().size() == buttonsObjectCount_) return;
+    buttonsScene_ = current ? current->serial() : 0;
+    buttonsObjectCount_ = current ? current->objects().size() : 0;
+    std::vector<engine::Button*> buttons;
+    if (current) buttons = current->componentsOfType<engine::Button>();
+    if (sameAsGathered(buttons)) return;  // most new objects are enemies, not buttons
+    for (auto& [bound, list] : buttonsByBinding_) list.clear();  // keeps the nodes: gathered often
+    gathered_.clear();
+    for (engine::Button* button : buttons) {
+        auto& entry = *buttonsByBinding_.try_emplace(button->binding).first;
+        entry.second.emplace_back(button->object().weak_from_this(), button);
+        gathered_.push_back({button, &button->object(), entry.second.back().first, &entry});
     }
+}
+
+// The same buttons, each on the same living object under the same binding, would be gathered
+// into the very lists the player holds.
+bool SimulatedPlayer::sameAsGathered(const std::vector<engine::Button*>& buttons) const {
+    if (buttons.size() != gathered_.size()) return false;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const GatheredButton& was = gathered_[i];
+        if (buttons[i] != was.button || &buttons[i]->object() != was.object || buttons[i]->binding != was.list->first ||
+            was.objectRef.expired())
+            return false;
+    }
+    return true;
 }
 
 const SimulatedPlayer::Buttons& SimulatedPlayer::buttonsFor(std::string_view binding) {
@@ -199,7 +217,10 @@ long long SimulatedPlayer::number(const Reading& reading, long long fallback) {
         if (!keptHolds(kept, *current)) {
             ref = fieldOf(reading.selector_);
             kept = {ref ? fields_.at(reading.selector_) : KnownField{}, current->serial(), current->treeVersion()};
+            const auto* guarded = ref ? std::get_if<store::GuardedInt*>(ref) : nullptr;
+            kept.guarded = guarded ? *guarded : nullptr;
         }
+        if (kept.guarded) return kept.guarded->get();  // what valueOf reads of it, without the detour through a double
         ref = kept.known.field;
     }
     return static_cast<long long>(valueOf(ref, reading.selector_, static_cast<double>(fallback)));

@@ -105,6 +105,7 @@ private:
     /// Gathers the scene's buttons by binding again when the scene or its number of objects
     /// changed since they were gathered.
     void gatherButtons();
+    bool sameAsGathered(const std::vector<engine::Button*>& buttons) const;
     /// The scene's buttons bound to `binding`, in scene order.
     const Buttons& buttonsFor(std::string_view binding);
     const Buttons& buttonsFor(const Binding& binding);
@@ -130,6 +131,14 @@ private:
     std::unordered_map<std::string, Buttons, TextHash, std::equal_to<>> buttonsByBinding_;
     std::uint64_t buttonsScene_ = 0;  ///< the serial of the scene they were gathered in
     size_t buttonsObjectCount_ = 0;
+    /// A button as it was gathered: on which object, into which list.
+    struct GatheredButton {
+        const engine::Button* button;
+        const engine::Object* object;
+        engine::ObjectRef objectRef;
+        const std::pair<const std::string, Buttons>* list;
+    };
+    std::vector<GatheredButton> gathered_;  ///< in scene order
     std::unordered_map<std::string, KnownField> fields_;
     /// Each binding's entry of buttonsByBinding_ by the binding's id, found once.
     std::vector<const std::pair<const std::string, Buttons>*> boundLists_;
@@ -139,6 +148,7 @@ private:
         KnownField known;
         std::uint64_t scene = 0;  ///< the serial of the scene
         std::uint64_t treeVersion = 0;
+        const store::GuardedInt* guarded = nullptr;  ///< the field, when it is a guarded whole number
     };
     /// Whether a reading's field was found and still holds in `current`.
     bool keptHolds(KeptReading& kept, const engine::Scene& current) const;
