@@ -172,11 +172,23 @@ const engine::FieldRef* SimulatedPlayer::fieldOf(const std::string& selector) {
     }
     auto dot = selector.find('.');
     if (dot == std::string::npos || selector.find_first_of("[:") != std::string::npos) return nullptr;
-    std::vector<engine::Component*> found = current->componentsNamed(std::string_view(selector).substr(0, dot));
+    const std::vector<engine::Component*>& found = componentsNamed(*current, std::string_view(selector).substr(0, dot));
     if (found.size() != 1) return nullptr;
     const engine::FieldRef* ref = found.front()->reflection().findField(std::string_view(selector).substr(dot + 1));
     if (ref) fields_[selector] = {serial_, false, nullptr, current, found.front()->object().weak_from_this(), ref};
     return ref;
+}
+
+// A new scene's readings name a few components many times over: the walk over every object
+// is made once per type while the scene's tree stands (no object or component came or went).
+const std::vector<engine::Component*>& SimulatedPlayer::componentsNamed(const engine::Scene& scene, std::string_view typeName) {
+    NamedComponents& named = namedComponents_.try_emplace(std::string(typeName)).first->second;
+    if (named.scene != scene.serial() || named.treeVersion != scene.treeVersion()) {
+        named.found = scene.componentsNamed(typeName);
+        named.scene = scene.serial();
+        named.treeVersion = scene.treeVersion();
+    }
+    return named.found;
 }
 
 bool SimulatedPlayer::stillHolds(const KnownField& known) const {

@@ -112,6 +112,8 @@ private:
     std::optional<engine::Vec2> cellOnCanvas(int cell) const;
     /// The field a selector names ("Class.value" or "Component.field"), found once per scene.
     const engine::FieldRef* fieldOf(const std::string& selector);
+    /// The scene's components of a type, as Scene::componentsNamed finds them.
+    const std::vector<engine::Component*>& componentsNamed(const engine::Scene& scene, std::string_view typeName);
     /// Whether what was found still holds in the current scene.
     bool stillHolds(const KnownField& known) const;
     /// The value of the field the selector names, or `fallback`.
@@ -140,6 +142,12 @@ private:
     };
     std::vector<GatheredButton> gathered_;  ///< in scene order
     std::unordered_map<std::string, KnownField> fields_;
+    struct NamedComponents {
+        std::uint64_t scene = 0;  ///< the serial of the scene they were found in
+        std::uint64_t treeVersion = 0;
+        std::vector<engine::Component*> found;
+    };
+    std::unordered_map<std::string, NamedComponents> namedComponents_;  ///< by type name
     /// Each binding's entry of buttonsByBinding_ by the binding's id, found once.
     std::vector<const std::pair<const std::string, Buttons>*> boundLists_;
     /// What a kept reading named last, and the scene's tree it was last seen to hold in:
