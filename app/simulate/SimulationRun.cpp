@@ -1,6 +1,7 @@
 #include "simulate/SimulationRun.h"
 
 #include <algorithm>
+#include <array>
 #include <unistd.h>
 
 #include <atomic>
@@ -45,6 +46,7 @@ constexpr int kDeadEndDefeats = 10;            ///< defeats in a row on one leve
 constexpr int kFramesToSettleIn = 3;           ///< frames of the main scene that still belong to the visit before
 constexpr double kSecondsBetweenFights = 300;  ///< the player's clock from one fight's entry to the next
 constexpr double kLongestFightEntry = 15;      ///< from the entry press to the fight scene: the server check and the countdown
+constexpr std::array<int, 3> kLevelMilestones{10, 20, 50};  ///< levels whose first reach the record books
 
 /// The buttons that end a stay in another scene (but a fight), in the order a player looks for them.
 const std::vector<std::pair<Binding, std::string>> kSceneExits{
@@ -323,12 +325,9 @@ private:
         // The difficulty rises as a boss wave ends: the boss has fallen.
         if (lastDifficulty_ > 0 && difficulty > lastDifficulty_) record_.milestones.try_emplace("first boss", minute());
         lastDifficulty_ = difficulty;
-        for (int milestone : {10, 20, 50}) {
-            if (level <= milestoneBooked_) break;  // most frames: nothing new to book
-            if (level < milestone || milestone <= milestoneBooked_) continue;  // asked every frame: booked once
-            record_.milestones.try_emplace("level " + std::to_string(milestone), minute());
-            milestoneBooked_ = milestone;
-        }
+        // Asked every frame: the milestones are booked in their order, each once.
+        for (; milestonesBooked_ < kLevelMilestones.size() && level >= kLevelMilestones[milestonesBooked_]; ++milestonesBooked_)
+            record_.milestones.try_emplace("level " + std::to_string(kLevelMilestones[milestonesBooked_]), minute());
         if (failed && !wasFailed_) {
             record_.defeats.push_back({minute(), level});
             turn_.defeatedSinceLastTurn = true;
@@ -437,7 +436,7 @@ private:
     std::vector<TrackedBoss> bosses_;
     std::optional<std::pair<double, double>> walk_;  ///< the spawn line and the wall, world y
     int lastDifficulty_ = 0;
-    int milestoneBooked_ = 0;  ///< the highest level milestone booked
+    std::size_t milestonesBooked_ = 0;  ///< the first of kLevelMilestones not booked yet
     bool wasFailed_ = false;
     int defeatLevel_ = -1;
     int defeatsOnLevel_ = 0;
