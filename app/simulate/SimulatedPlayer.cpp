@@ -52,7 +52,7 @@ void SimulatedPlayer::gatherButtons() {
     buttonsObjectCount_ = current ? current->objects().size() : 0;
     std::vector<engine::Button*> buttons;
     if (current) buttons = current->componentsOfType<engine::Button>();
-    if (sameAsGathered(buttons)) return;  // most new objects are enemies, not buttons
+    if (sameAsGathered(buttons)) return;                         // most new objects are enemies, not buttons
     for (auto& [bound, list] : buttonsByBinding_) list.clear();  // keeps the nodes: gathered often
     gathered_.clear();
     for (engine::Button* button : buttons) {
@@ -96,8 +96,9 @@ engine::Button* SimulatedPlayer::showingButton(const Buttons& buttons, std::stri
     engine::Scene* current = game_.scene();
     if (!current) return nullptr;
     for (const auto& [object, button] : buttons) {
-        if (button->binding != binding) continue;  // bound anew since it was gathered
-        if (object.expired()) continue;            // its object is gone
+        if (object.expired()) continue;                       // its object is gone
+        if (!button->object().activeInHierarchy()) continue;  // hidden, as most are: the cheapest answer first
+        if (button->binding != binding) continue;             // bound anew since it was gathered
         if (!buttonName.empty() && button->object().name() != buttonName) continue;
         if (pressProblem(*current, *button) == PressProblem::None) return button;
     }
