@@ -47,7 +47,12 @@ void SimulatedPlayer::frame() {
 
 void SimulatedPlayer::gatherButtons() {
     engine::Scene* current = game_.scene();
-    if (current && current->serial() == buttonsScene_ && current->objects().size() == buttonsObjectCount_) return;
+    if (current && current->serial() == buttonsScene_ && current->objects().size() == buttonsObjectCount_) [[likely]]
+        return;
+    gatherButtonsAgain(current);
+}
+
+void SimulatedPlayer::gatherButtonsAgain(engine::Scene* current) {
     buttonsScene_ = current ? current->serial() : 0;
     buttonsObjectCount_ = current ? current->objects().size() : 0;
     std::vector<engine::Button*> buttons;

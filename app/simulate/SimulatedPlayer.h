@@ -105,6 +105,7 @@ private:
     /// Gathers the scene's buttons by binding again when the scene or its number of objects
     /// changed since they were gathered.
     void gatherButtons();
+    [[gnu::noinline]] void gatherButtonsAgain(engine::Scene* current);
     bool sameAsGathered(const std::vector<engine::Button*>& buttons) const;
     /// The scene's buttons bound to `binding`, in scene order.
     const Buttons& buttonsFor(std::string_view binding);
