@@ -173,7 +173,7 @@ const engine::FieldRef* SimulatedPlayer::fieldOf(const std::string& selector) {
     if (auto it = fields_.find(selector); it != fields_.end() && stillHolds(it->second)) return it->second.field;
     engine::RunState& run = game_.engine().runState();
     if (const engine::FieldRef* ref = run.classValues().find(selector)) {
-        fields_[selector] = {serial_, true, &run, nullptr, {}, ref};
+        fields_[selector] = {serial_, true, &run, nullptr, {}, nullptr, ref};
         return ref;
     }
     auto dot = selector.find('.');
@@ -181,7 +181,8 @@ const engine::FieldRef* SimulatedPlayer::fieldOf(const std::string& selector) {
     const std::vector<engine::Component*>& found = componentsNamed(*current, std::string_view(selector).substr(0, dot));
     if (found.size() != 1) return nullptr;
     const engine::FieldRef* ref = found.front()->reflection().findField(std::string_view(selector).substr(dot + 1));
-    if (ref) fields_[selector] = {serial_, false, nullptr, current, found.front()->object().weak_from_this(), ref};
+    engine::Object& object = found.front()->object();
+    if (ref) fields_[selector] = {serial_, false, nullptr, current, object.weak_from_this(), &object, ref};
     return ref;
 }
 
@@ -200,8 +201,8 @@ const std::vector<engine::Component*>& SimulatedPlayer::componentsNamed(const en
 bool SimulatedPlayer::stillHolds(const KnownField& known) const {
     if (!known.field || known.player != serial_) return false;
     if (known.classWide) return known.run == &game_.engine().runState();  // it lives for the whole run
-    auto object = known.object.lock();
-    return known.scene == game_.scene() && object && !object->isDestroyed();
+    // While the object lives, objectSeen is it: no need to take a share of it to look.
+    return known.scene == game_.scene() && !known.object.expired() && !known.objectSeen->isDestroyed();
 }
 
 namespace {

@@ -25,7 +25,8 @@ struct KnownField {
     bool classWide = false;
     const engine::RunState* run = nullptr;  ///< for a class-wide value: the run whose state holds it
     const engine::Scene* scene = nullptr;
-    engine::ObjectRef object;  ///< the component's object; empty for a class-wide value
+    engine::ObjectRef object;                    ///< the component's object; empty for a class-wide value
+    const engine::Object* objectSeen = nullptr;  ///< the same object, to look at while `object` has not expired
     const engine::FieldRef* field = nullptr;
 };
 
