@@ -1,5 +1,6 @@
 #include "simulate/SimulatedPlayer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <ostream>
 #include <streambuf>
@@ -130,11 +131,11 @@ std::vector<std::optional<int>> SimulatedPlayer::board() const {
     std::vector<std::optional<int>> cells;
     GameController* board = game_.scene() ? GameController::of(*game_.scene()) : nullptr;
     if (!board) return cells;
-    cells.reserve(board->slots.size());  // the cells are numbered from 0: one allocation
-    for (Slot* slot : board->slots) {
-        if (slot->id >= static_cast<int>(cells.size())) cells.resize(static_cast<size_t>(slot->id) + 1);
+    size_t cellCount = 0;  // the cells are numbered from 0: one allocation of them all
+    for (const Slot* slot : board->slots) cellCount = std::max(cellCount, static_cast<size_t>(slot->id) + 1);
+    cells.resize(cellCount);
+    for (const Slot* slot : board->slots)
         if (slot->currentItem) cells[static_cast<size_t>(slot->id)] = slot->currentItem->id;
-    }
     return cells;
 }
 
