@@ -229,7 +229,18 @@ bool SimulatedPlayer::keptHolds(KeptReading& kept, const engine::Scene& current)
     return true;
 }
 
+// A kept guarded reading that still holds is read straight; the rest go the long way, which
+// asks again whether it holds (a pure look when it does not) and looks up what it must.
 long long SimulatedPlayer::number(const Reading& reading, long long fallback) {
+    if (const engine::Scene* current = game_.scene(); current && reading.id_ < readings_.size()) [[likely]] {
+        KeptReading& kept = readings_[reading.id_];
+        if (kept.guarded && keptHolds(kept, *current)) [[likely]]
+            return kept.guarded->get();
+    }
+    return numberLookedUp(reading, fallback);
+}
+
+long long SimulatedPlayer::numberLookedUp(const Reading& reading, long long fallback) {
     const engine::FieldRef* ref = nullptr;
     if (const engine::Scene* current = game_.scene()) {  // with no scene the console answers, as for a selector given as text
         if (reading.id_ >= readings_.size()) readings_.resize(reading.id_ + 1);

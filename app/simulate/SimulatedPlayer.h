@@ -160,6 +160,7 @@ private:
         std::uint64_t treeVersion = 0;
         const store::GuardedInt* guarded = nullptr;  ///< the field, when it is a guarded whole number
     };
+    [[gnu::noinline]] long long numberLookedUp(const Reading& reading, long long fallback);
     /// Whether a reading's field was found and still holds in `current`.
     bool keptHolds(KeptReading& kept, const engine::Scene& current) const;
     std::vector<KeptReading> readings_;  ///< by the readings' ids
