@@ -59,6 +59,7 @@ const std::vector<std::pair<Binding, std::string>> kHubNotices{
     {Binding("PvPManager.CloseNotEnergy"), ""},
 };
 constexpr std::int64_t kSecondsPerDay = 86400;
+const std::string kFightsSource = "fights", kKillsSource = "kills";  ///< what a frame's changes came from
 
 std::string minuteText(double minute) {
     std::ostringstream text;
@@ -279,12 +280,11 @@ private:
     /// visit away, both while it lasts and in the first frames back, when the main scene's
     /// owners read what was granted from the save.
     const std::string& frameSource() const {
-        static const std::string fights = "fights", kills = "kills";
         if (const std::string* video = turn_.videoPaying()) return *video;
         if (!inMain_) return awaySource_;
         if (framesInMain_ <= kFramesToSettleIn) return awaySource_;
-        if (enteringFightSince_ >= 0 && player_.clock() - enteringFightSince_ < kLongestFightEntry) return fights;
-        return kills;
+        if (enteringFightSince_ >= 0 && player_.clock() - enteringFightSince_ < kLongestFightEntry) return kFightsSource;
+        return kKillsSource;
     }
 
     // A scene's name is looked at only when another scene has come: a frame compares serials.
