@@ -36,17 +36,16 @@ namespace {
 // The player's clock runs in frames of this length: short enough that every wait of the
 // game ends within a frame of its time, as on a phone at 30 frames a second.
 constexpr double kFrameSeconds = 1.0 / 30.0;
-constexpr double kTurnSeconds = 0.5;                        ///< between two looks of the player
-constexpr double kSecondsPerSaveCommit = 30;                ///< the player's clock between two commits of the save
-constexpr double kMissionLookSeconds = 30;                  ///< between two looks at the mission panel
-constexpr double kProgressSeconds = 60;                     ///< between two progress reports
-constexpr double kLongestStandstill = 120;                  ///< stopped game and no known button: the run gives up
-constexpr double kLongestAway = 600;                        ///< outside the main scene for longer: the run gives up
-constexpr int kDeadEndDefeats = 10;                         ///< defeats in a row on one level that look like a dead end
-constexpr int kFramesToSettleIn = 3;                        ///< frames of the main scene that still belong to the visit before
-constexpr double kSecondsBetweenFights = 300;               ///< the player's clock from one fight's entry to the next
-constexpr double kLongestFightEntry = 15;                   ///< from the entry press to the fight scene: the server check and the countdown
-constexpr std::array<int, 3> kLevelMilestones{10, 20, 50};  ///< levels whose first reach the record books
+constexpr double kTurnSeconds = 0.5;           ///< between two looks of the player
+constexpr double kSecondsPerSaveCommit = 30;   ///< the player's clock between two commits of the save
+constexpr double kMissionLookSeconds = 30;     ///< between two looks at the mission panel
+constexpr double kProgressSeconds = 60;        ///< between two progress reports
+constexpr double kLongestStandstill = 120;     ///< stopped game and no known button: the run gives up
+constexpr double kLongestAway = 600;           ///< outside the main scene for longer: the run gives up
+constexpr int kDeadEndDefeats = 10;            ///< defeats in a row on one level that look like a dead end
+constexpr int kFramesToSettleIn = 3;           ///< frames of the main scene that still belong to the visit before
+constexpr double kSecondsBetweenFights = 300;  ///< the player's clock from one fight's entry to the next
+constexpr double kLongestFightEntry = 15;      ///< from the entry press to the fight scene: the server check and the countdown
 
 /// The buttons that end a stay in another scene (but a fight), in the order a player looks for them.
 const std::vector<std::pair<Binding, std::string>> kSceneExits{
@@ -60,6 +59,8 @@ const std::vector<std::pair<Binding, std::string>> kHubNotices{
 };
 constexpr std::int64_t kSecondsPerDay = 86400;
 const std::string kFightsSource = "fights", kKillsSource = "kills";  ///< what a frame's changes came from
+/// Levels whose first reach the record books.
+constexpr std::array<int, 3> kLevelMilestones{10, 20, 50};
 
 std::string minuteText(double minute) {
     std::ostringstream text;
