@@ -260,20 +260,15 @@ private:
 // --- Turn -----------------------------------------------------------------------------
 
 // The holdings a player sees on the counters and the upgrade screens, read every frame.
+// Summed in locals, in one expression each: the sums stay in registers.
 Wallet Turn::wallet() {
-    Wallet w;
-    w.gold = gold();
-    w.gems = gems();
-    w.energy = energy();
     const GameState& state = player_.game().state();
     const auto& t = state.UpgradeTower;
-    for (const GuardedInt* cards : {&t.currentDamageCard, &t.currentSpeedCard, &t.currentBulletCard,
-                                    &t.currentBuilderCard, &t.currentIncomeCard})
-        w.towerCards += *cards;
     const auto& a = state.UpgradeArmy;
-    for (const GuardedInt* cards : {&a.currentArmy1Card, &a.currentArmy2Card, &a.currentArmy3Card, &a.currentArmy4Card})
-        w.armyCards += *cards;
-    return w;
+    const long long towerCards = 0LL + t.currentDamageCard + t.currentSpeedCard + t.currentBulletCard +
+                                 t.currentBuilderCard + t.currentIncomeCard;
+    const long long armyCards = 0LL + a.currentArmy1Card + a.currentArmy2Card + a.currentArmy3Card + a.currentArmy4Card;
+    return {gold(), gems(), energy(), towerCards, armyCards};
 }
 
 long long Turn::gold() const { return player_.game().state().ResourcesController.gold; }

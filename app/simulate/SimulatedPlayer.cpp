@@ -1,5 +1,6 @@
 #include "simulate/SimulatedPlayer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <ostream>
 #include <streambuf>
@@ -47,14 +48,37 @@ void SimulatedPlayer::frame() {
 
 void SimulatedPlayer::gatherButtons() {
     engine::Scene* current = game_.scene();
-    if (!current || current->serial() != buttonsScene_ || current->objects().size() != buttonsObjectCount_) {
-        for (auto& [bound, buttons] : buttonsByBinding_) buttons.clear();  // keeps the nodes: gathered often
-        buttonsScene_ = current ? current->serial() : 0;
-        buttonsObjectCount_ = current ? current->objects().size() : 0;
-        if (current)
-            for (engine::Button* button : current->componentsOfType<engine::Button>())
-                buttonsByBinding_[button->binding].emplace_back(button->object().weak_from_this(), button);
+    if (current && current->serial() == buttonsScene_ && current->objects().size() == buttonsObjectCount_) [[likely]]
+        return;
+    gatherButtonsAgain(current);
+}
+
+void SimulatedPlayer::gatherButtonsAgain(engine::Scene* current) {
+    buttonsScene_ = current ? current->serial() : 0;
+    buttonsObjectCount_ = current ? current->objects().size() : 0;
+    std::vector<engine::Button*> buttons;
+    if (current) buttons = current->componentsOfType<engine::Button>();
+    if (sameAsGathered(buttons)) return;                         // most new objects are enemies, not buttons
+    for (auto& [bound, list] : buttonsByBinding_) list.clear();  // keeps the nodes: gathered often
+    gathered_.clear();
+    for (engine::Button* button : buttons) {
+        auto& entry = *buttonsByBinding_.try_emplace(button->binding).first;
+        entry.second.emplace_back(button->object().weak_from_this(), button);
+        gathered_.push_back({button, &button->object(), entry.second.back().first, &entry});
     }
+}
+
+// The same buttons, each on the same living object under the same binding, would be gathered
+// into the very lists the player holds.
+bool SimulatedPlayer::sameAsGathered(const std::vector<engine::Button*>& buttons) const {
+    if (buttons.size() != gathered_.size()) return false;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const GatheredButton& was = gathered_[i];
+        if (buttons[i] != was.button || &buttons[i]->object() != was.object || buttons[i]->binding != was.list->first ||
+            was.objectRef.expired())
+            return false;
+    }
+    return true;
 }
 
 const SimulatedPlayer::Buttons& SimulatedPlayer::buttonsFor(std::string_view binding) {
@@ -78,8 +102,9 @@ engine::Button* SimulatedPlayer::showingButton(const Buttons& buttons, std::stri
     engine::Scene* current = game_.scene();
     if (!current) return nullptr;
     for (const auto& [object, button] : buttons) {
-        if (button->binding != binding) continue;  // bound anew since it was gathered
-        if (object.expired()) continue;            // its object is gone
+        if (object.expired()) continue;                       // its object is gone
+        if (!button->object().activeInHierarchy()) continue;  // hidden, as most are: the cheapest answer first
+        if (button->binding != binding) continue;             // bound anew since it was gathered
         if (!buttonName.empty() && button->object().name() != buttonName) continue;
         if (pressProblem(*current, *button) == PressProblem::None) return button;
     }
@@ -106,11 +131,11 @@ std::vector<std::optional<int>> SimulatedPlayer::board() const {
     std::vector<std::optional<int>> cells;
     GameController* board = game_.scene() ? GameController::of(*game_.scene()) : nullptr;
     if (!board) return cells;
-    cells.reserve(board->slots.size());  // the cells are numbered from 0: one allocation
-    for (Slot* slot : board->slots) {
-        if (slot->id >= static_cast<int>(cells.size())) cells.resize(static_cast<size_t>(slot->id) + 1);
+    size_t cellCount = 0;  // the cells are numbered from 0: one allocation of them all
+    for (const Slot* slot : board->slots) cellCount = std::max(cellCount, static_cast<size_t>(slot->id) + 1);
+    cells.resize(cellCount);
+    for (const Slot* slot : board->slots)
         if (slot->currentItem) cells[static_cast<size_t>(slot->id)] = slot->currentItem->id;
-    }
     return cells;
 }
 
@@ -149,23 +174,36 @@ const engine::FieldRef* SimulatedPlayer::fieldOf(const std::string& selector) {
     if (auto it = fields_.find(selector); it != fields_.end() && stillHolds(it->second)) return it->second.field;
     engine::RunState& run = game_.engine().runState();
     if (const engine::FieldRef* ref = run.classValues().find(selector)) {
-        fields_[selector] = {serial_, true, &run, nullptr, {}, ref};
+        fields_[selector] = {serial_, true, &run, nullptr, {}, nullptr, ref};
         return ref;
     }
     auto dot = selector.find('.');
     if (dot == std::string::npos || selector.find_first_of("[:") != std::string::npos) return nullptr;
-    std::vector<engine::Component*> found = current->componentsNamed(std::string_view(selector).substr(0, dot));
+    const std::vector<engine::Component*>& found = componentsNamed(*current, std::string_view(selector).substr(0, dot));
     if (found.size() != 1) return nullptr;
     const engine::FieldRef* ref = found.front()->reflection().findField(std::string_view(selector).substr(dot + 1));
-    if (ref) fields_[selector] = {serial_, false, nullptr, current, found.front()->object().weak_from_this(), ref};
+    engine::Object& object = found.front()->object();
+    if (ref) fields_[selector] = {serial_, false, nullptr, current, object.weak_from_this(), &object, ref};
     return ref;
+}
+
+// A new scene's readings name a few components many times over: the walk over every object
+// is made once per type while the scene's tree stands (no object or component came or went).
+const std::vector<engine::Component*>& SimulatedPlayer::componentsNamed(const engine::Scene& scene, std::string_view typeName) {
+    NamedComponents& named = namedComponents_.try_emplace(std::string(typeName)).first->second;
+    if (named.scene != scene.serial() || named.treeVersion != scene.treeVersion()) {
+        named.found = scene.componentsNamed(typeName);
+        named.scene = scene.serial();
+        named.treeVersion = scene.treeVersion();
+    }
+    return named.found;
 }
 
 bool SimulatedPlayer::stillHolds(const KnownField& known) const {
     if (!known.field || known.player != serial_) return false;
     if (known.classWide) return known.run == &game_.engine().runState();  // it lives for the whole run
-    auto object = known.object.lock();
-    return known.scene == game_.scene() && object && !object->isDestroyed();
+    // While the object lives, objectSeen is it: no need to take a share of it to look.
+    return known.scene == game_.scene() && !known.object.expired() && !known.objectSeen->isDestroyed();
 }
 
 namespace {
@@ -191,7 +229,18 @@ bool SimulatedPlayer::keptHolds(KeptReading& kept, const engine::Scene& current)
     return true;
 }
 
+// A kept guarded reading that still holds is read straight; the rest go the long way, which
+// asks again whether it holds (a pure look when it does not) and looks up what it must.
 long long SimulatedPlayer::number(const Reading& reading, long long fallback) {
+    if (const engine::Scene* current = game_.scene(); current && reading.id_ < readings_.size()) [[likely]] {
+        KeptReading& kept = readings_[reading.id_];
+        if (kept.guarded && keptHolds(kept, *current)) [[likely]]
+            return kept.guarded->get();
+    }
+    return numberLookedUp(reading, fallback);
+}
+
+long long SimulatedPlayer::numberLookedUp(const Reading& reading, long long fallback) {
     const engine::FieldRef* ref = nullptr;
     if (const engine::Scene* current = game_.scene()) {  // with no scene the console answers, as for a selector given as text
         if (reading.id_ >= readings_.size()) readings_.resize(reading.id_ + 1);
@@ -199,7 +248,10 @@ long long SimulatedPlayer::number(const Reading& reading, long long fallback) {
         if (!keptHolds(kept, *current)) {
             ref = fieldOf(reading.selector_);
             kept = {ref ? fields_.at(reading.selector_) : KnownField{}, current->serial(), current->treeVersion()};
+            const auto* guarded = ref ? std::get_if<store::GuardedInt*>(ref) : nullptr;
+            kept.guarded = guarded ? *guarded : nullptr;
         }
+        if (kept.guarded) return kept.guarded->get();  // what valueOf reads of it, without the detour through a double
         ref = kept.known.field;
     }
     return static_cast<long long>(valueOf(ref, reading.selector_, static_cast<double>(fallback)));

@@ -25,7 +25,8 @@ struct KnownField {
     bool classWide = false;
     const engine::RunState* run = nullptr;  ///< for a class-wide value: the run whose state holds it
     const engine::Scene* scene = nullptr;
-    engine::ObjectRef object;  ///< the component's object; empty for a class-wide value
+    engine::ObjectRef object;                    ///< the component's object; empty for a class-wide value
+    const engine::Object* objectSeen = nullptr;  ///< the same object, to look at while `object` has not expired
     const engine::FieldRef* field = nullptr;
 };
 
@@ -105,12 +106,16 @@ private:
     /// Gathers the scene's buttons by binding again when the scene or its number of objects
     /// changed since they were gathered.
     void gatherButtons();
+    [[gnu::noinline]] void gatherButtonsAgain(engine::Scene* current);
+    bool sameAsGathered(const std::vector<engine::Button*>& buttons) const;
     /// The scene's buttons bound to `binding`, in scene order.
     const Buttons& buttonsFor(std::string_view binding);
     const Buttons& buttonsFor(const Binding& binding);
     std::optional<engine::Vec2> cellOnCanvas(int cell) const;
     /// The field a selector names ("Class.value" or "Component.field"), found once per scene.
     const engine::FieldRef* fieldOf(const std::string& selector);
+    /// The scene's components of a type, as Scene::componentsNamed finds them.
+    const std::vector<engine::Component*>& componentsNamed(const engine::Scene& scene, std::string_view typeName);
     /// Whether what was found still holds in the current scene.
     bool stillHolds(const KnownField& known) const;
     /// The value of the field the selector names, or `fallback`.
@@ -130,7 +135,21 @@ private:
     std::unordered_map<std::string, Buttons, TextHash, std::equal_to<>> buttonsByBinding_;
     std::uint64_t buttonsScene_ = 0;  ///< the serial of the scene they were gathered in
     size_t buttonsObjectCount_ = 0;
+    /// A button as it was gathered: on which object, into which list.
+    struct GatheredButton {
+        const engine::Button* button;
+        const engine::Object* object;
+        engine::ObjectRef objectRef;
+        const std::pair<const std::string, Buttons>* list;
+    };
+    std::vector<GatheredButton> gathered_;  ///< in scene order
     std::unordered_map<std::string, KnownField> fields_;
+    struct NamedComponents {
+        std::uint64_t scene = 0;  ///< the serial of the scene they were found in
+        std::uint64_t treeVersion = 0;
+        std::vector<engine::Component*> found;
+    };
+    std::unordered_map<std::string, NamedComponents> namedComponents_;  ///< by type name
     /// Each binding's entry of buttonsByBinding_ by the binding's id, found once.
     std::vector<const std::pair<const std::string, Buttons>*> boundLists_;
     /// What a kept reading named last, and the scene's tree it was last seen to hold in:
@@ -139,7 +158,9 @@ private:
         KnownField known;
         std::uint64_t scene = 0;  ///< the serial of the scene
         std::uint64_t treeVersion = 0;
+        const store::GuardedInt* guarded = nullptr;  ///< the field, when it is a guarded whole number
     };
+    [[gnu::noinline]] long long numberLookedUp(const Reading& reading, long long fallback);
     /// Whether a reading's field was found and still holds in `current`.
     bool keptHolds(KeptReading& kept, const engine::Scene& current) const;
     std::vector<KeptReading> readings_;  ///< by the readings' ids

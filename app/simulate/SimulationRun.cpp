@@ -1,6 +1,7 @@
 #include "simulate/SimulationRun.h"
 
 #include <algorithm>
+#include <array>
 #include <unistd.h>
 
 #include <atomic>
@@ -57,6 +58,9 @@ const std::vector<std::pair<Binding, std::string>> kHubNotices{
     {Binding("PvPManager.CloseNotEnergy"), ""},
 };
 constexpr std::int64_t kSecondsPerDay = 86400;
+const std::string kFightsSource = "fights", kKillsSource = "kills";  ///< what a frame's changes came from
+/// Levels whose first reach the record books.
+constexpr std::array<int, 3> kLevelMilestones{10, 20, 50};
 
 std::string minuteText(double minute) {
     std::ostringstream text;
@@ -263,7 +267,7 @@ private:
 
     void watchFrame() {
         watchScene();
-        if (player_.inMainScene()) {
+        if (inMain_) {
             watchCampaign();
             watchBosses();
         }
@@ -276,16 +280,26 @@ private:
     /// the main scene; the fight being entered (its entry fee); the chest or the fight of the
     /// visit away, both while it lasts and in the first frames back, when the main scene's
     /// owners read what was granted from the save.
-    std::string frameSource() const {
+    const std::string& frameSource() const {
         if (const std::string* video = turn_.videoPaying()) return *video;
-        if (currentScene_ != "MainScene") return awaySource_;
+        if (!inMain_) return awaySource_;
         if (framesInMain_ <= kFramesToSettleIn) return awaySource_;
-        if (enteringFightSince_ >= 0 && player_.clock() - enteringFightSince_ < kLongestFightEntry) return "fights";
-        return "kills";
+        if (enteringFightSince_ >= 0 && player_.clock() - enteringFightSince_ < kLongestFightEntry) return kFightsSource;
+        return kKillsSource;
     }
 
+    // A scene's name is looked at only when another scene has come: a frame compares serials.
     void watchScene() {
-        const std::string& scene = player_.scene();
+        const engine::Scene* current = game_.scene();
+        const std::uint64_t serial = current ? current->serial() : 0;
+        if (serial != sceneSerial_) {
+            sceneSerial_ = serial;
+            sceneCame(player_.scene());
+        }
+        if (inMain_) ++framesInMain_;
+    }
+
+    void sceneCame(const std::string& scene) {
         if (scene != currentScene_) {
             currentScene_ = scene;
             enteredScene_ = player_.clock();
@@ -298,11 +312,11 @@ private:
                 enteringFightSince_ = -1;
                 ++record_.fights[scene];
             }
-            if (scene == "MainScene") framesInMain_ = 0;
+            inMain_ = scene == "MainScene";
+            if (inMain_) framesInMain_ = 0;
             bosses_.clear();  // a scene change takes the field with it
             walk_.reset();
         }
-        if (scene == "MainScene") ++framesInMain_;
     }
 
     void watchCampaign() {
@@ -312,11 +326,9 @@ private:
         // The difficulty rises as a boss wave ends: the boss has fallen.
         if (lastDifficulty_ > 0 && difficulty > lastDifficulty_) record_.milestones.try_emplace("first boss", minute());
         lastDifficulty_ = difficulty;
-        for (int milestone : {10, 20, 50}) {
-            if (level < milestone || milestone <= milestoneBooked_) continue;  // asked every frame: booked once
-            record_.milestones.try_emplace("level " + std::to_string(milestone), minute());
-            milestoneBooked_ = milestone;
-        }
+        // Asked every frame: the milestones are booked in their order, each once.
+        for (; milestonesBooked_ < kLevelMilestones.size() && level >= kLevelMilestones[milestonesBooked_]; ++milestonesBooked_)
+            record_.milestones.try_emplace("level " + std::to_string(kLevelMilestones[milestonesBooked_]), minute());
         if (failed && !wasFailed_) {
             record_.defeats.push_back({minute(), level});
             turn_.defeatedSinceLastTurn = true;
@@ -404,6 +416,8 @@ private:
     Turn turn_;
 
     std::string currentScene_;
+    std::uint64_t sceneSerial_ = 0;  ///< of the scene currentScene_ was last looked up in; 0: none
+    bool inMain_ = false;            ///< currentScene_ is the main scene
     std::string awaySource_ = "new game";
     int framesInMain_ = 0;
     double enteredScene_ = 0;
@@ -423,7 +437,7 @@ private:
     std::vector<TrackedBoss> bosses_;
     std::optional<std::pair<double, double>> walk_;  ///< the spawn line and the wall, world y
     int lastDifficulty_ = 0;
-    int milestoneBooked_ = 0;  ///< the highest level milestone booked
+    std::size_t milestonesBooked_ = 0;  ///< the first of kLevelMilestones not booked yet
     bool wasFailed_ = false;
     int defeatLevel_ = -1;
     int defeatsOnLevel_ = 0;

@@ -14,6 +14,7 @@
 #include "core/SaveKeys.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Reflection.h"
+#include "platform/engine/Widgets.h"
 #include "simulate/RunReport.h"
 #include "simulate/SimulatedPlayer.h"
 #include "simulate/SimulationRun.h"
@@ -247,6 +248,31 @@ TEST(SimulatedPlayer, AKeptBindingFindsItsButtonAfterARestartAndInTheNextGame) {
         EXPECT_EQ(dice(player), restarted + 1);
         EXPECT_FALSE(player.press(nothing));
     }
+}
+
+// The player gathers the scene's buttons again whenever its objects come or go, and keeps
+// the lists it has when the scene lists the same buttons as before.
+TEST(SimulatedPlayer, AKeptBindingFollowsItsButtonAsObjectsComeAndGo) {
+    const std::string buy = "GameController.PlaceRandomItem", moved = "GameController.PlaceRandomItemElsewhere";
+    Harness h;
+    app::SimulatedPlayer player(h.game(), 1.0 / 30);
+    engine::Button* button = nullptr;
+    for (engine::Button* candidate : h.scene().componentsOfType<engine::Button>())
+        if (candidate->binding == buy) button = candidate;
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(player.canPress(buy));
+
+    h.scene().createObject("NoButtonHere");  // an object comes, the buttons stay
+    EXPECT_TRUE(player.canPress(buy));
+
+    button->binding = moved;  // bound anew, then another object comes
+    h.scene().createObject("NoButtonHereEither");
+    EXPECT_FALSE(player.canPress(buy));
+    EXPECT_TRUE(player.canPress(moved)) << "found under the binding it has now";
+
+    h.scene().destroy(button->object());
+    h.frames(1);
+    EXPECT_FALSE(player.canPress(moved)) << "its object is gone";
 }
 
 TEST(Simulator, UnknownPolicyIsRefused) { EXPECT_THROW(app::simulate(shortRun("reckless", 1)), std::invalid_argument); }
