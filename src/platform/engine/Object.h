@@ -68,7 +68,7 @@ public:
 
     // Activity. activeSelf is the object's own flag; activeInHierarchy also needs every parent active.
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const { return !destroyed_ && chainActive_; }
+    bool activeInHierarchy() const { return inPlay_; }
     void setActive(bool active);
     bool isDestroyed() const { return destroyed_; }
     /// Counts the object in `tally` while it is active in the hierarchy (from now on, and now
@@ -141,6 +141,10 @@ private:
     /// Every change of an object's own flag or parent calls this, so the object and the
     /// objects beneath it know at once whether their whole line of parents is active.
     void refreshActive();
+    void markDestroyed() {
+        destroyed_ = true;
+        inPlay_ = false;
+    }
 
     Scene* scene_;
     std::uint64_t serial_ = 0;
@@ -153,6 +157,9 @@ private:
     Object* parent_ = nullptr;
     std::vector<Object*> children_;
     bool chainActive_ = true;  ///< its own flag and every parent's are set
+    /// Not destroyed, and chainActive_: activeInHierarchy, asked for every component of every
+    /// walk, in one flag.
+    bool inPlay_ = true;
     bool carriesUi_ = false;   ///< holds a widget or a pop-up: its flags change the widget layers
     Transform transform_;
     mutable WorldFrame world_;

@@ -197,36 +197,40 @@ void Scene::activityChanged(Object& object) {
 // hide, show or destroy them.
 // An entry that leaves during the walk is cleared where it stands and the list closed up
 // once the walk is over, so a walk costs the same however many leave.
-template <class Hook>
+template <bool Component::*Skips, class Hook>
 void Scene::runWalk(Walk& walk, Hook hook) {
     if (walk.madeAt != structure_) remake(walk);
-    auto& live = walk.live;
-    const bool outer = !std::exchange(walk.running, true);
-    size_t i = 0;
-    while (i < live.size()) {
-        auto [place, c] = live[i];
-        if (!c) {
-            ++i;
-            continue;
-        }
-        if (c->*walk.skips || !c->object_->activeInHierarchy()) {  // an empty hook, or a destroyed object
-            live[i].second = nullptr;
-            walk.cleared = true;
-            ++i;
-            continue;
-        }
-        if (!c->started_) {
-            ++i;
-            continue;
-        }
-        const std::uint64_t edits = walk.edits;
-        hook(*c);
-        if (walk.edits == edits) ++i;
-        else i = static_cast<size_t>(std::upper_bound(live.begin(), live.end(), place, [](std::uint64_t p, const Entry& e) { return p < e.first; }) - live.begin());
-    }
-    if (!outer) return;
+    if (walk.running) return walkLive<Skips>(walk, hook);  // a walk within a hook of the same walk
+    walk.running = true;
+    walkLive<Skips>(walk, hook);
     walk.running = false;
-    if (std::exchange(walk.cleared, false)) std::erase_if(live, [](const Entry& e) { return e.second == nullptr; });
+    if (std::exchange(walk.cleared, false)) std::erase_if(walk.live, [](const Entry& e) { return e.second == nullptr; });
+}
+
+// The list moves or changes only with an edit, which counts up `edits`: it is looked up again
+// only then.
+template <bool Component::*Skips, class Hook>
+void Scene::walkLive(Walk& walk, Hook hook) {
+    auto& live = walk.live;
+    Entry* at = live.data();
+    Entry* end = at + live.size();
+    std::uint64_t edits = walk.edits;
+    while (at != end) {
+        auto [place, c] = *at;
+        if (c && (c->*Skips || !c->object_->activeInHierarchy())) {  // an empty hook, or a destroyed object
+            at->second = nullptr;
+            walk.cleared = true;
+        } else if (c && c->started_) {
+            hook(*c);
+            if (walk.edits != edits) {
+                edits = walk.edits;
+                end = live.data() + live.size();
+                at = std::upper_bound(live.data(), end, place, [](std::uint64_t p, const Entry& e) { return p < e.first; });
+                continue;
+            }
+        }
+        ++at;
+    }
 }
 
 template <class Hook>
@@ -242,11 +246,11 @@ void Scene::forEachEnabledComponent(Hook hook) {
 }
 
 void Scene::fixedUpdate() {
-    runWalk(fixedWalk_, [](Component& c) { c.fixedUpdate(); });
+    runWalk<&Component::skipsFixedUpdate_>(fixedWalk_, [](Component& c) { c.fixedUpdate(); });
 }
 
 void Scene::update() {
-    runWalk(updateWalk_, [](Component& c) { c.update(); });
+    runWalk<&Component::skipsUpdate_>(updateWalk_, [](Component& c) { c.update(); });
 }
 
 // Application events reach every enabled component, started or not.
@@ -363,7 +367,7 @@ void Scene::destroyNow(Object& object) {
     }
     std::vector<Object*> tree;
     collectTree(object, tree);
-    for (Object* o : tree) o->destroyed_ = true;
+    for (Object* o : tree) o->markDestroyed();
     treeChanged();
     for (Object* o : tree)
         for (size_t i = 0; i < o->components_.size(); ++i) {
@@ -422,7 +426,7 @@ void Scene::teardown() {
     for (size_t i = 0; i < objects_.size(); ++i) {
         Object* o = objects_[i].get();
         if (o->destroyed_) continue;
-        o->destroyed_ = true;
+        o->markDestroyed();
         treeChanged();
         for (size_t j = 0; j < o->components_.size(); ++j)
             if (o->components_[j]->awoken_) o->components_[j]->onDestroy();

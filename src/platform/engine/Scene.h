@@ -139,8 +139,11 @@ private:
     };
     /// Calls `hook` on each started component of the walk, in place order. An object shown
     /// during the walk takes part if its place is still ahead; a hidden one is left out.
-    template <class Hook>
+    /// `Skips` is the walk's own flag.
+    template <bool Component::*Skips, class Hook>
     void runWalk(Walk& walk, Hook hook);
+    template <bool Component::*Skips, class Hook>
+    void walkLive(Walk& walk, Hook hook);
     void remake(Walk& walk);
     /// Object calls this when the object became active or inactive in the hierarchy.
     void activityChanged(Object& object);
