@@ -171,6 +171,9 @@ private:
     friend class Physics;
     std::vector<Collider*> liveColliders_;  ///< kept by the physics as colliders join and leave
     std::shared_ptr<int> activeTally_;      ///< counts it while it is active in the hierarchy
+    /// The entries of the scene's sequences that its components own, ended ones too until the
+    /// scene drops them: an object hidden without any spares the scene a look at its sequences.
+    int sequencesHeld_ = 0;
 };
 
 using ObjectRef = std::weak_ptr<Object>;

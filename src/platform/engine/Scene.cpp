@@ -269,6 +269,7 @@ void Scene::sendApplicationQuit() {
 void Scene::addSequence(Component& owner, Sequence::Handle handle) {
     auto running = std::make_unique<RunningSequence>();
     running->owner = &owner;
+    ++owner.object_->sequencesHeld_;
     running->handle = handle;
     if (!handle || handle.done()) sequencesEnded_ = true;
     arm(*running);
@@ -327,12 +328,17 @@ void Scene::dropFinishedSequences() {
         s->cancelled = true;
         if (s->handle) finished.push_back(std::exchange(s->handle, {}));
     }
-    std::erase_if(sequences_, [&](const std::unique_ptr<RunningSequence>& s) { return s->cancelled && s.get() != resuming_; });
+    std::erase_if(sequences_, [&](const std::unique_ptr<RunningSequence>& s) {
+        if (!s->cancelled || s.get() == resuming_) return false;
+        if (!tornDown_) --s->owner->object_->sequencesHeld_;  // a torn down scene's objects are gone
+        return true;
+    });
     // Destroyed once the list is whole again: a sequence's locals may start new sequences.
     for (Sequence::Handle h : finished) h.destroy();
 }
 
 void Scene::stopSequencesOf(const Component& owner) {
+    if (owner.object_->sequencesHeld_ == 0) return;
     for (size_t i = 0; i < sequences_.size(); ++i) {
         RunningSequence& s = *sequences_[i];
         if (s.owner != &owner || s.cancelled) continue;
@@ -342,6 +348,7 @@ void Scene::stopSequencesOf(const Component& owner) {
 }
 
 void Scene::stopSequencesOfObject(const Object& object) {
+    if (object.sequencesHeld_ == 0) return;
     for (size_t i = 0; i < object.components().size(); ++i) stopSequencesOf(*object.components()[i]);
 }
 
