@@ -180,7 +180,8 @@ void Scene::activityChanged(Object& object) {
         if (!walk->running && walk->madeAt != structure_) continue;  // made anew before its next walk anyway
         auto& live = walk->live;
         auto first = std::lower_bound(live.begin(), live.end(), placeOf(object, 0), before);
-        auto last = std::lower_bound(first, live.end(), placeOf(object, 0) + (std::uint64_t{1} << kIndexBits), before);
+        auto last = first;  // past the object's few entries
+        while (last != live.end() && last->first < placeOf(object, 0) + (std::uint64_t{1} << kIndexBits)) ++last;
         first = live.erase(first, last);
         if (object.activeInHierarchy()) {
             joining_.clear();
