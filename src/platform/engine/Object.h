@@ -160,7 +160,7 @@ private:
     /// Not destroyed, and chainActive_: activeInHierarchy, asked for every component of every
     /// walk, in one flag.
     bool inPlay_ = true;
-    bool carriesUi_ = false;   ///< holds a widget or a pop-up: its flags change the widget layers
+    bool carriesUi_ = false;  ///< holds a widget or a pop-up: its flags change the widget layers
     Transform transform_;
     mutable WorldFrame world_;
     mutable bool worldKnown_ = false;

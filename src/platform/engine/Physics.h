@@ -76,7 +76,7 @@ private:
     float radius_ = 0.5f;
     Vec2 offset_{};
     struct Body;
-    std::unique_ptr<Body> body_;  ///< its shape in the world while it is live
+    std::unique_ptr<Body> body_;   ///< its shape in the world while it is live
     std::unique_ptr<Body> spare_;  ///< the body of its last stay in the world, made anew for the next
     Geometry built_{};
     bool resized_ = false;           ///< its size, radius or offset was set since it was built
