@@ -56,7 +56,7 @@ Object* Scene::instantiate(std::string_view templateName, Object* parent) {
     return &root;
 }
 
-void Scene::wakeNewObjects() {
+void Scene::wakeWaiting() {
     if (building_ || tornDown_) return;
     while (!newObjects_.empty()) {
         std::vector<Object*> batch;
@@ -148,8 +148,7 @@ Camera* Scene::mainCamera() const {
     return nullptr;
 }
 
-void Scene::runPendingStarts() {
-    wakeNewObjects();
+void Scene::runWaitingStarts() {
     while (!pendingStarts_.empty()) {
         std::vector<Component*> batch;
         batch.swap(pendingStarts_);

@@ -42,7 +42,9 @@ public:
     Object* instantiate(std::string_view templateName, Object* parent = nullptr);
     /// Runs awake and enable of every object created since the last call, in creation order.
     /// Nothing wakes while the scene is being built or torn down.
-    void wakeNewObjects();
+    void wakeNewObjects() {
+        if (!newObjects_.empty()) wakeWaiting();  // asked several times a frame, seldom with any
+    }
 
     /// Destroys the object and its children at the end of this frame, or after `delay`
     /// seconds of game time.
@@ -95,7 +97,10 @@ private:
     /// Runs the builder, then wakes every object it made, together.
     void build(const std::function<void(Scene&)>& builder);
     // Called by the engine's frame.
-    void runPendingStarts();
+    void runPendingStarts() {
+        wakeNewObjects();
+        if (!pendingStarts_.empty()) runWaitingStarts();
+    }
     void fixedUpdate();
     void update();
     void resumeSequences();
@@ -157,6 +162,8 @@ private:
         ++structure_;
         treeChanged();
     }
+    void wakeWaiting();
+    void runWaitingStarts();
     bool readyToResume(RunningSequence& s);
     void arm(RunningSequence& s);
     void destroyNow(Object& object);
