@@ -48,6 +48,7 @@ void Object::refreshActive() {
     if (carriesUi_) scene_->treeChanged();  // the widget layers change; a world object's flags leave them be
     const bool wasActive = activeInHierarchy();
     chainActive_ = activeSelf_ && (!parent_ || parent_->chainActive_);
+    inPlay_ = !destroyed_ && chainActive_;
     if (activeInHierarchy() != wasActive) {
         scene_->activityChanged(*this);
         if (activeTally_) *activeTally_ += activeInHierarchy() ? 1 : -1;

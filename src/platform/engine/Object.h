@@ -68,7 +68,7 @@ public:
 
     // Activity. activeSelf is the object's own flag; activeInHierarchy also needs every parent active.
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const { return !destroyed_ && chainActive_; }
+    bool activeInHierarchy() const { return inPlay_; }
     void setActive(bool active);
     bool isDestroyed() const { return destroyed_; }
     /// Counts the object in `tally` while it is active in the hierarchy (from now on, and now
@@ -141,6 +141,10 @@ private:
     /// Every change of an object's own flag or parent calls this, so the object and the
     /// objects beneath it know at once whether their whole line of parents is active.
     void refreshActive();
+    void markDestroyed() {
+        destroyed_ = true;
+        inPlay_ = false;
+    }
 
     Scene* scene_;
     std::uint64_t serial_ = 0;
@@ -153,7 +157,10 @@ private:
     Object* parent_ = nullptr;
     std::vector<Object*> children_;
     bool chainActive_ = true;  ///< its own flag and every parent's are set
-    bool carriesUi_ = false;   ///< holds a widget or a pop-up: its flags change the widget layers
+    /// Not destroyed, and chainActive_: activeInHierarchy, asked for every component of every
+    /// walk, in one flag.
+    bool inPlay_ = true;
+    bool carriesUi_ = false;  ///< holds a widget or a pop-up: its flags change the widget layers
     Transform transform_;
     mutable WorldFrame world_;
     mutable bool worldKnown_ = false;
@@ -164,6 +171,9 @@ private:
     friend class Physics;
     std::vector<Collider*> liveColliders_;  ///< kept by the physics as colliders join and leave
     std::shared_ptr<int> activeTally_;      ///< counts it while it is active in the hierarchy
+    /// The entries of the scene's sequences that its components own, ended ones too until the
+    /// scene drops them: an object hidden without any spares the scene a look at its sequences.
+    int sequencesHeld_ = 0;
 };
 
 using ObjectRef = std::weak_ptr<Object>;

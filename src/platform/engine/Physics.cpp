@@ -230,9 +230,25 @@ Physics::~Physics() {
     }
 }
 
+// Pooled objects join and leave all the time: a collider keeps its body's memory between its
+// stays, and its list of pairs keeps its room.
+std::unique_ptr<Collider::Body> Physics::takeBody(Collider& collider) {
+    if (!collider.spare_) return std::make_unique<Collider::Body>();
+    std::unique_ptr<Collider::Body> body = std::move(collider.spare_);
+    // As a new one stands; build sets the shape it takes whole.
+    body->isCircle = false;
+    body->at = b2Transform(b2Vec2(0, 0), b2Rot(0));
+    body->angle = 0;
+    body->bounds = b2AABB{};
+    body->low = body->high = b2Vec2(0, 0);
+    body->smallUnturned = false;
+    body->touching.clear();
+    return body;
+}
+
 void Physics::add(Collider& collider) {
     if (collider.body_) return;
-    collider.body_ = std::make_unique<Collider::Body>();
+    collider.body_ = takeBody(collider);
     Vec3 p = collider.object().position();
     collider.body_->place(b2Vec2(p.x, p.y), radians(collider.object().rotation()));
     build(collider);
@@ -430,7 +446,7 @@ void Physics::remove(Collider& collider) {
     if (!collider.body_) return;
     forgetPairs(collider);
     if (std::exchange(collider.rechecked_, false)) std::erase(rechecked_, &collider);
-    collider.body_.reset();
+    collider.spare_ = std::move(collider.body_);
     std::erase(collider.object().liveColliders_, &collider);
     unlist(collider);
     if (std::exchange(collider.moved_, false)) std::erase(moved_, &collider);

@@ -76,7 +76,8 @@ private:
     float radius_ = 0.5f;
     Vec2 offset_{};
     struct Body;
-    std::unique_ptr<Body> body_;  ///< its shape in the world while it is live
+    std::unique_ptr<Body> body_;   ///< its shape in the world while it is live
+    std::unique_ptr<Body> spare_;  ///< the body of its last stay in the world, made anew for the next
     Geometry built_{};
     bool resized_ = false;           ///< its size, radius or offset was set since it was built
     unsigned long long serial_ = 0;  ///< joining order: the earlier of a pair is told first
@@ -189,6 +190,7 @@ private:
     /// the question, which mostly ends before it.
     [[gnu::noinline]] void collectOverlapping(Vec2 center, float radius, unsigned layerMask, std::vector<Collider*>& found);
     void add(Collider& collider);
+    static std::unique_ptr<Collider::Body> takeBody(Collider& collider);
     void remove(Collider& collider);
     /// One physics step: colliders follow their objects, the pairs of those that moved (or
     /// joined, were rebuilt or re-filtered) are looked at again, then trigger-enter reactions

@@ -56,7 +56,7 @@ Object* Scene::instantiate(std::string_view templateName, Object* parent) {
     return &root;
 }
 
-void Scene::wakeNewObjects() {
+void Scene::wakeWaiting() {
     if (building_ || tornDown_) return;
     while (!newObjects_.empty()) {
         std::vector<Object*> batch;
@@ -148,8 +148,7 @@ Camera* Scene::mainCamera() const {
     return nullptr;
 }
 
-void Scene::runPendingStarts() {
-    wakeNewObjects();
+void Scene::runWaitingStarts() {
     while (!pendingStarts_.empty()) {
         std::vector<Component*> batch;
         batch.swap(pendingStarts_);
@@ -180,7 +179,8 @@ void Scene::activityChanged(Object& object) {
         if (!walk->running && walk->madeAt != structure_) continue;  // made anew before its next walk anyway
         auto& live = walk->live;
         auto first = std::lower_bound(live.begin(), live.end(), placeOf(object, 0), before);
-        auto last = std::lower_bound(first, live.end(), placeOf(object, 0) + (std::uint64_t{1} << kIndexBits), before);
+        auto last = first;  // past the object's few entries
+        while (last != live.end() && last->first < placeOf(object, 0) + (std::uint64_t{1} << kIndexBits)) ++last;
         first = live.erase(first, last);
         if (object.activeInHierarchy()) {
             joining_.clear();
@@ -197,36 +197,40 @@ void Scene::activityChanged(Object& object) {
 // hide, show or destroy them.
 // An entry that leaves during the walk is cleared where it stands and the list closed up
 // once the walk is over, so a walk costs the same however many leave.
-template <class Hook>
+template <bool Component::*Skips, class Hook>
 void Scene::runWalk(Walk& walk, Hook hook) {
     if (walk.madeAt != structure_) remake(walk);
-    auto& live = walk.live;
-    const bool outer = !std::exchange(walk.running, true);
-    size_t i = 0;
-    while (i < live.size()) {
-        auto [place, c] = live[i];
-        if (!c) {
-            ++i;
-            continue;
-        }
-        if (c->*walk.skips || !c->object_->activeInHierarchy()) {  // an empty hook, or a destroyed object
-            live[i].second = nullptr;
-            walk.cleared = true;
-            ++i;
-            continue;
-        }
-        if (!c->started_) {
-            ++i;
-            continue;
-        }
-        const std::uint64_t edits = walk.edits;
-        hook(*c);
-        if (walk.edits == edits) ++i;
-        else i = static_cast<size_t>(std::upper_bound(live.begin(), live.end(), place, [](std::uint64_t p, const Entry& e) { return p < e.first; }) - live.begin());
-    }
-    if (!outer) return;
+    if (walk.running) return walkLive<Skips>(walk, hook);  // a walk within a hook of the same walk
+    walk.running = true;
+    walkLive<Skips>(walk, hook);
     walk.running = false;
-    if (std::exchange(walk.cleared, false)) std::erase_if(live, [](const Entry& e) { return e.second == nullptr; });
+    if (std::exchange(walk.cleared, false)) std::erase_if(walk.live, [](const Entry& e) { return e.second == nullptr; });
+}
+
+// The list moves or changes only with an edit, which counts up `edits`: it is looked up again
+// only then.
+template <bool Component::*Skips, class Hook>
+void Scene::walkLive(Walk& walk, Hook hook) {
+    auto& live = walk.live;
+    Entry* at = live.data();
+    Entry* end = at + live.size();
+    std::uint64_t edits = walk.edits;
+    while (at != end) {
+        auto [place, c] = *at;
+        if (c && (c->*Skips || !c->object_->activeInHierarchy())) {  // an empty hook, or a destroyed object
+            at->second = nullptr;
+            walk.cleared = true;
+        } else if (c && c->started_) {
+            hook(*c);
+            if (walk.edits != edits) {
+                edits = walk.edits;
+                end = live.data() + live.size();
+                at = std::upper_bound(live.data(), end, place, [](std::uint64_t p, const Entry& e) { return p < e.first; });
+                continue;
+            }
+        }
+        ++at;
+    }
 }
 
 template <class Hook>
@@ -242,11 +246,11 @@ void Scene::forEachEnabledComponent(Hook hook) {
 }
 
 void Scene::fixedUpdate() {
-    runWalk(fixedWalk_, [](Component& c) { c.fixedUpdate(); });
+    runWalk<&Component::skipsFixedUpdate_>(fixedWalk_, [](Component& c) { c.fixedUpdate(); });
 }
 
 void Scene::update() {
-    runWalk(updateWalk_, [](Component& c) { c.update(); });
+    runWalk<&Component::skipsUpdate_>(updateWalk_, [](Component& c) { c.update(); });
 }
 
 // Application events reach every enabled component, started or not.
@@ -265,6 +269,7 @@ void Scene::sendApplicationQuit() {
 void Scene::addSequence(Component& owner, Sequence::Handle handle) {
     auto running = std::make_unique<RunningSequence>();
     running->owner = &owner;
+    ++owner.object_->sequencesHeld_;
     running->handle = handle;
     if (!handle || handle.done()) sequencesEnded_ = true;
     arm(*running);
@@ -323,12 +328,17 @@ void Scene::dropFinishedSequences() {
         s->cancelled = true;
         if (s->handle) finished.push_back(std::exchange(s->handle, {}));
     }
-    std::erase_if(sequences_, [&](const std::unique_ptr<RunningSequence>& s) { return s->cancelled && s.get() != resuming_; });
+    std::erase_if(sequences_, [&](const std::unique_ptr<RunningSequence>& s) {
+        if (!s->cancelled || s.get() == resuming_) return false;
+        if (!tornDown_) --s->owner->object_->sequencesHeld_;  // a torn down scene's objects are gone
+        return true;
+    });
     // Destroyed once the list is whole again: a sequence's locals may start new sequences.
     for (Sequence::Handle h : finished) h.destroy();
 }
 
 void Scene::stopSequencesOf(const Component& owner) {
+    if (owner.object_->sequencesHeld_ == 0) return;
     for (size_t i = 0; i < sequences_.size(); ++i) {
         RunningSequence& s = *sequences_[i];
         if (s.owner != &owner || s.cancelled) continue;
@@ -338,6 +348,7 @@ void Scene::stopSequencesOf(const Component& owner) {
 }
 
 void Scene::stopSequencesOfObject(const Object& object) {
+    if (object.sequencesHeld_ == 0) return;
     for (size_t i = 0; i < object.components().size(); ++i) stopSequencesOf(*object.components()[i]);
 }
 
@@ -363,7 +374,7 @@ void Scene::destroyNow(Object& object) {
     }
     std::vector<Object*> tree;
     collectTree(object, tree);
-    for (Object* o : tree) o->destroyed_ = true;
+    for (Object* o : tree) o->markDestroyed();
     treeChanged();
     for (Object* o : tree)
         for (size_t i = 0; i < o->components_.size(); ++i) {
@@ -422,7 +433,7 @@ void Scene::teardown() {
     for (size_t i = 0; i < objects_.size(); ++i) {
         Object* o = objects_[i].get();
         if (o->destroyed_) continue;
-        o->destroyed_ = true;
+        o->markDestroyed();
         treeChanged();
         for (size_t j = 0; j < o->components_.size(); ++j)
             if (o->components_[j]->awoken_) o->components_[j]->onDestroy();

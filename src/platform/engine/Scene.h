@@ -42,7 +42,9 @@ public:
     Object* instantiate(std::string_view templateName, Object* parent = nullptr);
     /// Runs awake and enable of every object created since the last call, in creation order.
     /// Nothing wakes while the scene is being built or torn down.
-    void wakeNewObjects();
+    void wakeNewObjects() {
+        if (!newObjects_.empty()) wakeWaiting();  // asked several times a frame, seldom with any
+    }
 
     /// Destroys the object and its children at the end of this frame, or after `delay`
     /// seconds of game time.
@@ -95,7 +97,10 @@ private:
     /// Runs the builder, then wakes every object it made, together.
     void build(const std::function<void(Scene&)>& builder);
     // Called by the engine's frame.
-    void runPendingStarts();
+    void runPendingStarts() {
+        wakeNewObjects();
+        if (!pendingStarts_.empty()) runWaitingStarts();
+    }
     void fixedUpdate();
     void update();
     void resumeSequences();
@@ -139,8 +144,11 @@ private:
     };
     /// Calls `hook` on each started component of the walk, in place order. An object shown
     /// during the walk takes part if its place is still ahead; a hidden one is left out.
-    template <class Hook>
+    /// `Skips` is the walk's own flag.
+    template <bool Component::*Skips, class Hook>
     void runWalk(Walk& walk, Hook hook);
+    template <bool Component::*Skips, class Hook>
+    void walkLive(Walk& walk, Hook hook);
     void remake(Walk& walk);
     /// Object calls this when the object became active or inactive in the hierarchy.
     void activityChanged(Object& object);
@@ -154,6 +162,8 @@ private:
         ++structure_;
         treeChanged();
     }
+    void wakeWaiting();
+    void runWaitingStarts();
     bool readyToResume(RunningSequence& s);
     void arm(RunningSequence& s);
     void destroyNow(Object& object);

@@ -93,6 +93,23 @@ TEST_F(PhysicsTest, ADisabledObjectLosesItsColliderAndGetsItBackWhenShown) {
     EXPECT_EQ(log.take(), (Lines{"Enemy.trigger(Wall)", "Wall.trigger(Enemy)"}));
 }
 
+// A collider keeps nothing of its last stay in the world: shown again, it stands where and as
+// its object is now, and begins its contacts anew.
+TEST_F(PhysicsTest, AColliderShownAgainStandsAsItsObjectIsNowAndBeginsItsContactsAnew) {
+    openWalk(true, true);
+    steps(3);
+    log.take();
+    enemy->then("fixedUpdate", [] {});
+    Object& turned = wall->object();
+    turned.setActive(false);
+    turned.transform().localRotation = 90;  // the box of 1 by 10 now lies across
+    turned.setActive(true);
+    steps(1);
+    EXPECT_EQ(log.take(), (Lines{"Enemy.trigger(Wall)", "Wall.trigger(Enemy)"}));
+    EXPECT_EQ(scene().physics().overlapPoint({4, 0}), turned.getComponent<Collider>());
+    EXPECT_EQ(scene().physics().overlapPoint({0.2f, 4}), nullptr);
+}
+
 TEST_F(PhysicsTest, ATriggerReactionMayHideOrDestroyEitherSide) {
     openWalk(false, true);
     enemy->then("trigger", [this] {

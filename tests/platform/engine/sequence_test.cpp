@@ -161,6 +161,45 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"destroyed", [](Scene& s, Object& o) { s.destroy(o); }},
                       EndCase{"scene changed", [](Scene& s, Object&) { s.engine().loadScene("Other"); }}));
 
+struct Before {
+    const char* what;
+    std::function<void(Recorder& owner, Recorder& other)> run;
+};
+
+class SequenceOnHiding : public SequenceTest, public ::testing::WithParamInterface<Before> {};
+
+// Whatever sequences the object's components ran and ended before, hiding it ends the one
+// running at once, before any later frame could.
+TEST_P(SequenceOnHiding, EndsAtOnceWhenItsObjectIsHidden) {
+    Recorder& owner = openWithOne();
+    Recorder& other = owner.object().addComponent<Recorder>(log, "Other");
+    GetParam().run(owner, other);
+    frames(3);
+    owner.startSequence(steps(&owner, wait::NextFrame{}, 10));
+    frames(1);
+    log.take();
+    log.only({"ended"});
+    owner.object().setActive(false);
+    EXPECT_EQ(log.take(), (Lines{"Owner.ended"})) << GetParam().what;
+    frames(20);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, SequenceOnHiding,
+    ::testing::Values(Before{"the first", [](Recorder&, Recorder&) {}},
+                      Before{"after one that finished", [](Recorder&, Recorder& other) { other.startSequence(steps(&other, wait::NextFrame{}, 1)); }},
+                      Before{"after one that was stopped",
+                             [](Recorder&, Recorder& other) {
+                                 other.startSequence(steps(&other, wait::NextFrame{}, 10));
+                                 other.stopAllSequences();
+                             }},
+                      Before{"after one that ended with a hiding", [](Recorder& owner, Recorder&) {
+                                 owner.startSequence(steps(&owner, wait::NextFrame{}, 10));
+                                 owner.object().setActive(false);
+                                 owner.object().setActive(true);
+                             }}));
+
 TEST_F(SequenceTest, ReactivatingTheObjectDoesNotBringTheSequenceBack) {
     Recorder& owner = openWithOne();
     owner.startSequence(steps(&owner, wait::NextFrame{}, 10));
