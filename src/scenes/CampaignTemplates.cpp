@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <optional>
-#include <string_view>
 
 #include "board/DiePictures.h"
 #include "board/Turrets.h"
@@ -23,6 +22,7 @@
 #include "platform/engine/Physics.h"
 #include "platform/engine/Widgets.h"
 #include "scenes/MainScene.h"
+#include "scenes/SceneKit.h"
 #include "upgrades/BulletLevel.h"
 #include "upgrades/WeaponLevel.h"
 
@@ -42,15 +42,6 @@ struct SceneTurrets {
 };
 
 TurretStats turretIn(engine::Scene& scene, int dieLevel) { return scene.kept<SceneTurrets>().at(scene, dieLevel); }
-
-/// The names of a kind of object made for every die level, spelt once for all.
-using LevelNames = std::array<std::string, kDieLevels>;
-
-LevelNames namesByLevel(std::string_view stem) {
-    LevelNames names;
-    for (int level = 0; level < kDieLevels; ++level) names[static_cast<size_t>(level)] = std::string(stem) + std::to_string(level);
-    return names;
-}
 
 void equipWeapon(engine::Object& weapon, int dieLevel, const TurretStats& stats) {
     auto& gun = weapon.addComponent<character::ProjectileWeapon>();
@@ -115,12 +106,12 @@ engine::Object& buildProjectile(engine::Scene& scene, engine::Object* parent, in
 }  // namespace
 
 const std::string& projectileTemplate(int dieLevel) {
-    static const LevelNames names = namesByLevel("Bullet");
+    static const auto names = numberedNames<kDieLevels>("Bullet");
     return names[static_cast<size_t>(std::clamp(dieLevel, 0, kTopDieLevel))];
 }
 
 void addDieWeapons(engine::Object& die, std::vector<engine::Object*>& weapons) {
-    static const LevelNames names = namesByLevel("Weapon");
+    static const auto names = numberedNames<kDieLevels>("Weapon");
     engine::Scene& scene = die.scene();
     SceneTurrets& turrets = scene.kept<SceneTurrets>();
     weapons.reserve(weapons.size() + kDieLevels);

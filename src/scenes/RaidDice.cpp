@@ -4,7 +4,6 @@
 #include <array>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "battle/DestroyDice.h"
 #include "core/DieLevels.h"
@@ -17,6 +16,7 @@
 #include "platform/engine/Physics.h"
 #include "platform/engine/Widgets.h"
 #include "scenes/BattleTemplates.h"
+#include "scenes/SceneKit.h"
 
 namespace dw::scenes {
 
@@ -30,14 +30,6 @@ constexpr float kShotSpeed = 8;
 struct SceneRaidDice {
     std::array<std::optional<RaidDie>, kRaidWeapons> byWeapon;
 };
-
-/// What a kind of object is called for each weapon, spelt once for all.
-template <std::size_t Count>
-std::array<std::string, Count> numberedNames(std::string_view stem) {
-    std::array<std::string, Count> names;
-    for (std::size_t number = 0; number < Count; ++number) names[number] = std::string(stem) + std::to_string(number);
-    return names;
-}
 
 RaidDie readRaidDie(const engine::Scene& scene, int weapon) {
     RaidDie die;

@@ -1,7 +1,10 @@
 #pragma once
 // Small builders for scene layout: what an editor would hold, written as code. UI rects are
 // canvas pixels (540 × 960, origin top-left).
+#include <array>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "core/AllowanceButton.h"
 #include "platform/content/WordIDs.h"
@@ -22,6 +25,15 @@ using engine::Scene;
 /// shows what lies beneath) and a button that takes a reward or buys.
 constexpr Color kPopUpColor{28, 34, 56, 255};
 constexpr Color kClaimColor{40, 150, 70, 255};
+
+/// "stem0" … "stem<Count - 1>": the names of objects made once for each number, spelt once
+/// for all rather than at every build.
+template <std::size_t Count>
+std::array<std::string, Count> numberedNames(std::string_view stem) {
+    std::array<std::string, Count> names;
+    for (std::size_t number = 0; number < Count; ++number) names[number] = std::string(stem) + std::to_string(number);
+    return names;
+}
 
 /// The text of a screen label (a name in assets/lang/*.json) in the player's language.
 std::string label(Scene& scene, std::string_view name);
