@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 #include <sstream>
 
@@ -41,16 +42,28 @@ protected:
     }()};
     Fonts fonts;
 
+    /// Opens the scene with every template made and every object shown, a frame played on it.
+    /// A scene that moves on by itself within that frame (the loader) is opened again and read
+    /// as it stands before it.
     void showEverything(const std::string& sceneName) {
+        const std::uint64_t shown = openWithEverything(sceneName);
+        game.frames(1);
+        if (game.scene().serial() != shown) {
+            openWithEverything(sceneName);
+            return;
+        }
+        // The army's card shows the longest name's figures only once asked for them.
+        if (game.scene().name() == "MainScene") game.run("call UpgradeArmy.InfoArmy4");
+    }
+
+    std::uint64_t openWithEverything(const std::string& sceneName) {
         game.engine().loadScene(sceneName);
         game.frames(2);
         engine::Scene& scene = game.scene();
         for (const std::string& name : game.engine().templateNames()) scene.instantiate(name);
         scene.wakeNewObjects();
         for (const auto& object : std::vector(scene.objects())) object->setActive(true);
-        game.frames(1);
-        // The army's card shows the longest name's figures only once asked for them.
-        if (scene.name() == "MainScene") game.run("call UpgradeArmy.InfoArmy4");
+        return scene.serial();
     }
 
     std::vector<engine::Widget*> widgetsOf(const engine::Scene& scene) {
@@ -88,6 +101,7 @@ TEST_P(EveryLabel, FitsItsBoxOnEveryScreenAtEveryWindowSize) {
     int labels = 0;
     for (const std::string& sceneName : game.engine().sceneNames()) {
         showEverything(sceneName);
+        EXPECT_EQ(game.scene().name(), sceneName) << "another scene was read in its place";
         labels += static_cast<int>(widgetsOf(game.scene()).size());
         for (WindowSize size : kWindowSizes) findOverflows(game.scene(), size, problems);
     }
