@@ -8,20 +8,13 @@
 #include <fstream>
 #include <iostream>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <dlfcn.h>
-#include <link.h>
-
-#include <string>
-#include <vector>
-#endif
-
 #include "Game.h"
 #include "console/Console.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/PopUps.h"
 #include "platform/services/DesktopBrowser.h"
+#include "window/GraphicsDrivers.h"
 #include "window/SoundBoard.h"
 
 namespace dw::app {
@@ -35,26 +28,6 @@ bool displayNamed() {
     return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 #else
     return true;
-#endif
-}
-
-/// Mesa's GL driver keeps a one-time table from its first context for as long as it is
-/// loaded, and SDL unloads the driver when it closes the display: at exit LeakSanitizer then
-/// finds the table unreachable in a module it cannot name, so no suppression by library
-/// name could pass over it. Sanitizer builds keep the drivers loaded to the end, where the
-/// table stays reachable; other builds let SDL unload them.
-void keepGraphicsDriversLoaded() {
-#if defined(__SANITIZE_ADDRESS__)
-    std::vector<std::string> drivers;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* found) {
-            std::string name = info->dlpi_name ? info->dlpi_name : "";
-            if (name.ends_with("_dri.so") || name.find("libgallium") != std::string::npos)
-                static_cast<std::vector<std::string>*>(found)->push_back(name);
-            return 0;
-        },
-        &drivers);
-    for (const std::string& driver : drivers) dlopen(driver.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 #endif
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "VirtualDisplay.h"
+#include "window/GraphicsDrivers.h"
 #include "window/Paint.h"
 
 namespace dw::app {
@@ -44,6 +45,7 @@ protected:
             ASSERT_NE(window_, nullptr) << SDL_GetError();
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
             ASSERT_NE(renderer_, nullptr) << SDL_GetError();
+            app::keepGraphicsDriversLoaded();  // as the game's window does
             SDL_RendererInfo info;
             SDL_GetRendererInfo(renderer_, &info);
             if (std::string(info.name).rfind("opengl", 0) != 0) GTEST_SKIP() << "no OpenGL renderer here but " << info.name;
